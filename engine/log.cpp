@@ -1,0 +1,36 @@
+#include "engine/log.h"
+
+#include <cstdio>
+
+namespace eng {
+namespace {
+
+bool g_devEnabled = true;
+Log::Sink g_sink;
+
+void write(LogLevel level, std::string_view line) {
+  if (g_sink) {
+    g_sink(level, line);
+    return;
+  }
+  const char* prefix = level == LogLevel::Error ? "error: " : level == LogLevel::Warn ? "warning: " : "";
+  std::fprintf(stderr, "%s%.*s\n", prefix, static_cast<int>(line.size()), line.data());
+}
+
+}  // namespace
+
+void Log::dev(std::string_view line) {
+  if (g_devEnabled) write(LogLevel::Dev, line);
+}
+void Log::warn(std::string_view line) { write(LogLevel::Warn, line); }
+void Log::error(std::string_view line) { write(LogLevel::Error, line); }
+void Log::setDevEnabled(bool on) { g_devEnabled = on; }
+bool Log::devEnabled() { return g_devEnabled; }
+
+Log::Sink Log::setSink(Sink sink) {
+  Sink old = std::move(g_sink);
+  g_sink = std::move(sink);
+  return old;
+}
+
+}  // namespace eng
