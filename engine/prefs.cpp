@@ -1,0 +1,341 @@
+#include "engine/prefs.h"
+
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <climits>
+#include <cstring>
+#include <ctime>
+#include <fstream>
+#include <memory>
+#include <optional>
+#include <system_error>
+
+#include "engine/data_folder.h"
+#include "engine/log.h"
+
+namespace eng {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct DbCloser {
+  void operator()(sqlite3* db) const { sqlite3_close(db); }
+};
+struct StmtFinalizer {
+  void operator()(sqlite3_stmt* s) const { sqlite3_finalize(s); }
+};
+using DbPtr = std::unique_ptr<sqlite3, DbCloser>;
+using StmtPtr = std::unique_ptr<sqlite3_stmt, StmtFinalizer>;
+
+// Keys and values are bound without copying; this puts the statement back to rest after each
+// use so that no pointer into the caller's strings stays bound and no read transaction stays
+// open (an open read would hold back the WAL checkpoint).
+class StatementUse {
+ public:
+  explicit StatementUse(sqlite3_stmt* s) : s_(s) {}
+  ~StatementUse() {
+    sqlite3_reset(s_);
+    sqlite3_clear_bindings(s_);
+  }
+  StatementUse(const StatementUse&) = delete;
+  StatementUse& operator=(const StatementUse&) = delete;
+
+ private:
+  sqlite3_stmt* s_;
+};
+
+void bindText(sqlite3_stmt* s, int index, std::string_view text) {
+  sqlite3_bind_text(s, index, text.data(), static_cast<int>(text.size()), SQLITE_STATIC);
+}
+
+std::string quoted(std::string_view key) { return "\"" + std::string(key) + "\""; }
+
+// Why opening failed decides what happens to the file: a broken file is moved aside and
+// replaced, while a file we merely cannot use right now (permissions, full disk, I/O) is left
+// exactly as it is for a later run.
+enum class Failure { Broken, Unusable };
+
+struct OpenResult;
+
+class Store {
+ public:
+  // `file` empty opens an in-memory store.
+  static OpenResult open(const fs::path& file);
+
+  // Calls `onRow` with the statement positioned on the row of `key`, if there is one, and
+  // returns whether there was.
+  template <typename OnRow>
+  bool lookUp(std::string_view key, OnRow onRow) {
+    StatementUse use(read_.get());
+    bindText(read_.get(), 1, key);
+    const int rc = sqlite3_step(read_.get());
+    if (rc == SQLITE_ROW) {
+      onRow(read_.get());
+      return true;
+    }
+    if (rc != SQLITE_DONE) {
+      Log::error("prefs: could not read " + quoted(key) + ": " + sqlite3_errmsg(db_.get()));
+    }
+    return false;
+  }
+
+  template <typename Bind>
+  void write(std::string_view key, Bind bindValue) {
+    StatementUse use(write_.get());
+    bindText(write_.get(), 1, key);
+    bindValue(write_.get(), 2);
+    if (sqlite3_step(write_.get()) != SQLITE_DONE) {
+      Log::error("prefs: could not save " + quoted(key) + ": " + sqlite3_errmsg(db_.get()));
+    }
+  }
+
+ private:
+  DbPtr db_;
+  StmtPtr read_;
+  StmtPtr write_;
+};
+
+struct OpenResult {
+  std::unique_ptr<Store> store;
+  Failure failure = Failure::Unusable;
+  std::string reason;
+};
+
+std::string describe(sqlite3* db, int rc) {
+  std::string text = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
+  if (const int sysErr = db ? sqlite3_system_errno(db) : 0; sysErr != 0) {
+    text += std::string(" (") + std::strerror(sysErr) + ")";
+  }
+  return text;
+}
+
+Failure classify(int rc) {
+  const int primary = rc & 0xff;
+  return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT ? Failure::Broken
+                                                               : Failure::Unusable;
+}
+
+// True when `file` exists with bytes that do not start like any SQLite database. Such a file
+// is refused before SQLite sees it: SQLite would take the -wal and -shm files next to it for
+// its own and rewrite or delete them while finding out that the main file is not a database.
+bool isForeignFile(const fs::path& file) {
+  static constexpr char kMagic[] = "SQLite format 3";  // with its terminating zero: 16 bytes
+  std::ifstream in(file, std::ios::binary);
+  char head[sizeof kMagic] = {};
+  if (!in.read(head, sizeof head) && in.gcount() == 0) return false;  // absent or empty
+  return std::memcmp(head, kMagic, sizeof kMagic) != 0;
+}
+
+OpenResult Store::open(const fs::path& file) {
+  OpenResult result;
+  if (!file.empty() && isForeignFile(file)) {
+    result.failure = Failure::Broken;
+    result.reason = "it is not an SQLite database";
+    return result;
+  }
+  sqlite3* raw = nullptr;
+  const std::string name = file.empty() ? ":memory:" : file.string();
+  int rc = sqlite3_open_v2(name.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+  DbPtr db(raw);
+  auto fail = [&](Failure failure, std::string reason) {
+    result.failure = failure;
+    result.reason = std::move(reason);
+    return std::move(result);
+  };
+  if (rc != SQLITE_OK) return fail(classify(rc), describe(db.get(), rc));
+  sqlite3_extended_result_codes(db.get(), 1);
+  // SQLite quietly opens a file it may not write read-only; we need to write.
+  if (sqlite3_db_readonly(db.get(), "main") == 1) return fail(Failure::Unusable, "it is read-only");
+
+  // Everything is checked before anything is written, so that a file we end up moving aside
+  // is moved exactly as we found it. This first read also catches a file that is not a
+  // database at all; and since a header that looks right says nothing about the pages behind
+  // it, and the store is small, every page is checked now rather than met in the middle of
+  // the game.
+  {
+    sqlite3_stmt* check = nullptr;
+    rc = sqlite3_prepare_v2(db.get(), "PRAGMA quick_check(1)", -1, &check, nullptr);
+    StmtPtr owned(check);
+    if (rc != SQLITE_OK) return fail(classify(rc), describe(db.get(), rc));
+    rc = sqlite3_step(check);
+    if (rc != SQLITE_ROW) return fail(classify(rc), describe(db.get(), rc));
+    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(check, 0));
+    std::string verdict = text ? text : "no answer";
+    if (verdict != "ok") {
+      // The first problem found is enough to tell what happened; keep it on one line.
+      static constexpr std::string_view kBanner = "*** in database main ***\n";
+      if (verdict.starts_with(kBanner)) verdict.erase(0, kBanner.size());
+      std::replace(verdict.begin(), verdict.end(), '\n', ' ');
+      return fail(Failure::Broken, "its integrity check failed: " + verdict);
+    }
+  }
+
+  // `value` has no declared type, so each value keeps the kind it was written with.
+  rc = sqlite3_exec(db.get(),
+                    "CREATE TABLE IF NOT EXISTS prefs (key TEXT PRIMARY KEY NOT NULL, value) "
+                    "WITHOUT ROWID",
+                    nullptr, nullptr, nullptr);
+  if (rc != SQLITE_OK) return fail(classify(rc), describe(db.get(), rc));
+
+  auto prepare = [&](const char* sql, StmtPtr& out) {
+    sqlite3_stmt* s = nullptr;
+    rc = sqlite3_prepare_v3(db.get(), sql, -1, SQLITE_PREPARE_PERSISTENT, &s, nullptr);
+    out.reset(s);
+    return rc == SQLITE_OK;
+  };
+  auto store = std::make_unique<Store>();
+  if (!prepare("SELECT value FROM prefs WHERE key = ?1", store->read_) ||
+      !prepare("INSERT INTO prefs (key, value) VALUES (?1, ?2) "
+               "ON CONFLICT (key) DO UPDATE SET value = excluded.value",
+               store->write_)) {
+    // A table of that name that is not shaped like ours: some other program's database.
+    const Failure failure = (rc & 0xff) == SQLITE_ERROR ? Failure::Broken : classify(rc);
+    return fail(failure, "it is not a prefs store: " + describe(db.get(), rc));
+  }
+  // Set for every connection; WAL also sticks to the file.
+  const char* pragmas = file.empty() ? "PRAGMA synchronous=FULL;"
+                                     : "PRAGMA journal_mode=WAL; PRAGMA synchronous=FULL;";
+  if (rc = sqlite3_exec(db.get(), pragmas, nullptr, nullptr, nullptr); rc != SQLITE_OK) {
+    return fail(classify(rc), describe(db.get(), rc));
+  }
+  store->db_ = std::move(db);
+  result.store = std::move(store);
+  return result;
+}
+
+std::unique_ptr<Store> g_store;
+
+Store* store() {
+  if (!g_store) {
+    OpenResult memory = Store::open({});
+    if (!memory.store) Log::error("prefs: cannot create an in-memory store: " + memory.reason);
+    g_store = std::move(memory.store);
+  }
+  return g_store.get();
+}
+
+bool runInMemory(const std::string& why) {
+  Log::error("prefs: " + why + "; settings and progress are kept only until the game closes");
+  g_store.reset();
+  store();
+  return false;
+}
+
+std::string localStamp() {
+  const std::time_t now = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&now, &local);
+  char text[32];
+  std::strftime(text, sizeof text, "%Y%m%d-%H%M%S", &local);
+  return text;
+}
+
+fs::path withSuffix(const fs::path& file, std::string_view suffix) {
+  fs::path out = file;
+  out += suffix;
+  return out;
+}
+
+// Moves the database and its journal files to the first free time-stamped name.
+std::optional<fs::path> moveAside(const fs::path& file, std::string* error) {
+  static constexpr std::string_view kCompanions[] = {"-wal", "-shm"};
+  const fs::path base = withSuffix(file, ".broken-" + localStamp());
+  fs::path target = base;
+  std::error_code ec;
+  auto taken = [&](const fs::path& p) {
+    if (fs::exists(fs::symlink_status(p, ec))) return true;
+    for (auto c : kCompanions) {
+      if (fs::exists(fs::symlink_status(withSuffix(p, c), ec))) return true;
+    }
+    return false;
+  };
+  for (int n = 2; taken(target); ++n) target = withSuffix(base, "-" + std::to_string(n));
+
+  fs::rename(file, target, ec);
+  if (ec) {
+    *error = "cannot move it to " + target.string() + ": " + ec.message();
+    return std::nullopt;
+  }
+  for (auto c : kCompanions) {
+    const fs::path from = withSuffix(file, c);
+    if (!fs::exists(fs::symlink_status(from, ec))) continue;
+    // A journal left behind would be replayed into the fresh store, so this must succeed too.
+    fs::rename(from, withSuffix(target, c), ec);
+    if (ec) {
+      *error = "moved it to " + target.string() + " but cannot move " + from.string() + ": " +
+               ec.message();
+      return std::nullopt;
+    }
+  }
+  return target;
+}
+
+}  // namespace
+
+bool Prefs::open(const fs::path& dataFolder) {
+  close();
+  std::string why;
+  if (!ensureDataFolder(dataFolder, &why)) return runInMemory(why);
+
+  const fs::path file = dataFolder / kFileName;
+  OpenResult opened = Store::open(file);
+  if (!opened.store && opened.failure == Failure::Broken) {
+    const std::optional<fs::path> moved = moveAside(file, &why);
+    if (!moved) {
+      return runInMemory(file.string() + " cannot be read (" + opened.reason + ") and " + why);
+    }
+    Log::warn("prefs: " + file.string() + " could not be read (" + opened.reason +
+              "); it was moved to " + moved->string() +
+              " and the game starts with fresh settings and progress");
+    opened = Store::open(file);
+  }
+  if (!opened.store) return runInMemory("cannot open " + file.string() + ": " + opened.reason);
+  g_store = std::move(opened.store);
+  return true;
+}
+
+void Prefs::close() { g_store.reset(); }
+
+int Prefs::GetInt(std::string_view key, int defaultValue) {
+  int result = defaultValue;
+  if (Store* s = store()) {
+    s->lookUp(key, [&](sqlite3_stmt* row) {
+      if (sqlite3_column_type(row, 0) != SQLITE_INTEGER) return;
+      const sqlite3_int64 value = sqlite3_column_int64(row, 0);
+      if (value >= INT_MIN && value <= INT_MAX) result = static_cast<int>(value);
+    });
+  }
+  return result;
+}
+
+std::string Prefs::GetString(std::string_view key, std::string_view defaultValue) {
+  std::string result(defaultValue);
+  if (Store* s = store()) {
+    s->lookUp(key, [&](sqlite3_stmt* row) {
+      if (sqlite3_column_type(row, 0) != SQLITE_TEXT) return;
+      const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(row, 0));
+      result.assign(text, static_cast<size_t>(sqlite3_column_bytes(row, 0)));
+    });
+  }
+  return result;
+}
+
+bool Prefs::HasKey(std::string_view key) {
+  Store* s = store();
+  return s && s->lookUp(key, [](sqlite3_stmt*) {});
+}
+
+void Prefs::SetInt(std::string_view key, int value) {
+  if (Store* s = store()) {
+    s->write(key, [value](sqlite3_stmt* st, int i) { sqlite3_bind_int(st, i, value); });
+  }
+}
+
+void Prefs::SetString(std::string_view key, std::string_view value) {
+  if (Store* s = store()) {
+    s->write(key, [value](sqlite3_stmt* st, int i) { bindText(st, i, value); });
+  }
+}
+
+}  // namespace eng

@@ -1,0 +1,47 @@
+#pragma once
+// Prefs: the game's persistent key-value store. Everything the game remembers between runs
+// (progress, settings, coins, offer clocks) is an integer or a text stored under a text key.
+//
+// The store is the SQLite database `prefs.sqlite3` in the data folder. What it promises:
+//  - Every write is on disk before the call returns (its own transaction, WAL journal,
+//    synchronous FULL), so a value written just before the game is killed is kept.
+//  - Nothing is cached: each read asks the database, so a read always sees the last write.
+//  - A key holds one value of one kind. Writing an integer replaces a text under the same key
+//    and the other way round; reading a key as the kind it does not hold gives the default.
+//  - A database file that cannot be opened or read (not a database, corrupted, not ours) is
+//    never deleted: it is moved aside to `prefs.sqlite3.broken-YYYYMMDD-HHMMSS` (with "-2", "-3"
+//    ... when that name is taken) together with its -wal and -shm files, one warning says what
+//    was wrong and where the file went, and a fresh store is created.
+//  - When no store can be opened in the data folder (it cannot be created, is read-only, ...),
+//    one error is logged and the game runs on an in-memory store: reads give the defaults,
+//    writes are kept until the game closes. No call ever fails loudly or crashes.
+// Until `open` is called, and after `close`, calls use such an in-memory store as well.
+//
+// Main thread only: the game reads and writes its prefs inside frame updates and callbacks.
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+namespace eng {
+
+class Prefs {
+ public:
+  Prefs() = delete;
+
+  static constexpr std::string_view kFileName = "prefs.sqlite3";
+
+  /// Opens (creating if needed) the store in `dataFolder`, creating the folder too. Returns
+  /// false when the game has to run on an in-memory store instead; the reason has been logged.
+  static bool open(const std::filesystem::path& dataFolder);
+  static void close();
+
+  static int GetInt(std::string_view key, int defaultValue = 0);
+  static void SetInt(std::string_view key, int value);
+  static std::string GetString(std::string_view key, std::string_view defaultValue = "");
+  static void SetString(std::string_view key, std::string_view value);
+  /// True when the key holds a value of either kind.
+  static bool HasKey(std::string_view key);
+};
+
+}  // namespace eng
