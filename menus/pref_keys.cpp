@@ -12,9 +12,10 @@ namespace PrefKeys {
 
 std::span<const PrefKey> fixed() {
   static constexpr PrefKey kFixed[] = {
-      TutorialDone, CurrentCloset, IsRated,    IsSoundOn,          IsBgMusicOn,
-      IsVibrationOn, Coins,        coinsValue, InviteTime,         facebookInviteTime,
-      downloadTime, downloadOfferIdentifier,   currentAd,
+      TutorialDone, CurrentCloset,      IsRated,      IsSoundOn,
+      IsBgMusicOn,  IsVibrationOn,      Coins,        coinsValue,
+      InviteTime,   facebookInviteTime, downloadTime, downloadOfferIdentifier,
+      currentAd,
   };
   return kFixed;
 }

@@ -40,8 +40,7 @@ inline constexpr PrefKey coinsValue{"coinsValue", PrefKey::Kind::Int, 200};
 inline constexpr PrefKey InviteTime{"InviteTime", PrefKey::Kind::DateTime, 0};
 inline constexpr PrefKey facebookInviteTime{"facebookInviteTime", PrefKey::Kind::DateTime, 0};
 inline constexpr PrefKey downloadTime{"downloadTime", PrefKey::Kind::DateTime, 0};
-inline constexpr PrefKey downloadOfferIdentifier{"downloadOfferIdentifier", PrefKey::Kind::Int,
-                                                 1};
+inline constexpr PrefKey downloadOfferIdentifier{"downloadOfferIdentifier", PrefKey::Kind::Int, 1};
 inline constexpr PrefKey currentAd{"currentAd", PrefKey::Kind::Int, 0};
 
 /// 1 once closet N has been made the current closet.

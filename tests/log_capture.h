@@ -15,8 +15,9 @@ class LogCapture {
   };
 
   LogCapture() {
-    previous_ = eng::Log::setSink(
-        [this](eng::LogLevel level, std::string_view text) { lines_.push_back({level, std::string(text)}); });
+    previous_ = eng::Log::setSink([this](eng::LogLevel level, std::string_view text) {
+      lines_.push_back({level, std::string(text)});
+    });
   }
   ~LogCapture() { eng::Log::setSink(std::move(previous_)); }
   LogCapture(const LogCapture&) = delete;

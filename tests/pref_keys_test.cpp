@@ -6,7 +6,6 @@
 #include <map>
 #include <string>
 
-
 namespace {
 
 using Kind = PrefKey::Kind;
@@ -19,12 +18,18 @@ struct Expected {
 // The stored keys as the game's design lists them.
 std::map<std::string, Expected> designedKeys() {
   std::map<std::string, Expected> keys = {
-      {"TutorialDone", {Kind::Int, 0}},       {"CurrentCloset", {Kind::Int, 0}},
-      {"IsRated", {Kind::Int, 0}},            {"IsSoundOn", {Kind::Int, 1}},
-      {"IsBgMusicOn", {Kind::Int, 1}},        {"IsVibrationOn", {Kind::Int, 1}},
-      {"Coins", {Kind::Int, 0}},              {"coinsValue", {Kind::Int, 200}},
-      {"InviteTime", {Kind::DateTime, 0}},    {"facebookInviteTime", {Kind::DateTime, 0}},
-      {"downloadTime", {Kind::DateTime, 0}},  {"downloadOfferIdentifier", {Kind::Int, 1}},
+      {"TutorialDone", {Kind::Int, 0}},
+      {"CurrentCloset", {Kind::Int, 0}},
+      {"IsRated", {Kind::Int, 0}},
+      {"IsSoundOn", {Kind::Int, 1}},
+      {"IsBgMusicOn", {Kind::Int, 1}},
+      {"IsVibrationOn", {Kind::Int, 1}},
+      {"Coins", {Kind::Int, 0}},
+      {"coinsValue", {Kind::Int, 200}},
+      {"InviteTime", {Kind::DateTime, 0}},
+      {"facebookInviteTime", {Kind::DateTime, 0}},
+      {"downloadTime", {Kind::DateTime, 0}},
+      {"downloadOfferIdentifier", {Kind::Int, 1}},
       {"currentAd", {Kind::Int, 0}},
   };
   for (int n = 0; n <= 74; ++n) {

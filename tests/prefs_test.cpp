@@ -180,7 +180,8 @@ const BrokenFile kBrokenFiles[] = {
      [](const fs::path& f) {
        // A real store with many pages, then everything after the first page overwritten.
        ASSERT_TRUE(Prefs::open(f.parent_path()));
-       for (int i = 0; i < 400; ++i) Prefs::SetString("key" + std::to_string(i), std::string(200, 'v'));
+       for (int i = 0; i < 400; ++i)
+         Prefs::SetString("key" + std::to_string(i), std::string(200, 'v'));
        Prefs::close();
        std::string bytes = readBytes(f);
        ASSERT_GT(bytes.size(), 8192u);

@@ -114,7 +114,8 @@ TEST_F(StoredTimeInStore, AbsentOrUnreadableTimeReadsAsTwoDaysAgo) {
     const char* key;
     bool warned;
   };
-  const Case cases[] = {{"InviteTime", false}, {"facebookInviteTime", true}, {"downloadTime", true}};
+  const Case cases[] = {
+      {"InviteTime", false}, {"facebookInviteTime", true}, {"downloadTime", true}};
   for (const Case& c : cases) {
     LogCapture log;
     const auto before = system_clock::now();
