@@ -5,6 +5,12 @@
 // The stored accessors read the store on every call and write it on every set (nothing is
 // cached here), so two callers never disagree. Flags are stored as 1 and 0.
 
+#include "engine/object.h"
+
+namespace eng {
+class Node;
+}
+
 class GlobalValues {
  public:
   GlobalValues() = delete;
@@ -16,6 +22,8 @@ class GlobalValues {
   static inline bool IsPanelActive = false;
   /// Levels started in this run from level selection or by moving on to the next level.
   static inline int currentSessionCount = 0;
+  /// The menu canvas that the loading scene keeps alive across scene changes.
+  static inline eng::Handle<eng::Node> menuCanvas;
 
   /// Finished or skipped. True only for a stored 1, unlike the other flags.
   static bool TutorialDone();

@@ -1,0 +1,37 @@
+#pragma once
+// One run of the game: the engine, its input, the stored values and the content, booted into
+// the loading scene. The headless runner, the window front end and the tests all start here.
+
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "engine/engine.h"
+#include "platform/headless/scripted_input.h"
+
+struct BootOptions {
+  std::filesystem::path dataFolder;     ///< empty: the default data folder
+  std::filesystem::path contentFolder;  ///< empty: the content folder of this build
+  /// Stores this closet as the current one and marks the tutorial done before the boot.
+  std::optional<int> closet;
+};
+
+class GameSession {
+ public:
+  /// Opens the store, registers the game's types, loads scene 0. Null with `error` when the
+  /// game cannot start (the message names the file or folder and what is wrong).
+  static std::unique_ptr<GameSession> boot(const BootOptions& options, std::string* error);
+  ~GameSession();
+
+  eng::Engine& engine() { return engine_; }
+  headless::ScriptedInput& input() { return input_; }
+
+ private:
+  GameSession() = default;
+  eng::Engine engine_;
+  headless::ScriptedInput input_;
+};
+
+/// The content folder this build was made with.
+std::filesystem::path defaultContentFolder();

@@ -1,0 +1,67 @@
+// closet: the game. With --headless it runs with no window, plays a replay script and writes
+// the game's state.
+
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+
+#include "app/game_session.h"
+#include "app/options.h"
+#include "app/replay_runner.h"
+#include "app/replay_script.h"
+
+namespace {
+
+constexpr int kBadInput = 2;
+
+int runHeadless(const Options& o) {
+  if (o.replay.empty()) {
+    std::fprintf(stderr, "closet: --headless needs --replay FILE\n%s\n", kUsage);
+    return kBadInput;
+  }
+  std::ifstream in(o.replay, std::ios::binary);
+  if (!in) {
+    std::fprintf(stderr, "closet: cannot read the replay script %s\n", o.replay.c_str());
+    return kBadInput;
+  }
+  std::stringstream text;
+  text << in.rdbuf();
+
+  std::string error;
+  auto commands = replay::parse(text.str(), o.replay.string(), &error);
+  if (!commands) {
+    std::fprintf(stderr, "closet: %s\n", error.c_str());
+    return kBadInput;
+  }
+  auto session = GameSession::boot({o.dataFolder, o.contentFolder, o.closet}, &error);
+  if (!session) {
+    std::fprintf(stderr, "closet: %s\n", error.c_str());
+    return kBadInput;
+  }
+  replay::Runner runner(session->engine(), session->input());
+  if (!runner.run(*commands, o.replay.string(), &error)) {
+    std::fprintf(stderr, "closet: %s\n", error.c_str());
+    return kBadInput;
+  }
+  if (!o.dump.empty() && !runner.dump(o.dump, &error)) {
+    std::fprintf(stderr, "closet: %s\n", error.c_str());
+    return kBadInput;
+  }
+  return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::string error;
+  auto options = parseOptions(argc, argv, &error);
+  if (!options) {
+    std::fprintf(stderr, "closet: %s\n", error.c_str());
+    return kBadInput;
+  }
+  if (!options->headless) {
+    std::fprintf(stderr, "closet: this build has no window yet; run it with --headless --replay FILE\n");
+    return kBadInput;
+  }
+  return runHeadless(*options);
+}

@@ -1,0 +1,20 @@
+#pragma once
+// The command line of `closet`.
+
+#include <filesystem>
+#include <optional>
+#include <string>
+
+struct Options {
+  bool headless = false;
+  std::filesystem::path dataFolder;     ///< empty: the default data folder
+  std::filesystem::path contentFolder;  ///< empty: the content folder of this build
+  std::optional<int> closet;
+  std::filesystem::path replay;
+  std::filesystem::path dump;
+};
+
+/// The options, or nothing with `error` saying what is wrong (the usage is appended).
+std::optional<Options> parseOptions(int argc, char** argv, std::string* error);
+
+extern const char* const kUsage;

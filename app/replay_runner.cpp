@@ -1,0 +1,100 @@
+#include "app/replay_runner.h"
+
+#include <algorithm>
+#include <fstream>
+
+#include "app/replay_targets.h"
+#include "app/state_dump.h"
+#include "engine/engine.h"
+#include "platform/headless/headless_clock.h"
+#include "platform/headless/scripted_input.h"
+
+namespace replay {
+
+bool Runner::resolve(const Point& p, eng::Vec2& out, std::string* why) const {
+  if (p.target.empty()) {
+    out = p.pixels;
+    return true;
+  }
+  auto resolved = Targets::resolve(p.target, why);
+  if (!resolved) return false;
+  out = *resolved;
+  return true;
+}
+
+void Runner::frames(long n) { headless::stepFrames(engine_, n); }
+
+bool Runner::dump(const std::filesystem::path& file, std::string* error) {
+  std::ofstream out(file, std::ios::binary | std::ios::trunc);
+  out << StateDump::write(engine_);
+  out.close();
+  if (!out) {
+    if (error) *error = "cannot write the state dump to " + file.string();
+    return false;
+  }
+  return true;
+}
+
+bool Runner::run(const std::vector<Command>& commands, std::string_view fileName, std::string* error) {
+  for (const Command& c : commands) {
+    std::string why;
+    eng::Vec2 a, b;
+    bool ok = true;
+    switch (c.kind) {
+      case Command::Wait:
+        frames(headless::framesFor(c.seconds));
+        break;
+      case Command::Frames:
+        frames(c.frames);
+        break;
+      case Command::Down:
+      case Command::Move:
+      case Command::Tap:
+        ok = resolve(c.from, a, &why);
+        if (!ok) break;
+        if (c.kind == Command::Move) {
+          input_.move(a);
+        } else {
+          input_.down(a);
+        }
+        frames(1);
+        if (c.kind == Command::Tap) {
+          input_.up();
+          frames(1);
+        }
+        break;
+      case Command::Up:
+        input_.up();
+        frames(1);
+        break;
+      case Command::Swipe: {
+        ok = resolve(c.from, a, &why) && resolve(c.to, b, &why);
+        if (!ok) break;
+        input_.down(a);
+        frames(1);
+        const long steps = std::max(1L, headless::framesFor(c.seconds));
+        for (long i = 1; i <= steps; ++i) {
+          input_.move(a + (b - a) * (static_cast<float>(i) / static_cast<float>(steps)));
+          frames(1);
+        }
+        input_.up();
+        frames(1);
+        break;
+      }
+      case Command::Focus:
+        input_.focus(c.gained);
+        frames(1);
+        break;
+      case Command::Dump:
+        ok = dump(c.file, &why);
+        break;
+    }
+    if (!ok) {
+      if (error) *error = std::string(fileName) + ":" + std::to_string(c.line) + ": " + why;
+      return false;
+    }
+  }
+  return true;
+}
+
+}  // namespace replay

@@ -1,0 +1,38 @@
+#pragma once
+// Plays a parsed replay script on a running game: pointer commands become scripted input,
+// waits step the engine at 60 Hz, dumps write the state.
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "app/replay_script.h"
+
+namespace eng {
+class Engine;
+}
+namespace headless {
+class ScriptedInput;
+}
+
+namespace replay {
+
+class Runner {
+ public:
+  Runner(eng::Engine& engine, headless::ScriptedInput& input) : engine_(engine), input_(input) {}
+
+  /// Runs every command; false with `error` naming the line when one cannot be carried out.
+  bool run(const std::vector<Command>& commands, std::string_view fileName, std::string* error);
+
+  /// Writes the state dump to `file`; false with a reason.
+  bool dump(const std::filesystem::path& file, std::string* error);
+
+ private:
+  bool resolve(const Point& p, eng::Vec2& out, std::string* why) const;
+  void frames(long n);
+
+  eng::Engine& engine_;
+  headless::ScriptedInput& input_;
+};
+
+}  // namespace replay

@@ -1,0 +1,34 @@
+#pragma once
+// The replay script: one command a line, `#` starts a comment. See README.md for the commands.
+// Parsing checks commands, numbers and the shape of targets; targets are resolved to screen
+// points when their line runs, because where a storage is depends on the game's state then.
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/math.h"
+
+namespace replay {
+
+/// A screen point: pixels, or a named target such as "@storage:2" resolved when its line runs.
+struct Point {
+  eng::Vec2 pixels{0};
+  std::string target;  ///< empty for pixels
+};
+
+struct Command {
+  enum Kind { Wait, Frames, Down, Move, Up, Tap, Swipe, Focus, Dump } kind;
+  int line = 0;
+  double seconds = 0;  ///< Wait, and Swipe's duration
+  long frames = 0;     ///< Frames
+  Point from, to;      ///< Down, Move, Tap use `from`; Swipe both
+  bool gained = false; ///< Focus
+  std::string file;    ///< Dump
+};
+
+/// The commands of a script, or nothing with `error` naming the line and what is wrong.
+std::optional<std::vector<Command>> parse(std::string_view text, std::string_view fileName, std::string* error);
+
+}  // namespace replay

@@ -1,0 +1,44 @@
+#include "app/replay_targets.h"
+
+#include <map>
+
+namespace replay {
+namespace {
+
+std::map<std::string, Targets::Resolver, std::less<>>& families() {
+  static std::map<std::string, Targets::Resolver, std::less<>> f;
+  return f;
+}
+
+/// "@storage:2" -> ("storage", "2")
+std::pair<std::string_view, std::string_view> split(std::string_view target) {
+  target.remove_prefix(1);
+  const size_t colon = target.find(':');
+  if (colon == std::string_view::npos) return {target, {}};
+  return {target.substr(0, colon), target.substr(colon + 1)};
+}
+
+}  // namespace
+
+void Targets::add(std::string family, Resolver resolver) { families()[std::move(family)] = std::move(resolver); }
+
+bool Targets::knows(std::string_view target, std::string* why) {
+  if (families().count(split(target).first)) return true;
+  if (why) *why = "unknown target \"" + std::string(target) + "\"";
+  return false;
+}
+
+std::optional<eng::Vec2> Targets::resolve(std::string_view target, std::string* why) {
+  auto [family, args] = split(target);
+  auto it = families().find(family);
+  if (it == families().end()) {
+    if (why) *why = "unknown target \"" + std::string(target) + "\"";
+    return std::nullopt;
+  }
+  std::string reason;
+  auto p = it->second(args, &reason);
+  if (!p && why) *why = "target \"" + std::string(target) + "\": " + reason;
+  return p;
+}
+
+}  // namespace replay

@@ -1,0 +1,27 @@
+#pragma once
+// Named screen points of the replay script ("@closet", "@storage:2", ...). Each family is
+// registered by the part of the game that knows where its things are on the screen.
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "engine/math.h"
+
+namespace replay {
+
+class Targets {
+ public:
+  /// Resolves the arguments after the family name ("2" for "@storage:2", "" for "@closet")
+  /// to a screen point, or nothing with a reason (no such storage, not on screen ...).
+  using Resolver = std::function<std::optional<eng::Vec2>(std::string_view args, std::string* why)>;
+
+  /// `family` without the '@' ("storage").
+  static void add(std::string family, Resolver resolver);
+  /// Whether the family of `target` ("@storage:2") is registered.
+  static bool knows(std::string_view target, std::string* why);
+  static std::optional<eng::Vec2> resolve(std::string_view target, std::string* why);
+};
+
+}  // namespace replay

@@ -1,0 +1,113 @@
+#pragma once
+// The engine: one scene, the clock, the pointer, sequences and delayed calls, deferred
+// destruction and scene switches. A front end creates one Engine and calls step() once per
+// frame. The order within a frame:
+//   1. input (the front end's InputSource)      8. sequences and delayed calls whose wait is over
+//   2. focus changes                             9. tweens                (FrameStage::Tweens)
+//   3. fixed steps (0.02 s of game time each)   10. late updates (camera blending)
+//   4. UI pointer events and button clicks      11. render                (FrameStage::Render)
+//      (FrameStage::UiEvents)                   12. end-of-frame waits
+//   5. collider press / click events            13. destruction of what was destroyed
+//   6. starts                                   14. a requested scene switch
+//   7. updates
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/input.h"
+#include "engine/scene.h"
+#include "engine/sequence.h"
+#include "engine/time.h"
+
+namespace eng {
+
+class Scheduler;
+class Camera;
+
+enum class FrameStage { UiEvents, Tweens, Render, Count };
+
+class Engine {
+ public:
+  Engine();
+  ~Engine();
+  Engine(const Engine&) = delete;
+  Engine& operator=(const Engine&) = delete;
+
+  /// The engine of this run (the most recently created one still alive).
+  static Engine& current();
+  static bool exists();
+
+  /// One frame, `realSeconds` after the previous one.
+  void step(float realSeconds);
+
+  Scene& scene() { return scene_; }
+  TimeState& time() { return time_; }
+  const PointerState& pointer() const { return pointer_; }
+  Scheduler& scheduler() { return *scheduler_; }
+
+  void setInputSource(InputSource* source) { input_ = source; }
+  /// Hooks run at their stage of every frame, in the order added; the returned id removes one.
+  int addHook(FrameStage stage, std::function<void()> hook);
+  void removeHook(int id);
+
+  /// Screen size in pixels (headless default 1080 x 1920).
+  Vec2 screenSize() const { return screenSize_; }
+  void setScreenSize(Vec2 size) { screenSize_ = size; }
+
+  // ---- objects -------------------------------------------------------------------------------
+  /// A deep copy of `prefab` in the scene, every reference inside the prefab pointing at the copy;
+  /// under `parent` keeping the prefab root's local values, or as a root at its own values.
+  Node* instantiate(const Node& prefab, Node* parent = nullptr);
+  /// Destroyed at the end of this frame (onDisable, onDestroy, then gone).
+  void destroy(Node* node);
+  void destroy(Component* component);
+
+  // ---- scenes --------------------------------------------------------------------------------
+  /// Builds scene `index` into the (emptied) scene; set by the game at start-up.
+  using SceneBuilder = std::function<void(int index, Scene& scene)>;
+  void setSceneBuilder(SceneBuilder builder) { sceneBuilder_ = std::move(builder); }
+  /// Switches at the end of this frame.
+  void loadScene(int index) { pendingScene_ = index; }
+  /// Switches now (start-up, tests).
+  void loadSceneNow(int index);
+
+  /// The scene's main camera: the first enabled camera on an active node tagged "MainCamera".
+  Camera* mainCamera() const;
+
+  bool quitRequested() const { return quit_; }
+
+ private:
+  void applyInput();
+  void runFocus(bool hasFocus);
+  void runColliderEvents();
+  void runStage(FrameStage stage);
+  void processDestruction();
+  template <class Fn>
+  void forEachLive(Fn&& fn);
+
+  Scene scene_;
+  TimeState time_;
+  PointerState pointer_;
+  std::unique_ptr<Scheduler> scheduler_;
+  InputSource* input_ = nullptr;
+  InputFrame frameInput_;
+  struct Hook {
+    int id;
+    FrameStage stage;
+    std::function<void()> fn;
+  };
+  std::vector<Hook> hooks_;
+  int nextHookId_ = 1;
+  Vec2 screenSize_{1080, 1920};
+  std::vector<Handle<Node>> destroyNodes_;
+  std::vector<Handle<Component>> destroyComponents_;
+  Handle<Node> pressedNode_;
+  SceneBuilder sceneBuilder_;
+  int pendingScene_ = -1;
+  bool quit_ = false;
+  Engine* previous_ = nullptr;
+};
+
+}  // namespace eng

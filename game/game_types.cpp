@@ -1,0 +1,10 @@
+#include "game/game_types.h"
+
+#include "engine/engine_types.h"
+#include "engine/type_info.h"
+#include "menus/loading.h"
+
+void registerGameTypes() {
+  registerEngineTypes();
+  eng::TypeRegistry::add(Loading::Type());
+}
