@@ -1,0 +1,41 @@
+#include "menus/loading.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "app/game_session.h"
+#include "engine/prefs.h"
+#include "menus/global_values.h"
+#include "platform/headless/headless_clock.h"
+#include "tests/temp_folder.h"
+
+TEST(Loading, OpensTheTutorialOrTheGameByTheStoredProgress) {
+  struct Case {
+    const char* what;
+    bool tutorialDone;
+    int closet;
+    int scene;
+  } cases[] = {
+      {"first run", false, 0, 1},
+      {"tutorial done, closet 0 picked again", true, 0, 1},
+      {"tutorial not done, closet 5 picked", false, 5, 1},
+      {"tutorial done, closet 12", true, 12, 2},
+  };
+  for (const Case& c : cases) {
+    TempFolder data;
+    eng::Prefs::open(data.path());
+    GlobalValues::setTutorialDone(c.tutorialDone);
+    GlobalValues::setCurrentCloset(c.closet);
+    eng::Prefs::close();
+
+    std::string error;
+    auto session = GameSession::boot({data.path(), {}, std::nullopt}, &error);
+    ASSERT_TRUE(session) << error;
+    EXPECT_EQ(session->engine().scene().index(), 0);
+    headless::stepFrames(session->engine(), 24);
+    EXPECT_EQ(session->engine().scene().index(), 0) << c.what << ": the loading scene waits 0.5 s";
+    headless::stepFrames(session->engine(), 12);
+    EXPECT_EQ(session->engine().scene().index(), c.scene) << c.what;
+  }
+}
