@@ -83,7 +83,8 @@ class GameManager : public eng::ComponentOf<GameManager> {
 
  private:
   /// First (column, row) of the footprint chosen for an item of `itemSize` hit at `hit`.
-  std::optional<eng::IVec2> findFootprint(const eng::Node& layer, eng::IVec2 hit, eng::IVec3 itemSize);
+  std::optional<eng::IVec2> findFootprint(const eng::Node& layer, eng::IVec2 hit,
+                                          eng::IVec3 itemSize);
   bool refusePlacement(eng::IVec3 hit);
   void commitIfMovedOn(eng::IVec3 hit);
 };

@@ -16,7 +16,7 @@ struct ItemInfo {
   ItemInfo(eng::Handle<eng::Node> item, std::vector<eng::IVec3> points, eng::Handle<Basket> basket)
       : basket(basket), item(item), points(std::move(points)) {}
 
-  eng::Handle<Basket> basket;        ///< where the item came from and goes back to on undo
-  eng::Handle<eng::Node> item;       ///< now a child of the storage's items container
-  std::vector<eng::IVec3> points;    ///< the cell addresses it occupies
+  eng::Handle<Basket> basket;      ///< where the item came from and goes back to on undo
+  eng::Handle<eng::Node> item;     ///< now a child of the storage's items container
+  std::vector<eng::IVec3> points;  ///< the cell addresses it occupies
 };

@@ -63,7 +63,7 @@ std::optional<eng::IVec2> GameManager::findFootprint(const eng::Node& layer, eng
     return cell && cell->tag == cell_tag::kFree;
   };
 
-  ReachedCells<bool> reachable;   // free cells the walk reached; true inside the centre window
+  ReachedCells<bool> reachable;    // free cells the walk reached; true inside the centre window
   ReachedCells<float> candidates;  // the reached cells inside the window, by distance
   auto reach = [&](eng::IVec2 p, bool inWindow, float distance) {
     reachable.add(p, inWindow);
@@ -165,7 +165,8 @@ bool GameManager::placeItemInGrid(eng::Node* hit) {
   if (hit->tag != cell_tag::kFree || grid.childCount() < hitLayer + itemSize.y)
     return refusePlacement(*address);
   size = {static_cast<float>(rowNode.childCount()), static_cast<float>(layerNode.childCount())};
-  const std::optional<eng::IVec2> start = findFootprint(layerNode, {address->x, address->z}, itemSize);
+  const std::optional<eng::IVec2> start =
+      findFootprint(layerNode, {address->x, address->z}, itemSize);
   if (!start) return refusePlacement(*address);
   eng::Node* item = basket->GetLastItemFromBasket();
   if (!item) {
@@ -196,7 +197,8 @@ bool GameManager::placeItemInGrid(eng::Node* hit) {
   // The middle of the footprint, at the height of its bottom layer.
   const eng::Vec3 p1 = cellAt(grid, {start->x, hitLayer, start->y})->localPosition();
   const eng::Vec3 p2 =
-      cellAt(grid, {start->x + itemSize.x - 1, hitLayer, start->y + itemSize.z - 1})->localPosition();
+      cellAt(grid, {start->x + itemSize.x - 1, hitLayer, start->y + itemSize.z - 1})
+          ->localPosition();
   const eng::Vec3 target{(p1.x + p2.x) / 2, p1.y, (p1.z + p2.z) / 2};
 
   item->setParent(items, true);

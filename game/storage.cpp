@@ -42,8 +42,8 @@ void Storage::colliderCreation() {
   eng::Node* grid = gridRoot();
   const eng::Node* cellTemplate = unitCollider.get();
   if (!grid || !cellTemplate) {
-    eng::Log::error("storage \"" + node().name + "\": " +
-                    (grid ? "no unit cell model is set" : "has no grid root (child 1)") +
+    eng::Log::error("storage \"" + node().name +
+                    "\": " + (grid ? "no unit cell model is set" : "has no grid root (child 1)") +
                     ", so its grid is not built");
     return;
   }

@@ -93,8 +93,9 @@ void GameManager::makingStorageReadyForPlacing() {
   forEachCell(*grid, [grid](eng::Node& cell, eng::IVec3 at) {
     if (cell.activeSelf()) return;
     const eng::Node* below = at.y > 0 ? cellAt(*grid, at - eng::IVec3{0, 1, 0}) : nullptr;
-    const bool supported = at.y == 0 || (below && (below->tag == cell_tag::kPlaced ||
-                                                   below->tag == cell_tag::kPrefilled));
+    const bool supported =
+        at.y == 0 ||
+        (below && (below->tag == cell_tag::kPlaced || below->tag == cell_tag::kPrefilled));
     if (supported) makeFree(cell);
   });
 }

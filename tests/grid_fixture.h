@@ -57,7 +57,8 @@ struct GridFixture : EngineFixture {
     eng::Node* n = node("Basket");
     node("Arrow", n);
     for (int i = 1; i <= count; ++i)
-      node(("Item " + std::to_string(i)).c_str(), n)->setLocalPosition({static_cast<float>(i), 0, 0});
+      node(("Item " + std::to_string(i)).c_str(), n)
+          ->setLocalPosition({static_cast<float>(i), 0, 0});
     auto* b = n->addComponent<Basket>();
     b->itemSize = size;
     b->itemCount = count;
@@ -83,9 +84,9 @@ struct GridFixture : EngineFixture {
   }
 
   static char letter(const eng::Node& cell) {
-    const char upper = cell.tag == cell_tag::kFree         ? 'U'
-                       : cell.tag == cell_tag::kPlaced     ? 'P'
-                       : cell.tag == cell_tag::kPrefilled  ? 'N'
+    const char upper = cell.tag == cell_tag::kFree          ? 'U'
+                       : cell.tag == cell_tag::kPlaced      ? 'P'
+                       : cell.tag == cell_tag::kPrefilled   ? 'N'
                        : cell.tag == cell_tag::kUnsupported ? 'X'
                                                             : '?';
     return cell.activeSelf() ? upper : static_cast<char>(upper - 'A' + 'a');

@@ -104,14 +104,26 @@ TEST(PrefilledCells, ApplyToTheBuiltGrid) {
   };
   const Case cases[] = {
       {"none", {4, 2, 3}, nullptr, {"UUUU", "UUUU", "UUUU"}, {"xxxx", "xxxx", "xxxx"}},
-      {"one cell opens the cell above", {4, 2, 3}, "2,0,1",
-       {"UUUU", "UUNU", "UUUU"}, {"xxxx", "xxUx", "xxxx"}},
-      {"stacked, bottom first", {4, 2, 3}, "2,0,1-2,1,1",
-       {"UUUU", "UUNU", "UUUU"}, {"xxxx", "xxNx", "xxxx"}},
-      {"stacked, top first", {4, 2, 3}, "2,1,1-2,0,1",
-       {"UUUU", "UUNU", "UUUU"}, {"xxxx", "xxNx", "xxxx"}},
-      {"first two cells of row 0", {4, 2, 3}, "0,0,0-1,0,0",
-       {"NNUU", "UUUU", "UUUU"}, {"UUxx", "xxxx", "xxxx"}},
+      {"one cell opens the cell above",
+       {4, 2, 3},
+       "2,0,1",
+       {"UUUU", "UUNU", "UUUU"},
+       {"xxxx", "xxUx", "xxxx"}},
+      {"stacked, bottom first",
+       {4, 2, 3},
+       "2,0,1-2,1,1",
+       {"UUUU", "UUNU", "UUUU"},
+       {"xxxx", "xxNx", "xxxx"}},
+      {"stacked, top first",
+       {4, 2, 3},
+       "2,1,1-2,0,1",
+       {"UUUU", "UUNU", "UUUU"},
+       {"xxxx", "xxNx", "xxxx"}},
+      {"first two cells of row 0",
+       {4, 2, 3},
+       "0,0,0-1,0,0",
+       {"NNUU", "UUUU", "UUUU"},
+       {"UUxx", "xxxx", "xxxx"}},
       {"single layer has nothing above", {3, 1, 1}, "1,0,0", {"UNU"}, {}},
   };
   for (const Case& c : cases) {
@@ -136,7 +148,8 @@ TEST(PrefilledCells, MalformedEntriesAreSkippedWithADevLineEach) {
   EXPECT_EQ(f.layer(1), (Rows{"UxU"}));
   const std::vector<std::string> lines = log.of(eng::LogLevel::Dev);
   ASSERT_EQ(lines.size(), 6u) << "a, 1,0, 2,0,0,0, two empty entries, 9 outside the grid";
-  for (const std::string& line : lines) EXPECT_NE(line.find("\"Storage\""), std::string::npos) << line;
+  for (const std::string& line : lines)
+    EXPECT_NE(line.find("\"Storage\""), std::string::npos) << line;
   EXPECT_NE(lines.back().find("9,0,0 is outside the grid"), std::string::npos) << lines.back();
 }
 
