@@ -42,9 +42,9 @@ void Storage::colliderCreation() {
   eng::Node* grid = gridRoot();
   const eng::Node* cellTemplate = unitCollider.get();
   if (!grid || !cellTemplate) {
-    eng::Log::error("storage \"" + node().name +
-                    "\": " + (grid ? "no unit cell model is set" : "has no grid root (child 1)") +
-                    ", so its grid is not built");
+    eng::Log::error("storage \"" + node().name + "\" " +
+                    (grid ? "has no unit cell model" : "has no grid root (child 1)") +
+                    "; its grid is not built");
     return;
   }
   eng::Engine& engine = eng::Engine::current();
