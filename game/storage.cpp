@@ -1,0 +1,100 @@
+#include "game/storage.h"
+
+#include <string>
+
+#include "engine/engine.h"
+#include "engine/log.h"
+#include "engine/node.h"
+#include "game/grid_cell.h"
+#include "game/prefilled_cells.h"
+
+const eng::TypeInfo& Storage::Type() {
+  static const eng::TypeInfo type = eng::describe<Storage>("Storage")
+                                        .field("storageType", &Storage::storageType)
+                                        .field("gridCells", &Storage::gridCells)
+                                        .field("capacity", &Storage::capacity)
+                                        .field("totalCapacity", &Storage::totalCapacity)
+                                        .field("storageBounds", &Storage::storageBounds)
+                                        .field("storageCam", &Storage::storageCam)
+                                        .field("unitCollider", &Storage::unitCollider)
+                                        .field("scaleInCloset", &Storage::scaleInCloset)
+                                        .field("offset", &Storage::offset)
+                                        .field("unitCell", &Storage::unitCell)
+                                        .field("row", &Storage::row)
+                                        .field("layer", &Storage::layer)
+                                        .field("clickBehaviour", &Storage::clickBehaviour)
+                                        .field("alreadyPlaced", &Storage::alreadyPlaced)
+                                        .field("chainAnimParent", &Storage::chainAnimParent)
+                                        .field("timeForChallenge", &Storage::timeForChallenge)
+                                        .field("timerIcon", &Storage::timerIcon)
+                                        .field("clicksToBreak", &Storage::clicksToBreak)
+                                        .op("moveOutAnimation", &Storage::moveOutAnimation)
+                                        .op("moveInAnimation", &Storage::moveInAnimation)
+                                        .op("colliderCreation", &Storage::colliderCreation);
+  return type;
+}
+
+eng::Node* Storage::gridRoot() const { return node().child(1); }
+
+eng::Node* Storage::itemsContainer() const { return node().child(2); }
+
+void Storage::colliderCreation() {
+  eng::Node* grid = gridRoot();
+  const eng::Node* cellTemplate = unitCollider.get();
+  if (!grid || !cellTemplate) {
+    eng::Log::error("storage \"" + node().name + "\" " +
+                    (grid ? "has no unit cell model" : "has no grid root (child 1)") +
+                    "; its grid is not built");
+    return;
+  }
+  eng::Engine& engine = eng::Engine::current();
+  eng::Scene& scene = engine.scene();
+  const float columns = gridCells.x, layers = gridCells.y, rows = gridCells.z;
+  const float s = offset;
+  // The float dimensions are compared with the index, so 2.5 columns build 3.
+  for (int l = 0; static_cast<float>(l) < layers; ++l) {
+    eng::Node* layerNode = scene.createNode("Layer", grid);
+    layer = layerNode;
+    for (int r = 0; static_cast<float>(r) < rows; ++r) {
+      eng::Node* rowNode = scene.createNode("Row", layerNode);
+      row = rowNode;
+      for (int c = 0; static_cast<float>(c) < columns; ++c) {
+        eng::Node* cell = engine.instantiate(*cellTemplate, rowNode);
+        unitCell = cell;
+        // Centred on the grid root in x and z; columns along +x, rows along -z (row 0 farthest
+        // forward), layers up +y.
+        cell->setLocalPosition({s * (static_cast<float>(c) + 0.5f - columns / 2),
+                                s * static_cast<float>(l),
+                                s * (rows / 2 - 0.5f - static_cast<float>(r))});
+        cell->name = std::to_string(c);
+        if (l == 0) makeFree(*cell);
+      }
+    }
+  }
+  if (alreadyPlaced) applyPrefilledCells(*grid);
+}
+
+void Storage::applyPrefilledCells(eng::Node& grid) {
+  const std::string& list = alreadyPlaced->name;
+  auto report = [&](const std::string& what) {
+    eng::Log::dev("storage \"" + node().name + "\", pre-filled list \"" + list + "\": " + what +
+                  "; ignored");
+  };
+  PrefilledCells parsed = parsePrefilledCells(list);
+  for (const std::string& problem : parsed.problems) report(problem);
+  for (eng::IVec3 address : parsed.cells) {
+    eng::Node* cell = cellAt(grid, address);
+    if (!cell) {
+      report("cell " + std::to_string(address.x) + "," + std::to_string(address.y) + "," +
+             std::to_string(address.z) + " is outside the grid");
+      continue;
+    }
+    cell->tag = std::string(cell_tag::kPrefilled);  // its active flag stays as built
+    // The pre-filled item supports the cell above. A cell above that is itself pre-filled keeps
+    // its tag, so the list's order does not matter.
+    if (eng::Node* above = cellAt(grid, address + eng::IVec3{0, 1, 0})) {
+      above->setActive(true);
+      if (above->tag != cell_tag::kPrefilled) above->tag = std::string(cell_tag::kFree);
+    }
+  }
+}

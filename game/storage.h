@@ -1,0 +1,74 @@
+#pragma once
+// A storage: a compartment of a closet that takes items (shelf, drawer box, egg tray, ice-cream
+// box, hanger rail, stand). Every storage node carries one of the six storage kinds, all built
+// on this component; the kinds present the storage (moveOutAnimation / moveInAnimation) and
+// build its grid on the first move-out with colliderCreation.
+//
+// The storage node's children that the game reads:
+//   child 1  grid root: layer nodes, bottom first (grid_cell.h has the structure and states)
+//   child 2  items container: the items the player has put in are re-parented under it
+// The grid does not exist until the storage is first focused; it then lives with the closet.
+//
+// Not here yet: the chain animators of a locked storage (`anims`, getChainAnimators,
+// playUnlockAnimation) and the ice of a frozen one (`storageIce`, `icePS`, breakIce) come with
+// the animator, particle and blend-shape components.
+
+#include <vector>
+
+#include "engine/component.h"
+#include "engine/math.h"
+#include "engine/object.h"
+#include "game/item_info.h"
+#include "game/storage_enums.h"
+
+namespace eng {
+class Node;
+}
+
+class Storage : public eng::ComponentOf<Storage> {
+ public:
+  static const eng::TypeInfo& Type();
+
+  StorageType storageType = StorageType::hang;
+  /// One record per item of the player in this storage, in placement order.
+  std::vector<ItemInfo> itemInfoList;
+  /// Whole numbers: x columns per row, y layers, z rows per layer.
+  eng::Vec3 gridCells{0};
+  /// Free cells left for the player: lowered by each placed item's cells, raised on undo.
+  int capacity = 0;
+  /// `capacity` of the empty storage; equal to `capacity` when the player has nothing in it.
+  int totalCapacity = 0;
+  /// Marker points: children 0 and 1 are the corners of the tap rectangle in the closet view,
+  /// 3 and 4 those of the swipe rectangle while focused.
+  eng::Handle<eng::Node> storageBounds;
+  eng::Handle<eng::Node> storageCam;  ///< carries the storage view's virtual camera
+  /// The unit cell template: inactive, tagged "notPlaceable", with a collider on the unit
+  /// cells' layer. (A node template until the resources loader gives prefab assets.)
+  eng::Handle<eng::Node> unitCollider;
+  eng::Vec3 scaleInCloset{1};
+  float offset = 1;  ///< spacing of neighbouring unit cells, in the storage's local units
+  /// The unit cell, row and layer created last by colliderCreation.
+  eng::Handle<eng::Node> unitCell, row, layer;
+  StorageClickBehaviour clickBehaviour = StorageClickBehaviour::moveOut;
+  /// Holds the pre-filled items; its name lists their cells (prefilled_cells.h).
+  eng::Handle<eng::Node> alreadyPlaced;
+  eng::Handle<eng::Node> chainAnimParent;  ///< parent of a locked storage's chain models
+  int timeForChallenge = 0;                ///< no behaviour reads it
+  eng::Handle<eng::Node> timerIcon;        ///< no behaviour reads it
+  int clicksToBreak = 4;                   ///< taps still needed to free a frozen storage
+
+  eng::Node* gridRoot() const;
+  eng::Node* itemsContainer() const;
+
+  /// Present the focused storage / put it back; nothing in the base, each kind has its own.
+  virtual void moveOutAnimation() {}
+  virtual void moveInAnimation() {}
+
+  /// Builds the grid under the grid root from `gridCells` and `offset`, then applies the
+  /// pre-filled list. Layer 0 starts free, the layers above keep the template's unsupported
+  /// state. Called once, by the kinds, while the grid root is empty.
+  void colliderCreation();
+
+ private:
+  void applyPrefilledCells(eng::Node& grid);
+};

@@ -1,0 +1,101 @@
+// Undo mode: taking the player's items back out of the focused storage, and switching its grid
+// between the placing and the undo configuration.
+
+#include <algorithm>
+#include <string>
+
+#include "engine/node.h"
+#include "game/basket.h"
+#include "game/game_manager.h"
+#include "game/grid_cell.h"
+#include "game/storage.h"
+
+namespace {
+
+/// Another item rests on the item of `cells`: a cell directly above one of them, not the
+/// item's own, is occupied.
+bool isCoveredByAnotherItem(const eng::Node& grid, const std::vector<eng::IVec3>& cells) {
+  for (eng::IVec3 p : cells) {
+    const eng::IVec3 above = p + eng::IVec3{0, 1, 0};
+    if (above.y >= grid.childCount() || holdsCell(cells, above)) continue;
+    const eng::Node* cell = cellAt(grid, above);
+    if (cell && cell->tag == cell_tag::kPlaced) return true;
+  }
+  return false;
+}
+
+template <class Fn>
+void forEachCell(eng::Node& grid, Fn&& fn) {
+  for (int l = 0; l < grid.childCount(); ++l) {
+    eng::Node& layerNode = *grid.child(l);
+    for (int r = 0; r < layerNode.childCount(); ++r) {
+      eng::Node& rowNode = *layerNode.child(r);
+      for (int c = 0; c < rowNode.childCount(); ++c) fn(*rowNode.child(c), eng::IVec3{c, l, r});
+    }
+  }
+}
+
+}  // namespace
+
+bool GameManager::UndoItemInGrid(eng::Node* hit) {
+  Storage* storage = currentStorage.get();
+  const std::optional<eng::IVec3> address = hit ? cellAddress(*hit) : std::nullopt;
+  if (!storage || !address) return false;
+  if (holdsCell(listA, *address)) return false;  // still on the item taken back last
+
+  std::vector<ItemInfo>& records = storage->itemInfoList;
+  const auto found = std::find_if(records.rbegin(), records.rend(), [&](const ItemInfo& record) {
+    return holdsCell(record.points, *address);
+  });
+  if (found == records.rend()) return false;  // no item of the player's there
+
+  // Commit the previous step first: the cells of the item taken back last are still tagged
+  // "placed" while pending, and must not hold up the item that item rested on.
+  if (!listA.empty()) deactivecollidersofCurrentLayer();
+  const eng::Node& grid = *hit->parent()->parent()->parent();
+  if (isCoveredByAnotherItem(grid, found->points)) return false;
+
+  listA = found->points;
+  storage->capacity += static_cast<int>(found->points.size());
+  Basket* basket = found->basket.get();
+  eng::Node* item = found->item.get();
+  if (basket && item) {
+    if (feedback.stopItemTweens) feedback.stopItemTweens(*item);
+    basket->ReAddBasketItem(*item);
+  }
+  records.erase(std::next(found).base());
+  return true;
+}
+
+void GameManager::deactivecollidersofCurrentLayer() {
+  if (eng::Node* grid = Layers.get()) {
+    for (eng::IVec3 at : listA)
+      if (eng::Node* cell = cellAt(*grid, at)) makeUnsupported(*cell);
+  }
+  listA.clear();
+}
+
+void GameManager::makingStorageReadyForUndo() {
+  if (!listA.empty()) activecollidersofUperLayer();
+  eng::Node* grid = Layers.get();
+  if (!grid) return;
+  forEachCell(*grid, [](eng::Node& cell, eng::IVec3) {
+    if (cell.tag == cell_tag::kFree) makeUnsupported(cell);
+  });
+}
+
+void GameManager::makingStorageReadyForPlacing() {
+  if (!listA.empty()) deactivecollidersofCurrentLayer();
+  eng::Node* grid = Layers.get();
+  if (!grid) return;
+  // Bottom up, and only occupied or pre-filled cells support: a cell above one that this pass
+  // has just freed stays switched off.
+  forEachCell(*grid, [grid](eng::Node& cell, eng::IVec3 at) {
+    if (cell.activeSelf()) return;
+    const eng::Node* below = at.y > 0 ? cellAt(*grid, at - eng::IVec3{0, 1, 0}) : nullptr;
+    const bool supported =
+        at.y == 0 ||
+        (below && (below->tag == cell_tag::kPlaced || below->tag == cell_tag::kPrefilled));
+    if (supported) makeFree(cell);
+  });
+}
