@@ -24,7 +24,9 @@ struct Rect {
   Vec2 max() const { return min + size; }
   Vec2 center() const { return min + size * 0.5f; }
   /// Lower and left edges inside, upper and right edges outside, so neighbours never share a point.
-  bool contains(Vec2 p) const { return p.x >= min.x && p.y >= min.y && p.x < max().x && p.y < max().y; }
+  bool contains(Vec2 p) const {
+    return p.x >= min.x && p.y >= min.y && p.x < max().x && p.y < max().y;
+  }
 };
 
 class RectTransform : public ComponentOf<RectTransform> {

@@ -21,11 +21,13 @@ struct Bar : UiFixture {
     engine.setScreenSize(eng::Vec2(1080, 1920) * scale);
     eng::Canvas* c = canvas("Canvas");
     c->node().addComponent<eng::CanvasScaler>();
-    eng::RectTransform* bar = element("bar", &c->node(), {{0, 0}, {0, 0}, {0, 0}, {40, 100}, {1000, 300}});
+    eng::RectTransform* bar =
+        element("bar", &c->node(), {{0, 0}, {0, 0}, {0, 0}, {40, 100}, {1000, 300}});
     bar->node().addComponent<eng::Image>();
     content = element("content", &bar->node(), {{0, 0}, {0, 1}, {0, 0.5f}, {0, 0}, {2500, 0}});
     for (int i = 0; i < 5; ++i)
-      cells.push_back(button(("cell" + std::to_string(i)).c_str(), &content->node(), {250 + 500 * i, 150}, {480, 280}));
+      cells.push_back(button(("cell" + std::to_string(i)).c_str(), &content->node(),
+                             {250 + 500 * i, 150}, {480, 280}));
     scroll = bar->node().addComponent<eng::ScrollRect>();
     scroll->content = content;
     eventSystem();
@@ -42,8 +44,8 @@ TEST(ScrollRect, NormalisedPositionMovesTheContentWithinItsRange) {
     float set, left, reads;
   };
   const Case cases[] = {
-      {0, 40, 0}, {0.5f, 40 - 750, 0.5f}, {1, 40 - 1500, 1}, {1.4f, 40 - 1500, 1}, {-0.3f, 40, 0},
-      {0.25f, 40 - 375, 0.25f},
+      {0, 40, 0},           {0.5f, 40 - 750, 0.5f}, {1, 40 - 1500, 1},
+      {1.4f, 40 - 1500, 1}, {-0.3f, 40, 0},         {0.25f, 40 - 375, 0.25f},
   };
   Bar f;
   for (const Case& c : cases) {
@@ -53,7 +55,8 @@ TEST(ScrollRect, NormalisedPositionMovesTheContentWithinItsRange) {
   }
   // The basket bar's rule: basket s of n scrolls to s / (n - 1); the middle cell lands mid-bar.
   f.scroll->setHorizontalNormalizedPosition(2 / 4.0f);
-  EXPECT_NEAR(eng::screenRect(*f.cells[2]->node().getComponent<eng::RectTransform>()).center().x, 540, 1e-3f);
+  EXPECT_NEAR(eng::screenRect(*f.cells[2]->node().getComponent<eng::RectTransform>()).center().x,
+              540, 1e-3f);
 }
 
 TEST(ScrollRect, ContentThatFitsStaysAtTheLeftEdge) {
@@ -87,10 +90,24 @@ TEST(ScrollRect, DraggingFollowsTheFingerAndCancelsTheClick) {
   const Case cases[] = {
       {"a drag to the left", 1, true, {690}, 100 / 1500.0f, 0},
       {"past the start and back: the content follows the finger from the press",
-       1, true, {890, 590}, 200 / 1500.0f, 0},
+       1,
+       true,
+       {890, 590},
+       200 / 1500.0f,
+       0},
       {"a wobble under the threshold is still a tap", 1, true, {785}, 0, 1},
-      {"on a half-size screen the finger's pixels are converted", 0.5f, true, {690}, 100 / 1500.0f, 0},
-      {"with scrolling off nothing moves, but the drag still takes the press", 1, false, {690}, 0, 0},
+      {"on a half-size screen the finger's pixels are converted",
+       0.5f,
+       true,
+       {690},
+       100 / 1500.0f,
+       0},
+      {"with scrolling off nothing moves, but the drag still takes the press",
+       1,
+       false,
+       {690},
+       0,
+       0},
   };
   for (const Case& c : cases) {
     Bar f(c.pixelsPerUnit);

@@ -54,6 +54,18 @@ struct Layers : UiFixture {
   }
 };
 
+/// A component whose operation takes a number, as "animateMenuButtons(delay)" does.
+class Delayer : public eng::ComponentOf<Delayer> {
+ public:
+  static const eng::TypeInfo& Type() {
+    static const eng::TypeInfo type =
+        eng::describe<Delayer>("Delayer").op("Delay", &Delayer::Delay);
+    return type;
+  }
+  float delay = -1;
+  void Delay(float seconds) { delay = seconds; }
+};
+
 }  // namespace
 
 TEST(UiRaycast, TopmostTargetFirst) {
@@ -110,13 +122,26 @@ TEST(Button, ClickOnlyWhenReleasedOverThePressedButton) {
   const Case cases[] = {
       {"tap", {{Step::Down, onFirst}, {Step::Up, onFirst}}, 1, 0},
       {"released elsewhere", {{Step::Down, onFirst}, {Step::Move, empty}, {Step::Up, empty}}, 0, 0},
-      {"pressed elsewhere, released on it", {{Step::Down, empty}, {Step::Move, onFirst}, {Step::Up, onFirst}}, 0, 0},
+      {"pressed elsewhere, released on it",
+       {{Step::Down, empty}, {Step::Move, onFirst}, {Step::Up, onFirst}},
+       0,
+       0},
       {"pressed on one, released on another",
-       {{Step::Down, onFirst}, {Step::Move, onSecond}, {Step::Up, onSecond}}, 0, 0},
+       {{Step::Down, onFirst}, {Step::Move, onSecond}, {Step::Up, onSecond}},
+       0,
+       0},
       {"moved off and back before release",
-       {{Step::Down, onFirst}, {Step::Move, empty}, {Step::Move, onFirst}, {Step::Up, onFirst}}, 1, 0},
-      {"pressed on the label, released on the button", {{Step::Down, {250, 300}}, {Step::Up, onFirst}}, 1, 0},
-      {"through a group that lets touches through", {{Step::Down, {200, 250}}, {Step::Up, {200, 250}}}, 1, 0},
+       {{Step::Down, onFirst}, {Step::Move, empty}, {Step::Move, onFirst}, {Step::Up, onFirst}},
+       1,
+       0},
+      {"pressed on the label, released on the button",
+       {{Step::Down, {250, 300}}, {Step::Up, onFirst}},
+       1,
+       0},
+      {"through a group that lets touches through",
+       {{Step::Down, {200, 250}}, {Step::Up, {200, 250}}},
+       1,
+       0},
   };
   for (const Case& c : cases) {
     Layers f;
@@ -157,7 +182,9 @@ TEST(Button, NoClickUnlessInteractable) {
       {"button not interactable", [](Layers& f) { f.first->interactable = false; }},
       {"button component disabled", [](Layers& f) { f.first->setEnabled(false); }},
       {"a canvas group above not interactable",
-       [](Layers& f) { f.first->node().parent()->addComponent<eng::CanvasGroup>()->interactable = false; }},
+       [](Layers& f) {
+         f.first->node().parent()->addComponent<eng::CanvasGroup>()->interactable = false;
+       }},
       {"made non-interactable between press and release", nullptr},
   };
   for (const Case& c : cases) {
@@ -189,10 +216,12 @@ TEST(Button, CanvasGroupsNestAndMultiply) {
   own->alpha = 0.4f;
   EXPECT_FLOAT_EQ(eng::CanvasGroup::inherited(*inner).alpha, 0.2f);
   outer->blocksRaycasts = false;
-  EXPECT_FALSE(eng::CanvasGroup::inherited(*inner).blocksRaycasts) << "a child group cannot undo its parent's";
+  EXPECT_FALSE(eng::CanvasGroup::inherited(*inner).blocksRaycasts)
+      << "a child group cannot undo its parent's";
   EXPECT_TRUE(eng::CanvasGroup::inherited(*inner).interactable);
   outer->setEnabled(false);
-  EXPECT_FLOAT_EQ(eng::CanvasGroup::inherited(*inner).alpha, 0.4f) << "a disabled group counts for nothing";
+  EXPECT_FLOAT_EQ(eng::CanvasGroup::inherited(*inner).alpha, 0.4f)
+      << "a disabled group counts for nothing";
   EXPECT_TRUE(eng::CanvasGroup::inherited(*inner).blocksRaycasts);
 }
 
@@ -258,9 +287,11 @@ TEST(Button, BindingsLoadFromContentAndFollowAnInstantiatedCopy) {
   };
   const Bad bad[] = {
       {eng::FieldList{eng::FieldValue(std::string("Bump"))}, "[target component"},
-      {eng::FieldList{eng::FieldValue(static_cast<eng::Object*>(child)), std::string("Bump")}, "a component"},
+      {eng::FieldList{eng::FieldValue(static_cast<eng::Object*>(child)), std::string("Bump")},
+       "a component"},
       {eng::FieldList{eng::FieldValue(static_cast<eng::Object*>(inner)), 4LL}, "an operation name"},
-      {eng::FieldList{eng::FieldValue(static_cast<eng::Object*>(inner)), std::string("Add"), eng::FieldList{}},
+      {eng::FieldList{eng::FieldValue(static_cast<eng::Object*>(inner)), std::string("Add"),
+                      eng::FieldList{}},
        "argument"},
   };
   for (const Bad& x : bad) {
@@ -268,6 +299,15 @@ TEST(Button, BindingsLoadFromContentAndFollowAnInstantiatedCopy) {
     EXPECT_NE(why.find(x.expected), std::string::npos) << why;
   }
   EXPECT_EQ(b->onClick.size(), 2u) << "a refused value leaves the bindings as they were";
+
+  // Content writes a number operation's argument 2 as a whole number; it arrives as 2.0.
+  auto* delayer = f.node("menu")->addComponent<Delayer>();
+  ASSERT_TRUE(field->set(
+      *b,
+      eng::FieldList{eng::FieldList{static_cast<eng::Object*>(delayer), std::string("Delay"), 2LL}},
+      &why));
+  b->runOnClick();
+  EXPECT_EQ(delayer->delay, 2.0f);
 }
 
 TEST(EventSystem, APressOnAButtonSelectsItAndAPressElsewhereClearsIt) {
@@ -301,7 +341,9 @@ TEST(EventSystem, SelectionIsSettledBeforeUpdatesAndSeenDuringTheClick) {
   std::vector<bool> skipped;
   // A level controller's input step, which skips frames while the UI has something selected.
   auto* step = f.node("GameManager")->addComponent<Probe>();
-  step->onUpdate = [&](Probe&) { skipped.push_back(eng::EventSystem::current()->currentSelected() != nullptr); };
+  step->onUpdate = [&](Probe&) {
+    skipped.push_back(eng::EventSystem::current()->currentSelected() != nullptr);
+  };
   eng::Node* selectedDuringClick = nullptr;
   auto* reader = f.node("reader")->addComponent<Probe>();
   f.first->onClick.push_back({reader, "Bump", {}});
@@ -363,7 +405,8 @@ TEST(UiLookup, PressAButtonByNameLikeAFinger) {
   EXPECT_EQ(UiFixture::clicks(f.second), 1);
 
   // The finger presses what is on top: a dialog over the button takes the touch.
-  f.image("cover", &f.engine.scene().findByName("popup")->getComponent<eng::Canvas>()->node(), *p, {50, 50});
+  f.image("cover", &f.engine.scene().findByName("popup")->getComponent<eng::Canvas>()->node(), *p,
+          {50, 50});
   f.tap(*eng::buttonPressPoint("second", &why));
   EXPECT_EQ(UiFixture::clicks(f.second), 1);
 

@@ -19,7 +19,8 @@ struct UiFixture : EngineFixture {
 
   UiFixture() { engine.setInputSource(&finger); }
 
-  eng::Canvas* canvas(const char* name, eng::RenderMode mode = eng::RenderMode::Overlay, int sortOrder = 0) {
+  eng::Canvas* canvas(const char* name, eng::RenderMode mode = eng::RenderMode::Overlay,
+                      int sortOrder = 0) {
     auto* c = node(name)->addComponent<eng::Canvas>();
     c->renderMode = mode;
     c->sortOrder = sortOrder;
@@ -45,7 +46,8 @@ struct UiFixture : EngineFixture {
     return n;
   }
   /// A button whose click bumps the counter of a probe on the same node.
-  eng::Button* button(const char* name, eng::Node* parent, eng::Vec2 at, eng::Vec2 size = {200, 100}) {
+  eng::Button* button(const char* name, eng::Node* parent, eng::Vec2 at,
+                      eng::Vec2 size = {200, 100}) {
     eng::Node* n = box(name, parent, at, size);
     auto* probe = n->addComponent<Probe>();
     probe->label = name;

@@ -41,16 +41,36 @@ struct LayoutCase {
 const float k = 4.0f / 3.0f;
 const LayoutCase kLayoutCases[] = {
     {"centred", {}, {}, {720 - 50 * k, 1280 - 50 * k}, {100 * k, 100 * k}},
-    {"bottom-left corner, HUD-style offset", {}, {{0, 0}, {0, 0}, {0, 0}, {15, 20}, {200, 100}},
-     {15 * k, 20 * k}, {200 * k, 100 * k}},
-    {"top-right corner, pivot on the corner", {}, {{1, 1}, {1, 1}, {1, 1}, {-15, -20}, {200, 100}},
-     {865 * k, 1800 * k}, {200 * k, 100 * k}},
-    {"stretched along the bottom with a 20-unit margin", {}, {{0, 0}, {1, 0}, {0.5f, 0}, {0, 0}, {-40, 300}},
-     {20 * k, 0}, {1040 * k, 300 * k}},
-    {"in the bottom-right corner of an inset panel", RectSpec{{0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {-100, -100}},
-     {{1, 0}, {1, 0}, {0.5f, 0.5f}, {0, 0}, {100, 100}}, {980 * k, 0}, {100 * k, 100 * k}},
-    {"pivot of a moved parent carries the child", RectSpec{{0, 0}, {0, 0}, {0, 0}, {100, 200}, {400, 400}},
-     {{0.5f, 1}, {0.5f, 1}, {0.5f, 1}, {0, -10}, {50, 60}}, {275 * k, 530 * k}, {50 * k, 60 * k}},
+    {"bottom-left corner, HUD-style offset",
+     {},
+     {{0, 0}, {0, 0}, {0, 0}, {15, 20}, {200, 100}},
+     {15 * k, 20 * k},
+     {200 * k, 100 * k}},
+    {"top-right corner, pivot on the corner",
+     {},
+     {{1, 1}, {1, 1}, {1, 1}, {-15, -20}, {200, 100}},
+     {865 * k, 1800 * k},
+     {200 * k, 100 * k}},
+    {"stretched along the bottom with a 20-unit margin",
+     {},
+     {{0, 0}, {1, 0}, {0.5f, 0}, {0, 0}, {-40, 300}},
+     {20 * k, 0},
+     {1040 * k, 300 * k}},
+    {"stretched over the canvas, pivot top-left",
+     {},
+     {{0, 0}, {1, 1}, {0, 1}, {10, -10}, {-100, -200}},
+     {10 * k, 190 * k},
+     {980 * k, 1720 * k}},
+    {"in the bottom-right corner of an inset panel",
+     RectSpec{{0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {-100, -100}},
+     {{1, 0}, {1, 0}, {0.5f, 0.5f}, {0, 0}, {100, 100}},
+     {980 * k, 0},
+     {100 * k, 100 * k}},
+    {"pivot of a moved parent carries the child",
+     RectSpec{{0, 0}, {0, 0}, {0, 0}, {100, 200}, {400, 400}},
+     {{0.5f, 1}, {0.5f, 1}, {0.5f, 1}, {0, -10}, {50, 60}},
+     {275 * k, 530 * k},
+     {50 * k, 60 * k}},
 };
 
 }  // namespace
@@ -62,16 +82,22 @@ TEST(CanvasScaler, ScaleFactorByWidthHeightOrTheirBlend) {
     float scale;
   };
   const Case cases[] = {
-      {{1080, 1920}, 0, 1},      {{540, 960}, 0, 0.5f},     {{540, 960}, 1, 0.5f},
-      {{1080, 2400}, 0, 1},      {{1080, 2400}, 1, 1.25f},  {{2160, 960}, 0.5f, 1},
-      {{2160, 1920}, 0.5f, std::sqrt(2.0f)}, {{1080, 2400}, 3, 1.25f},
+      {{1080, 1920}, 0, 1},
+      {{540, 960}, 0, 0.5f},
+      {{540, 960}, 1, 0.5f},
+      {{1080, 2400}, 0, 1},
+      {{1080, 2400}, 1, 1.25f},
+      {{2160, 960}, 0.5f, 1},
+      {{2160, 1920}, 0.5f, std::sqrt(2.0f)},
+      {{1080, 2400}, 3, 1.25f},
   };
   EngineFixture f;
   auto* scaler = f.node("canvas")->addComponent<eng::CanvasScaler>();
   scaler->referenceResolution = {1080, 1920};
   for (const Case& c : cases) {
     scaler->matchWidthOrHeight = c.match;
-    EXPECT_NEAR(scaler->scaleFactor(c.screen), c.scale, 1e-5f) << c.screen.x << "x" << c.screen.y << " match " << c.match;
+    EXPECT_NEAR(scaler->scaleFactor(c.screen), c.scale, 1e-5f)
+        << c.screen.x << "x" << c.screen.y << " match " << c.match;
   }
 }
 
@@ -117,7 +143,8 @@ TEST(CanvasLayout, CameraCanvasPutsElementsOnThePlaneWhereTheCameraSeesThemAtThe
     eng::RectTransform* rt = f.element("element", parent, c.element);
 
     expectRect(eng::screenRect(*rt), c.min, c.size, c.what);
-    const eng::Vec2 screenCorners[] = {c.min, {c.min.x, c.min.y + c.size.y}, c.min + c.size, {c.min.x + c.size.x, c.min.y}};
+    const eng::Vec2 screenCorners[] = {
+        c.min, {c.min.x, c.min.y + c.size.y}, c.min + c.size, {c.min.x + c.size.x, c.min.y}};
     const auto corners = rt->worldCorners();
     for (int i = 0; i < 4; ++i) {
       const eng::Vec3 s = cam->worldToScreenPoint(corners[i]);
@@ -147,7 +174,8 @@ TEST(CanvasLayout, AnchoredPositionSlidesAndThreeDContentKeepsItsOwnTransform) {
   UiFixture f;
   eng::Canvas* canvas = f.canvas("Canvas");
   // A HUD button anchored to the right edge, hidden at x = 185 and shown at x = 15.
-  eng::RectTransform* back = f.element("back", &canvas->node(), {{1, 0.5f}, {1, 0.5f}, {1, 0.5f}, {185, 0}, {150, 150}});
+  eng::RectTransform* back =
+      f.element("back", &canvas->node(), {{1, 0.5f}, {1, 0.5f}, {1, 0.5f}, {185, 0}, {150, 150}});
   eng::Node* model = f.node("basket", &back->node());  // 3D content: no RectTransform
   model->setLocalPosition({3, 50, -75});
 

@@ -53,7 +53,8 @@ bool FieldCodec<ButtonCall>::decode(const FieldValue& v, ButtonCall& out, std::s
     return codec_detail::fail(why, "a component reference as the binding's target");
   }
   const auto* op = std::get_if<std::string>(&(*list)[1].value);
-  if (!op || op->empty()) return codec_detail::fail(why, "an operation name as the binding's second entry");
+  if (!op || op->empty())
+    return codec_detail::fail(why, "an operation name as the binding's second entry");
   call.operation = *op;
   if (list->size() == 3) {
     const auto& arg = (*list)[2].value;

@@ -93,7 +93,8 @@ void Canvas::layout() {
 
 void Canvas::layoutAll() {
   for (Component* c : Engine::current().scene().components())
-    if (auto* canvas = dynamic_cast<Canvas*>(c); canvas && canvas->isActiveAndEnabled()) canvas->layout();
+    if (auto* canvas = dynamic_cast<Canvas*>(c); canvas && canvas->isActiveAndEnabled())
+      canvas->layout();
 }
 
 Vec2 Canvas::worldToScreen(Vec3 world) const {

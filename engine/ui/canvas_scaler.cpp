@@ -16,7 +16,8 @@ const TypeInfo& CanvasScaler::Type() {
 }
 
 float CanvasScaler::scaleFactor(Vec2 screen) const {
-  if (!(referenceResolution.x > 0 && referenceResolution.y > 0) || !(screen.x > 0 && screen.y > 0)) {
+  if (!(referenceResolution.x > 0 && referenceResolution.y > 0) ||
+      !(screen.x > 0 && screen.y > 0)) {
     if (!reported_) {
       reported_ = true;
       Log::warn("CanvasScaler on \"" + node().name +

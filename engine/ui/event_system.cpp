@@ -13,8 +13,8 @@
 namespace eng {
 
 const TypeInfo& EventSystem::Type() {
-  static const TypeInfo type =
-      describe<EventSystem>("EventSystem").field("pixelDragThreshold", &EventSystem::pixelDragThreshold);
+  static const TypeInfo type = describe<EventSystem>("EventSystem")
+                                   .field("pixelDragThreshold", &EventSystem::pixelDragThreshold);
   return type;
 }
 
@@ -65,7 +65,9 @@ void EventSystem::onDisable() {
 Node* EventSystem::currentSelected() const { return selected_.get(); }
 void EventSystem::setSelected(Node* node) { selected_ = node; }
 
-bool EventSystem::isPointerOverUI() const { return raycastUi(Engine::current().pointer().position) != nullptr; }
+bool EventSystem::isPointerOverUI() const {
+  return raycastUi(Engine::current().pointer().position) != nullptr;
+}
 
 void EventSystem::process() {
   Canvas::layoutAll();

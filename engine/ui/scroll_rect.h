@@ -46,8 +46,8 @@ class ScrollRect : public ComponentOf<ScrollRect> {
 
   mutable bool reported_ = false;  ///< a content outside the viewport was reported
   bool dragging_ = false;
-  Vec2 dragFrom_{0};        ///< where the drag began, in viewport units
-  float dragStartLeft_ = 0; ///< the content's left edge then
+  Vec2 dragFrom_{0};         ///< where the drag began, in viewport units
+  float dragStartLeft_ = 0;  ///< the content's left edge then
 };
 
 }  // namespace eng

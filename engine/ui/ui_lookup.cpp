@@ -11,7 +11,8 @@ namespace eng {
 
 Button* findButton(std::string_view nodeName) {
   for (Component* c : Engine::current().scene().components())
-    if (auto* b = dynamic_cast<Button*>(c); b && b->node().name == nodeName && b->node().activeInHierarchy())
+    if (auto* b = dynamic_cast<Button*>(c);
+        b && b->node().name == nodeName && b->node().activeInHierarchy())
       return b;
   return nullptr;
 }

@@ -25,7 +25,8 @@ bool takesTouches(const Node& n) {
 /// A group on this node that lets touches through hides the whole subtree from touches.
 bool letsTouchesThrough(const Node& n) {
   for (auto& c : n.components())
-    if (auto* g = dynamic_cast<const CanvasGroup*>(c.get()); g && g->enabled() && !g->blocksRaycasts)
+    if (auto* g = dynamic_cast<const CanvasGroup*>(c.get());
+        g && g->enabled() && !g->blocksRaycasts)
       return true;
   return false;
 }
