@@ -120,6 +120,16 @@ TEST(ScrollRect, DraggingFollowsTheFingerAndCancelsTheClick) {
   }
 }
 
+TEST(ScrollRect, AMoveInTheFrameOfTheReleaseStillDrags) {
+  Bar f;
+  f.down({790, 250});
+  f.finger.move({690, 250});
+  f.finger.up();
+  f.frames(1);
+  EXPECT_NEAR(f.scroll->horizontalNormalizedPosition(), 100 / 1500.0f, 1e-4f);
+  EXPECT_EQ(UiFixture::clicks(f.cells[1]), 0);
+}
+
 TEST(ScrollRect, TheViewportClipsTouches) {
   Bar f;
   // Cell 2 spans 1050..1530 on screen, beyond the bar's right edge at 1040.

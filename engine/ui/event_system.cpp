@@ -114,6 +114,7 @@ void EventSystem::hold(Vec2 at) {
 }
 
 void EventSystem::release(Vec2 at) {
+  hold(at);  // the finger may have moved in the frame it was lifted
   Button* pressed = pressed_.get();
   pressed_ = nullptr;
   dragTarget_ = nullptr;

@@ -58,16 +58,22 @@ void collect(const Canvas& canvas, const Node& n, Vec2 screen, std::vector<Node*
 }  // namespace
 
 std::vector<Node*> raycastUiAll(Vec2 screen) {
-  std::vector<const Canvas*> canvases;
+  // Drawing order of the canvases: camera canvases first, then by sort order, then joining order.
+  struct Entry {
+    bool overlay;
+    int sortOrder;
+    const Canvas* canvas;
+  };
+  std::vector<Entry> canvases;
   for (Component* c : Engine::current().scene().components())
     if (auto* canvas = dynamic_cast<const Canvas*>(c);
         canvas && canvas->isActiveAndEnabled() && canvas->isRootCanvas())
-      canvases.push_back(canvas);
-  auto key = [](const Canvas* c) { return std::pair(c->camera() == nullptr, c->sortOrder); };
-  std::stable_sort(canvases.begin(), canvases.end(),
-                   [&key](const Canvas* a, const Canvas* b) { return key(a) < key(b); });
+      canvases.push_back({canvas->camera() == nullptr, canvas->sortOrder, canvas});
+  std::stable_sort(canvases.begin(), canvases.end(), [](const Entry& a, const Entry& b) {
+    return std::pair(a.overlay, a.sortOrder) < std::pair(b.overlay, b.sortOrder);
+  });
   std::vector<Node*> hits;
-  for (const Canvas* canvas : canvases) collect(*canvas, canvas->node(), screen, hits);
+  for (const Entry& e : canvases) collect(*e.canvas, e.canvas->node(), screen, hits);
   std::reverse(hits.begin(), hits.end());
   return hits;
 }
