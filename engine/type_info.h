@@ -270,6 +270,11 @@ class TypeBuilder {
   TypeBuilder& op(std::string name, void (T::*fn)(A)) {
     using Arg = std::remove_cvref_t<A>;
     info_.operations.push_back({std::move(name), [fn](Component& c, const OpArg& arg) {
+                                  if constexpr (std::is_same_v<Arg, float>) {
+                                    // Content writes a whole-number argument such as 1 as an int.
+                                    if (const int* i = std::get_if<int>(&arg))
+                                      return (self(c).*fn)(static_cast<float>(*i));
+                                  }
                                   const Arg* a = std::get_if<Arg>(&arg);
                                   (self(c).*fn)(a ? *a : Arg{});
                                 }});

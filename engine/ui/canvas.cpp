@@ -1,0 +1,135 @@
+#include "engine/ui/canvas.h"
+
+#include <algorithm>
+#include <cmath>
+#include <glm/common.hpp>
+#include <glm/matrix.hpp>
+#include <glm/trigonometric.hpp>
+#include <limits>
+
+#include "engine/engine.h"
+#include "engine/node.h"
+#include "engine/ui/canvas_scaler.h"
+
+namespace eng {
+
+const TypeInfo& Canvas::Type() {
+  static const TypeInfo type = describe<Canvas>("Canvas")
+                                   .field("renderMode", &Canvas::renderMode)
+                                   .field("planeDistance", &Canvas::planeDistance)
+                                   .field("sortOrder", &Canvas::sortOrder)
+                                   .field("worldCamera", &Canvas::worldCamera);
+  return type;
+}
+
+namespace {
+
+Vec2 screenSize() { return Engine::current().screenSize(); }
+
+/// Writes the local x and y of every UI element under `parent`; 3D content (nodes without a
+/// RectTransform) keeps its own transform, and so does everything under it.
+void layoutChildren(Node& parent, const Rect& parentRect) {
+  for (auto& child : parent.children()) {
+    const RectTransform* rt = child->getComponent<RectTransform>();
+    if (!rt) continue;
+    const Vec2 p = rt->pivotIn(parentRect);
+    const Vec3 old = child->localPosition();
+    if (old.x != p.x || old.y != p.y) child->setLocalPosition({p.x, p.y, old.z});
+    layoutChildren(*child, rt->rectIn(parentRect));
+  }
+}
+
+}  // namespace
+
+bool Canvas::isRootCanvas() const {
+  for (const Node* n = node().parent(); n; n = n->parent())
+    if (n->getComponent<Canvas>()) return false;
+  return true;
+}
+
+Canvas* Canvas::rootOf(const Node& node) {
+  Canvas* root = nullptr;
+  for (const Node* n = &node; n; n = n->parent())
+    if (Canvas* c = n->getComponent<Canvas>()) root = c;
+  return root;
+}
+
+float Canvas::scaleFactor() const {
+  const CanvasScaler* scaler = node().getComponent<CanvasScaler>();
+  return scaler ? scaler->scaleFactor(screenSize()) : 1.0f;
+}
+
+Rect Canvas::rect() const {
+  const Vec2 size = screenSize() / scaleFactor();
+  return {-size * 0.5f, size};
+}
+
+Camera* Canvas::camera() const {
+  if (renderMode != RenderMode::Camera) return nullptr;
+  if (Camera* cam = worldCamera.get()) return cam;
+  return Engine::current().mainCamera();
+}
+
+void Canvas::layout() {
+  if (!isRootCanvas()) return;
+  Node& n = node();
+  const float scale = scaleFactor();
+  Vec3 position{screenSize() * 0.5f, 0};
+  Quat rotation{1, 0, 0, 0};
+  float worldScale = scale;
+  if (const Camera* cam = camera()) {
+    // One screen pixel at the plane's distance spans viewHeight / screen height world units.
+    const float viewHeight = 2 * planeDistance * std::tan(glm::radians(cam->fieldOfView) * 0.5f);
+    position = cam->node().position() + cam->node().forward() * planeDistance;
+    rotation = cam->node().rotation();
+    worldScale = scale * viewHeight / screenSize().y;
+  }
+  n.setPosition(position);
+  n.setRotation(rotation);
+  const Vec3 parentScale = n.parent() ? n.parent()->lossyScale() : Vec3(1);
+  n.setLocalScale(Vec3(worldScale) / parentScale);
+  layoutChildren(n, rect());
+}
+
+void Canvas::layoutAll() {
+  for (Component* c : Engine::current().scene().components())
+    if (auto* canvas = dynamic_cast<Canvas*>(c); canvas && canvas->isActiveAndEnabled())
+      canvas->layout();
+}
+
+Vec2 Canvas::worldToScreen(Vec3 world) const {
+  if (const Camera* cam = camera()) return Vec2(cam->worldToScreenPoint(world));
+  return Vec2(world);
+}
+
+bool Canvas::screenToLocal(const Node& element, Vec2 screen, Vec2& local) const {
+  const Mat4& toWorld = element.localToWorld();
+  if (std::abs(glm::determinant(toWorld)) < 1e-12f) return false;  // scaled to nothing
+  Ray ray{{screen, 0}, {0, 0, 1}};
+  const Camera* cam = camera();
+  if (cam) ray = cam->screenPointToRay(screen);
+  const Mat4 toLocal = glm::inverse(toWorld);
+  const Vec3 o = Vec3(toLocal * Vec4(ray.origin, 1));
+  const Vec3 d = Vec3(toLocal * Vec4(ray.direction, 0));
+  if (std::abs(d.z) < 1e-9f) return false;  // seen edge-on
+  const float t = -o.z / d.z;
+  // An overlay ray is a line through the screen; a camera ray starts at the camera.
+  if (cam && t < 0) return false;
+  local = Vec2(o + d * t);
+  return true;
+}
+
+Rect screenRect(const RectTransform& element) {
+  Canvas* canvas = Canvas::rootOf(element.node());
+  if (canvas) canvas->layout();
+  const float inf = std::numeric_limits<float>::infinity();
+  Vec2 lo{inf}, hi{-inf};
+  for (const Vec3& corner : element.worldCorners()) {
+    const Vec2 p = canvas ? canvas->worldToScreen(corner) : Vec2(corner);
+    lo = glm::min(lo, p);
+    hi = glm::max(hi, p);
+  }
+  return {lo, hi - lo};
+}
+
+}  // namespace eng

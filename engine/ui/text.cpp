@@ -1,0 +1,13 @@
+#include "engine/ui/text.h"
+
+namespace eng {
+
+const TypeInfo& Text::Type() {
+  static const TypeInfo type = describe<Text>("Text", &Graphic::Type())
+                                   .field("text", &Text::text)
+                                   .field("fontSize", &Text::fontSize)
+                                   .field("alignment", &Text::alignment);
+  return type;
+}
+
+}  // namespace eng
