@@ -22,7 +22,11 @@ using Json = nlohmann::json;
 constexpr int kMaxNodeDepth = 64;
 constexpr int kMaxValueDepth = 16;
 
-std::string inQuotes(std::string_view s) { return "\"" + std::string(s) + "\""; }
+std::string inQuotes(std::string_view s) {
+  std::string out = "\"";
+  out.append(s).push_back('"');
+  return out;
+}
 
 std::string join(const std::string& at, std::string_view key) {
   return at.empty() ? std::string(key) : at + "/" + std::string(key);
@@ -47,7 +51,7 @@ bool plainValue(const Json& j, FieldValue& out, std::string& why, int depth = 0)
     case Json::value_t::number_unsigned: {
       const auto u = j.get<std::uint64_t>();
       out = u <= static_cast<std::uint64_t>(LLONG_MAX) ? FieldValue(static_cast<long long>(u))
-                                                      : FieldValue(static_cast<double>(u));
+                                                       : FieldValue(static_cast<double>(u));
       return true;
     }
     case Json::value_t::number_float:
@@ -103,18 +107,20 @@ class Builder {
     error = (where.empty() ? std::string("the root node") : where) + ": " + what;
     return false;
   }
-  bool vector3(const Json& j, const std::string& where, Vec3& out);
+  bool vector3(const Json& j, const std::string& at, std::string_view key, Vec3& out);
   bool component(const Json& j, const std::string& where, Node& owner);
-  bool reference(const Json& j, const FieldInfo& f, const Node& root, FieldValue& out, std::string& why);
+  bool reference(const Json& j, const FieldInfo& f, const Node& root, FieldValue& out,
+                 std::string& why);
 
   std::vector<PendingRef> pending_;
 };
 
-bool Builder::vector3(const Json& j, const std::string& where, Vec3& out) {
+bool Builder::vector3(const Json& j, const std::string& at, std::string_view key, Vec3& out) {
   FieldValue v;
   std::string why;
   float f[3];
-  if (!plainValue(j, v, why) || !codec_detail::decodeFloats(v, f, 3, &why)) return fail(where, why);
+  if (!plainValue(j, v, why) || !codec_detail::decodeFloats(v, f, 3, &why))
+    return fail(join(at, key), why);
   out = {f[0], f[1], f[2]};
   return true;
 }
@@ -122,48 +128,52 @@ bool Builder::vector3(const Json& j, const std::string& where, Vec3& out) {
 std::unique_ptr<Node> Builder::node(const Json& j, const std::string& at, int depth) {
   if (!j.is_object()) return fail(at, "expected a node object"), nullptr;
   if (depth > kMaxNodeDepth)
-    return fail(at, "nodes nested deeper than " + std::to_string(kMaxNodeDepth) + " levels"), nullptr;
+    return fail(at, "nodes nested deeper than " + std::to_string(kMaxNodeDepth) + " levels"),
+           nullptr;
   auto n = std::make_unique<Node>();
   const Json* components = nullptr;
   const Json* children = nullptr;
   for (const auto& [key, value] : j.items()) {
-    const std::string where = join(at, key);
     Vec3 v;
     if (key == "name" || key == "tag") {
-      if (!value.is_string()) return fail(where, "expected a text"), nullptr;
+      if (!value.is_string()) return fail(join(at, key), "expected a text"), nullptr;
       (key == "name" ? n->name : n->tag) = value.get<std::string>();
     } else if (key == "layer") {
-      const bool ok = value.is_number_integer() && value.get<std::int64_t>() >= 0 && value.get<std::int64_t>() <= 31;
-      if (!ok) return fail(where, "expected a layer number from 0 to 31"), nullptr;
+      const bool ok = value.is_number_integer() && value.get<std::int64_t>() >= 0 &&
+                      value.get<std::int64_t>() <= 31;
+      if (!ok) return fail(join(at, key), "expected a layer number from 0 to 31"), nullptr;
       n->layer = static_cast<int>(value.get<std::int64_t>());
     } else if (key == "active") {
-      if (!value.is_boolean()) return fail(where, "expected true or false"), nullptr;
+      if (!value.is_boolean()) return fail(join(at, key), "expected true or false"), nullptr;
       n->setActive(value.get<bool>());
     } else if (key == "position") {
-      if (!vector3(value, where, v)) return nullptr;
+      if (!vector3(value, at, key, v)) return nullptr;
       n->setLocalPosition(v);
     } else if (key == "rotation") {
-      if (!vector3(value, where, v)) return nullptr;
+      if (!vector3(value, at, key, v)) return nullptr;
       n->setLocalEulerAngles(v);
     } else if (key == "scale") {
-      if (!vector3(value, where, v)) return nullptr;
+      if (!vector3(value, at, key, v)) return nullptr;
       n->setLocalScale(v);
     } else if (key == "components" || key == "children") {
-      if (!value.is_array()) return fail(where, "expected a list"), nullptr;
+      if (!value.is_array()) return fail(join(at, key), "expected a list"), nullptr;
       (key == "components" ? components : children) = &value;
     } else {
       return fail(at, "unknown key " + inQuotes(key) +
-                          " (a node has name, tag, layer, active, position, rotation, scale, components, children)"),
+                          " (a node has name, tag, layer, active, position, rotation, scale, "
+                          "components, children)"),
              nullptr;
     }
   }
   if (components) {
     for (size_t i = 0; i < components->size(); ++i)
-      if (!component((*components)[i], join(at, "components/" + std::to_string(i)), *n)) return nullptr;
+      if (!component((*components)[i], join(at, "components/" + std::to_string(i)), *n))
+        return nullptr;
   }
   if (children) {
     for (size_t i = 0; i < children->size(); ++i) {
-      std::unique_ptr<Node> child = node((*children)[i], join(at, "children/" + std::to_string(i)), depth + 1);
+      std::unique_ptr<Node> child =
+          node((*children)[i], join(at, "children/" + std::to_string(i)), depth + 1);
       if (!child) return nullptr;
       n->appendChild(std::move(child));
     }
@@ -184,36 +194,40 @@ bool Builder::component(const Json& j, const std::string& where, Node& owner) {
   Component* c = owner.addComponent(type->create());
   for (const auto& [key, value] : j.items()) {
     if (key == "type") continue;
-    const std::string fieldAt = at + "." + key;
+    auto fieldAt = [&] { return at + "." + key; };
     if (key == "enabled") {
-      if (!value.is_boolean()) return fail(fieldAt, "expected true or false");
+      if (!value.is_boolean()) return fail(fieldAt(), "expected true or false");
       c->setEnabled(value.get<bool>());
       continue;
     }
     const FieldInfo* f = type->field(key);
     if (!f) return fail(at, "unknown field " + inQuotes(key) + " (" + fieldNames(*type) + ")");
     if (f->ref.kind != RefTarget::None) {
-      pending_.push_back({c, f, &value, fieldAt});
+      pending_.push_back({c, f, &value, fieldAt()});
       continue;
     }
     FieldValue v;
     std::string why;
-    if (!plainValue(value, v, why) || !f->set(*c, v, &why)) return fail(fieldAt, why);
+    if (!plainValue(value, v, why) || !f->set(*c, v, &why)) return fail(fieldAt(), why);
   }
   return true;
 }
 
-bool Builder::reference(const Json& j, const FieldInfo& f, const Node& root, FieldValue& out, std::string& why) {
+bool Builder::reference(const Json& j, const FieldInfo& f, const Node& root, FieldValue& out,
+                        std::string& why) {
   if (j.is_null()) {
     out = FieldValue{};
     return true;
   }
   const bool isAsset = f.ref.kind == RefTarget::AssetRef;
-  const char* shape = isAsset ? "expected an asset reference such as {\"asset\": \"unitColliderBox\"}"
-                              : "expected a reference such as {\"node\": \"1/0\"}";
+  const char* shape = isAsset
+                          ? "expected an asset reference such as {\"asset\": \"unitColliderBox\"}"
+                          : "expected a reference such as {\"node\": \"1/0\"}";
   if (!j.is_object()) return why = shape, false;
   for (const auto& [key, value] : j.items()) {
-    const bool known = isAsset ? key == "asset" : key == "node" || (key == "component" && f.ref.kind == RefTarget::ComponentRef);
+    const bool known =
+        isAsset ? key == "asset"
+                : key == "node" || (key == "component" && f.ref.kind == RefTarget::ComponentRef);
     if (!known) return why = "unexpected key " + inQuotes(key) + "; " + shape, false;
     if (!value.is_string()) return why = inQuotes(key) + " must be a text", false;
   }
@@ -222,7 +236,8 @@ bool Builder::reference(const Json& j, const FieldInfo& f, const Node& root, Fie
     if (path == j.end()) return why = shape, false;
     std::string inner;
     AssetRef<Asset> asset = Resources::load(f.ref.assetKind, path->get<std::string>(), &inner);
-    if (!asset) return why = "cannot load asset " + inQuotes(path->get<std::string>()) + ": " + inner, false;
+    if (!asset)
+      return why = "cannot load asset " + inQuotes(path->get<std::string>()) + ": " + inner, false;
     out = asset;
     return true;
   }
@@ -274,7 +289,8 @@ bool Builder::resolveReferences(const Node& root) {
 /// and column.
 std::string parseMessage(const char* what) {
   std::string_view s(what);
-  if (const size_t end = s.find("] "); s.starts_with("[json.exception.") && end != std::string_view::npos)
+  if (const size_t end = s.find("] ");
+      s.starts_with("[json.exception.") && end != std::string_view::npos)
     s.remove_prefix(end + 2);
   return std::string(s);
 }

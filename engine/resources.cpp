@@ -49,10 +49,15 @@ bool inside(const std::filesystem::path& file, const std::filesystem::path& root
   return r == root.end() && f != file.end();
 }
 
-std::string inQuotes(std::string_view s) { return "\"" + std::string(s) + "\""; }
+std::string inQuotes(std::string_view s) {
+  std::string out = "\"";
+  out.append(s).push_back('"');
+  return out;
+}
 
 /// The loaded asset, or null with `error` (a whole message, file name first).
-std::shared_ptr<const Asset> loadUncached(AssetKind kind, const std::string& path, std::string* error) {
+std::shared_ptr<const Asset> loadUncached(AssetKind kind, const std::string& path,
+                                          std::string* error) {
   State& s = state();
   if (std::string why = refusal(path); !why.empty()) {
     *error = "resource path " + inQuotes(path) + " is refused: " + why +
@@ -85,7 +90,8 @@ std::shared_ptr<const Asset> loadUncached(AssetKind kind, const std::string& pat
   const std::filesystem::path real = std::filesystem::canonical(file, fileEc);
   const std::filesystem::path realRoot = std::filesystem::canonical(s.root, rootEc);
   if (fileEc || rootEc || !inside(real, realRoot)) {
-    *error = shown + ": refused: the file lies outside the content folder " + s.root.generic_string();
+    *error =
+        shown + ": refused: the file lies outside the content folder " + s.root.generic_string();
     return nullptr;
   }
   if (!std::filesystem::is_regular_file(real, ec)) {
@@ -117,7 +123,8 @@ void Resources::setContentRoot(std::filesystem::path root) {
 
 const std::filesystem::path& Resources::contentRoot() { return state().root; }
 
-void Resources::registerLoader(AssetKind kind, std::vector<std::string> extensions, AssetLoader loader) {
+void Resources::registerLoader(AssetKind kind, std::vector<std::string> extensions,
+                               AssetLoader loader) {
   state().loaders[kind] = {std::move(extensions), std::move(loader)};
 }
 

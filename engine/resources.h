@@ -26,7 +26,8 @@ namespace eng {
 
 /// Reads one asset file. On bad content: null, with `error` saying where and what is wrong
 /// (the file name is added by Resources).
-using AssetLoader = std::function<std::shared_ptr<Asset>(const std::filesystem::path& file, std::string* error)>;
+using AssetLoader =
+    std::function<std::shared_ptr<Asset>(const std::filesystem::path& file, std::string* error)>;
 
 class Resources {
  public:
@@ -35,7 +36,8 @@ class Resources {
   static const std::filesystem::path& contentRoot();
 
   /// The loader for one kind and the extensions it reads, tried in order; replaces an earlier one.
-  static void registerLoader(AssetKind kind, std::vector<std::string> extensions, AssetLoader loader);
+  static void registerLoader(AssetKind kind, std::vector<std::string> extensions,
+                             AssetLoader loader);
 
   /// The asset at `path` ("_Fridges/3"), loaded once and cached; null after a reported error.
   template <class A>

@@ -22,8 +22,8 @@ class ClosetRun : public ::testing::Test {
  protected:
   ClosetRun() {
     std::filesystem::create_directories(content());
-    std::filesystem::copy(std::filesystem::path(CLOSET_SOURCE_DIR) / "content" / "scenes", content() / "scenes",
-                          std::filesystem::copy_options::recursive);
+    std::filesystem::copy(std::filesystem::path(CLOSET_SOURCE_DIR) / "content" / "scenes",
+                          content() / "scenes", std::filesystem::copy_options::recursive);
   }
 
   std::filesystem::path content() const { return folder_.path() / "content"; }
@@ -39,8 +39,9 @@ class ClosetRun : public ::testing::Test {
     const std::filesystem::path errFile = folder_.path() / "stderr.txt";
     write(scriptFile, script);
     const std::string cmd = std::string("'") + CLOSET_BINARY + "' --headless --data '" +
-                            (folder_.path() / "data").string() + "' --content '" + content().string() + "' --replay '" +
-                            scriptFile.string() + "' 2>'" + errFile.string() + "'";
+                            (folder_.path() / "data").string() + "' --content '" +
+                            content().string() + "' --replay '" + scriptFile.string() + "' 2>'" +
+                            errFile.string() + "'";
     RunResult r;
     const int raw = std::system(cmd.c_str());
     r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
@@ -76,9 +77,11 @@ TEST_F(ClosetRun, BadSceneFileStopsTheRunWithStatus2AndNamesFileAndField) {
     bool atBoot;
   };
   const Case cases[] = {
-      {"broken JSON in the loading scene", "0.json", "{\"roots\": [\n  {\"name\": \"Loading\",}\n]}",
+      {"broken JSON in the loading scene", "0.json",
+       "{\"roots\": [\n  {\"name\": \"Loading\",}\n]}",
        "scenes/0.json: parse error at line 2, column 22", true},
-      {"unknown component in the loading scene", "0.json", R"({"roots": [{"components": [{"type": "Lodaing"}]}]})",
+      {"unknown component in the loading scene", "0.json",
+       R"({"roots": [{"components": [{"type": "Lodaing"}]}]})",
        "scenes/0.json: roots/0/components/0: unknown component type \"Lodaing\"", true},
       {"bad field in the tutorial scene, found while running", "1.json",
        R"({"roots": [{"tag": "MainCamera", "components": [{"type": "Camera", "fieldOfView": "wide"}]}]})",
@@ -88,7 +91,8 @@ TEST_F(ClosetRun, BadSceneFileStopsTheRunWithStatus2AndNamesFileAndField) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     std::filesystem::remove_all(content() / "scenes");
-    std::filesystem::copy(std::filesystem::path(CLOSET_SOURCE_DIR) / "content" / "scenes", content() / "scenes");
+    std::filesystem::copy(std::filesystem::path(CLOSET_SOURCE_DIR) / "content" / "scenes",
+                          content() / "scenes");
     if (*c.json) {
       write(content() / "scenes" / c.scene, c.json);
     } else {
@@ -111,7 +115,9 @@ TEST_F(ClosetRun, MissingContentFolderStopsWithStatus2) {
   std::filesystem::remove_all(content());
   const RunResult r = run(kPlay);
   EXPECT_EQ(r.status, 2);
-  EXPECT_NE(r.err.find("the content folder " + content().string() + " does not exist"), std::string::npos) << r.err;
+  EXPECT_NE(r.err.find("the content folder " + content().string() + " does not exist"),
+            std::string::npos)
+      << r.err;
 }
 
 TEST_F(ClosetRun, BadScriptLineStopsWithStatus2NamingTheLine) {

@@ -38,7 +38,9 @@ class ContentFolder {
   /// The folder the content folder sits in, for files that must lie outside it.
   const std::filesystem::path& outside() const { return folder_.path(); }
   /// The name Resources gives `relative` in its messages.
-  std::string shown(const std::string& relative) const { return (root_ / relative).generic_string(); }
+  std::string shown(const std::string& relative) const {
+    return (root_ / relative).generic_string();
+  }
 
   const std::vector<std::string>& errors() const { return eng::Resources::contentErrors(); }
   const LogCapture& log() const { return log_; }

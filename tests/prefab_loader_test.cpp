@@ -58,11 +58,13 @@ const BadCase kBadCases[] = {
      "children/1/position: expected a list of 3 numbers"},
     {"children not a list", R"({"children": {}})", "children: expected a list"},
     {"child not an object", R"({"children": [7]})", "children/0: expected a node object"},
-    {"component without type", R"({"components": [{"label": "x"}]})", "components/0: a component needs \"type\""},
+    {"component without type", R"({"components": [{"label": "x"}]})",
+     "components/0: a component needs \"type\""},
     {"unknown component type", R"({"components": [{"type": "Fridge"}]})",
      "components/0: unknown component type \"Fridge\""},
     {"unknown field", R"({"components": [{"type": "Probe", "speed": 1}]})",
-     "components/0 (Probe): unknown field \"speed\" (Probe has label, counter, target, peer, targets, offset)"},
+     "components/0 (Probe): unknown field \"speed\" (Probe has label, counter, target, peer, "
+     "targets, offset)"},
     {"fraction for a whole number",
      R"({"children": [{}, {}, {"components": [{"type": "Camera"}, {"type": "Probe", "counter": 2.5}]}]})",
      "children/2/components/1 (Probe).counter: expected a whole number"},
@@ -72,7 +74,8 @@ const BadCase kBadCases[] = {
      "components/0 (Camera).fieldOfView: expected a number"},
     {"vector with a text", R"({"components": [{"type": "Probe", "offset": [1, "a", 3]}]})",
      "components/0 (Probe).offset: expected numbers only"},
-    {"list element of the wrong type", R"({"components": [{"type": "Holder", "counts": [1, true]}]})",
+    {"list element of the wrong type",
+     R"({"components": [{"type": "Holder", "counts": [1, true]}]})",
      "components/0 (Holder).counts: expected a whole number"},
     {"enabled not a flag", R"({"components": [{"type": "Probe", "enabled": 1}]})",
      "components/0 (Probe).enabled: expected true or false"},
@@ -80,26 +83,31 @@ const BadCase kBadCases[] = {
      "components/0 (Probe).label: expected a value, not an object"},
     {"reference as a bare text", R"({"components": [{"type": "Probe", "target": "0"}]})",
      "components/0 (Probe).target: expected a reference such as {\"node\": \"1/0\"}"},
-    {"no such child", R"({"children": [{}], "components": [{"type": "Probe", "target": {"node": "0/3"}}]})",
+    {"no such child",
+     R"({"children": [{}], "components": [{"type": "Probe", "target": {"node": "0/3"}}]})",
      "components/0 (Probe).target: no node at child path \"0/3\" in this file"},
-    {"node without the component", R"({"children": [{}], "components": [{"type": "Probe", "peer": {"node": "0"}}]})",
+    {"node without the component",
+     R"({"children": [{}], "components": [{"type": "Probe", "peer": {"node": "0"}}]})",
      "components/0 (Probe).peer: node \"0\" has no Probe"},
     {"named component of another type",
      R"({"children": [{"components": [{"type": "Camera"}]}],
          "components": [{"type": "Probe", "peer": {"node": "0", "component": "Camera"}}]})",
      "components/0 (Probe).peer: a Camera is not a Probe"},
-    {"component named on a node field", R"({"components": [{"type": "Probe", "target": {"node": "", "component": "Probe"}}]})",
+    {"component named on a node field",
+     R"({"components": [{"type": "Probe", "target": {"node": "", "component": "Probe"}}]})",
      "components/0 (Probe).target: unexpected key \"component\""},
     {"bad element of a reference list",
      R"({"components": [{"type": "Probe", "targets": [{"node": ""}, {"node": "9"}]}]})",
      "components/0 (Probe).targets/1: no node at child path \"9\" in this file"},
     {"missing asset", R"({"components": [{"type": "Holder", "model": {"asset": "nowhere"}}]})",
      "components/0 (Holder).model: cannot load asset \"nowhere\": missing resource \"nowhere\""},
-    {"node reference for an asset", R"({"components": [{"type": "Holder", "model": {"node": ""}}]})",
+    {"node reference for an asset",
+     R"({"components": [{"type": "Holder", "model": {"node": ""}}]})",
      "components/0 (Holder).model: unexpected key \"node\"; expected an asset reference"},
     {"asset refers to itself", R"({"components": [{"type": "Holder", "model": {"asset": "bad"}}]})",
      "refers back to itself"},
-    {"scene file with another key", R"({"roots": [], "name": "x"})", "a scene file holds only \"roots\""},
+    {"scene file with another key", R"({"roots": [], "name": "x"})",
+     "a scene file holds only \"roots\""},
     {"bad node in a scene", R"({"roots": [{}, {"components": [{"type": "Nope"}]}]})",
      "roots/1/components/0: unknown component type \"Nope\""},
 };
@@ -121,13 +129,16 @@ TEST_F(PrefabLoaderTest, BadContentGivesOneMessageWithFileAndFieldAndNoPrefab) {
 
 TEST_F(PrefabLoaderTest, BrokenAssetReferredToIsReportedWithTheFieldThatRefersToIt) {
   content.write("inner.json", "{\"name\": ");
-  content.write("outer.json", R"({"children": [{"components": [{"type": "Holder", "models": [null, {"asset": "inner"}]}]}]})");
+  content.write(
+      "outer.json",
+      R"({"children": [{"components": [{"type": "Holder", "models": [null, {"asset": "inner"}]}]}]})");
   EXPECT_EQ(eng::Resources::Load<eng::Prefab>("outer"), nullptr);
   ASSERT_EQ(content.errors().size(), 1u);
-  EXPECT_EQ(content.errors()[0].rfind(content.shown("outer.json") +
-                                          ": children/0/components/0 (Holder).models/1: cannot load asset \"inner\": " +
-                                          content.shown("inner.json") + ": parse error at line 1",
-                                      0),
+  EXPECT_EQ(content.errors()[0].rfind(
+                content.shown("outer.json") +
+                    ": children/0/components/0 (Holder).models/1: cannot load asset \"inner\": " +
+                    content.shown("inner.json") + ": parse error at line 1",
+                0),
             0u)
       << content.errors()[0];
 }
@@ -141,8 +152,8 @@ TEST_F(PrefabLoaderTest, NestingBeyondTheLimitIsRefusedNotFollowed) {
   EXPECT_EQ(eng::parsePrefab(deep, &error), nullptr);
   EXPECT_NE(error.find("nodes nested deeper than 64 levels"), std::string::npos) << error;
 
-  const std::string lists = R"({"components": [{"type": "Holder", "counts": )" + std::string(100000, '[') +
-                            std::string(100000, ']') + "}]}";
+  const std::string lists = R"({"components": [{"type": "Holder", "counts": )" +
+                            std::string(100000, '[') + std::string(100000, ']') + "}]}";
   EXPECT_EQ(eng::parsePrefab(lists, &error), nullptr);
   EXPECT_NE(error.find("(Holder).counts: lists nested too deeply"), std::string::npos) << error;
 }
@@ -254,6 +265,7 @@ TEST_F(PrefabLoaderTest, SceneRootsJoinTogetherWithReferencesAcrossRoots) {
   auto* probe = roots[0]->getComponent<Probe>();
   EXPECT_EQ(probe->target.get(), roots[1]);
   EXPECT_EQ(probe->peer.get(), roots[1]->child(0)->getComponent<Probe>());
-  EXPECT_EQ(roots[0]->getComponent<Holder>()->rootsAtAwake, 2u) << "every root is in before the first awake";
+  EXPECT_EQ(roots[0]->getComponent<Holder>()->rootsAtAwake, 2u)
+      << "every root is in before the first awake";
   EXPECT_EQ(scene->root().childCount(), 2) << "the loaded scene file stays whole for the next load";
 }

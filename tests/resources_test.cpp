@@ -27,10 +27,8 @@ TEST_F(ResourcesTest, RefusesPathsThatCouldLeaveTheContentFolder) {
   content.write("x.json", kPlainNode);
   content.write("a/b.json", kPlainNode);
   const Refusal cases[] = {
-      {"", "it is empty"},
-      {"/etc/passwd", "it is absolute"},
-      {"../x", "contains \"..\""},
-      {"a/../x", "contains \"..\""},
+      {"", "it is empty"},         {"/etc/passwd", "it is absolute"},
+      {"../x", "contains \"..\""}, {"a/../x", "contains \"..\""},
       {"a\\b", "backslash"},
   };
   for (const Refusal& c : cases) {
@@ -38,11 +36,13 @@ TEST_F(ResourcesTest, RefusesPathsThatCouldLeaveTheContentFolder) {
     eng::Resources::clearContentErrors();
     EXPECT_EQ(eng::Resources::Load<eng::Prefab>(c.path), nullptr);
     ASSERT_EQ(content.errors().size(), 1u);
-    EXPECT_NE(content.errors()[0].find("resource path \"" + std::string(c.path) + "\" is refused"), std::string::npos)
+    EXPECT_NE(content.errors()[0].find("resource path \"" + std::string(c.path) + "\" is refused"),
+              std::string::npos)
         << content.errors()[0];
     EXPECT_NE(content.errors()[0].find(c.reason), std::string::npos) << content.errors()[0];
   }
-  EXPECT_EQ(content.log().of(eng::LogLevel::Error).size(), std::size(cases)) << "every refusal is logged";
+  EXPECT_EQ(content.log().of(eng::LogLevel::Error).size(), std::size(cases))
+      << "every refusal is logged";
 }
 
 TEST_F(ResourcesTest, RefusesSymlinksThatLeadOutsideButFollowThoseThatStayInside) {
@@ -50,7 +50,8 @@ TEST_F(ResourcesTest, RefusesSymlinksThatLeadOutsideButFollowThoseThatStayInside
   std::filesystem::create_directories(content.outside() / "elsewhere");
   std::ofstream(content.outside() / "elsewhere" / "x.json") << kPlainNode;
   std::filesystem::create_symlink(content.outside() / "secret.json", content.root() / "leak.json");
-  std::filesystem::create_directory_symlink(content.outside() / "elsewhere", content.root() / "dir");
+  std::filesystem::create_directory_symlink(content.outside() / "elsewhere",
+                                            content.root() / "dir");
   content.write("real.json", kPlainNode);
   std::filesystem::create_symlink(content.root() / "real.json", content.root() / "alias.json");
 
@@ -59,7 +60,8 @@ TEST_F(ResourcesTest, RefusesSymlinksThatLeadOutsideButFollowThoseThatStayInside
     eng::Resources::clearContentErrors();
     EXPECT_EQ(eng::Resources::Load<eng::Prefab>(path), nullptr);
     ASSERT_EQ(content.errors().size(), 1u);
-    EXPECT_NE(content.errors()[0].find("outside the content folder"), std::string::npos) << content.errors()[0];
+    EXPECT_NE(content.errors()[0].find("outside the content folder"), std::string::npos)
+        << content.errors()[0];
   }
   eng::Resources::clearContentErrors();
   auto alias = eng::Resources::Load<eng::Prefab>("alias");
@@ -87,7 +89,8 @@ TEST_F(ResourcesTest, LoadsOnceAndSharesTheAssetUntilTheCacheIsCleared) {
   ASSERT_NE(a, nullptr);
   EXPECT_EQ(a->path, "_Baskets/2");
   content.write("_Baskets/2.json", R"({"name": "second"})");
-  EXPECT_EQ(eng::Resources::Load<eng::Prefab>("_Baskets/2"), a) << "parsed once, cached for the run";
+  EXPECT_EQ(eng::Resources::Load<eng::Prefab>("_Baskets/2"), a)
+      << "parsed once, cached for the run";
 
   eng::Resources::clearCache();
   auto b = eng::Resources::Load<eng::Prefab>("_Baskets/2");
@@ -116,16 +119,17 @@ class TestMesh final : public eng::Asset {
 }  // namespace
 
 TEST_F(ResourcesTest, RegisteredLoaderReadsItsExtensionsInOrderAndItsErrorsNameTheFile) {
-  eng::Resources::registerLoader(eng::AssetKind::Mesh, {".obj", ".ply"},
-                                 [](const std::filesystem::path& file, std::string* error) -> std::shared_ptr<eng::Asset> {
-                                   if (std::filesystem::file_size(file) == 0) {
-                                     *error = "no vertices";
-                                     return nullptr;
-                                   }
-                                   auto mesh = std::make_shared<TestMesh>();
-                                   mesh->file = file.filename().string();
-                                   return mesh;
-                                 });
+  eng::Resources::registerLoader(
+      eng::AssetKind::Mesh, {".obj", ".ply"},
+      [](const std::filesystem::path& file, std::string* error) -> std::shared_ptr<eng::Asset> {
+        if (std::filesystem::file_size(file) == 0) {
+          *error = "no vertices";
+          return nullptr;
+        }
+        auto mesh = std::make_shared<TestMesh>();
+        mesh->file = file.filename().string();
+        return mesh;
+      });
   content.write("both.obj", "v");
   content.write("both.ply", "v");
   content.write("only.ply", "v");
@@ -142,7 +146,8 @@ TEST_F(ResourcesTest, RegisteredLoaderReadsItsExtensionsInOrderAndItsErrorsNameT
   EXPECT_EQ(eng::Resources::Load<TestMesh>("empty"), nullptr);
   ASSERT_EQ(content.errors().size(), 1u);
   EXPECT_EQ(content.errors()[0], content.shown("empty.obj") + ": no vertices");
-  EXPECT_EQ(eng::Resources::Load<eng::Prefab>("both"), nullptr) << "a prefab is read from .json only";
+  EXPECT_EQ(eng::Resources::Load<eng::Prefab>("both"), nullptr)
+      << "a prefab is read from .json only";
 }
 
 TEST_F(ResourcesTest, HandsTheFailureToACallerThatAsksForItInsteadOfReporting) {
