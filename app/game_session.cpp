@@ -2,10 +2,11 @@
 
 #include "app/product.h"
 #include "engine/data_folder.h"
+#include "engine/prefab.h"
 #include "engine/prefs.h"
+#include "engine/resources.h"
 #include "game/game_types.h"
 #include "menus/global_values.h"
-#include "menus/loading.h"
 #include "menus/scene_index.h"
 
 #ifndef CLOSET_CONTENT_DIR
@@ -16,16 +17,23 @@ std::filesystem::path defaultContentFolder() { return CLOSET_CONTENT_DIR; }
 
 namespace {
 
-void buildScene(int index, eng::Scene& scene) {
-  if (index == kLoadingScene) {
-    scene.createNode("Loading")->addComponent<Loading>();
-  }
-  // The tutorial and game scenes get their content with their subsystems.
+/// Scene `index` from content/scenes/<index>.json. A file that cannot be loaded leaves the scene
+/// empty; the error is a content error, on which the runner stops.
+void buildScene(eng::Engine& engine, int index) {
+  auto file = eng::Resources::Load<eng::Prefab>("scenes/" + std::to_string(index));
+  if (file) engine.instantiateRoots(file->root());
 }
 
 }  // namespace
 
 std::unique_ptr<GameSession> GameSession::boot(const BootOptions& options, std::string* error) {
+  const std::filesystem::path content =
+      options.contentFolder.empty() ? defaultContentFolder() : options.contentFolder;
+  std::error_code ec;
+  if (!std::filesystem::is_directory(content, ec)) {
+    if (error) *error = "the content folder " + content.string() + " does not exist";
+    return nullptr;
+  }
   const std::filesystem::path data = options.dataFolder.empty() ? eng::defaultDataFolder() : options.dataFolder;
   // A store that cannot be opened is reported by Prefs itself; the game then runs on defaults.
   eng::Prefs::open(data);
@@ -33,15 +41,23 @@ std::unique_ptr<GameSession> GameSession::boot(const BootOptions& options, std::
     GlobalValues::setCurrentCloset(*options.closet);
     GlobalValues::setTutorialDone(true);
   }
-  (void)error;
   eng::AppInfo::set(productInfo());
   registerGameTypes();
+  eng::Resources::setContentRoot(content);
 
   std::unique_ptr<GameSession> session(new GameSession());
-  session->engine_.setInputSource(&session->input_);
-  session->engine_.setSceneBuilder(buildScene);
-  session->engine_.loadSceneNow(kLoadingScene);
+  eng::Engine& engine = session->engine_;
+  engine.setInputSource(&session->input_);
+  engine.setSceneBuilder([&engine](int index, eng::Scene&) { buildScene(engine, index); });
+  engine.loadSceneNow(kLoadingScene);
+  if (!eng::Resources::contentErrors().empty()) {
+    if (error) *error = "the game cannot start: the content has errors (reported above)";
+    return nullptr;
+  }
   return session;
 }
 
-GameSession::~GameSession() { eng::Prefs::close(); }
+GameSession::~GameSession() {
+  eng::Resources::clearCache();
+  eng::Prefs::close();
+}

@@ -19,8 +19,9 @@ struct BootOptions {
 
 class GameSession {
  public:
-  /// Opens the store, registers the game's types, loads scene 0. Null with `error` when the
-  /// game cannot start (the message names the file or folder and what is wrong).
+  /// Opens the store, registers the game's types, points Resources at the content folder and
+  /// loads scene 0. Null with `error` when the game cannot start: no content folder, or content
+  /// errors while loading scene 0 (those are written to the log as they are found).
   static std::unique_ptr<GameSession> boot(const BootOptions& options, std::string* error);
   ~GameSession();
 

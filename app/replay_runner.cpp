@@ -6,6 +6,7 @@
 #include "app/replay_targets.h"
 #include "app/state_dump.h"
 #include "engine/engine.h"
+#include "engine/resources.h"
 #include "platform/headless/headless_clock.h"
 #include "platform/headless/scripted_input.h"
 
@@ -22,7 +23,13 @@ bool Runner::resolve(const Point& p, eng::Vec2& out, std::string* why) const {
   return true;
 }
 
-void Runner::frames(long n) { headless::stepFrames(engine_, n); }
+namespace {
+bool contentFailed() { return !eng::Resources::contentErrors().empty(); }
+}  // namespace
+
+void Runner::frames(long n) {
+  for (long i = 0; i < n && !contentFailed(); ++i) headless::stepFrames(engine_, 1);
+}
 
 bool Runner::dump(const std::filesystem::path& file, std::string* error) {
   std::ofstream out(file, std::ios::binary | std::ios::trunc);
@@ -88,6 +95,10 @@ bool Runner::run(const std::vector<Command>& commands, std::string_view fileName
       case Command::Dump:
         ok = dump(c.file, &why);
         break;
+    }
+    if (ok && contentFailed()) {
+      why = "stopped: the content has errors (reported above)";
+      ok = false;
     }
     if (!ok) {
       if (error) *error = std::string(fileName) + ":" + std::to_string(c.line) + ": " + why;

@@ -21,7 +21,9 @@ class Runner {
  public:
   Runner(eng::Engine& engine, headless::ScriptedInput& input) : engine_(engine), input_(input) {}
 
-  /// Runs every command; false with `error` naming the line when one cannot be carried out.
+  /// Runs every command; false with `error` naming the line when one cannot be carried out or
+  /// when content errors (Resources::contentErrors) have occurred: the run stops at the frame
+  /// that found them.
   bool run(const std::vector<Command>& commands, std::string_view fileName, std::string* error);
 
   /// Writes the state dump to `file`; false with a reason.
@@ -29,6 +31,7 @@ class Runner {
 
  private:
   bool resolve(const Point& p, eng::Vec2& out, std::string* why) const;
+  /// Steps up to `n` frames, fewer once there are content errors.
   void frames(long n);
 
   eng::Engine& engine_;

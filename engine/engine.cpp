@@ -191,7 +191,7 @@ std::unique_ptr<Node> cloneTree(const Node& src, std::unordered_map<const Object
 
 }  // namespace
 
-Node* Engine::instantiate(const Node& prefab, Node* parent) {
+std::unique_ptr<Node> Engine::cloneRemapped(const Node& prefab) {
   std::unordered_map<const Object*, Object*> map;
   std::vector<std::pair<Component*, const Component*>> made;
   std::unique_ptr<Node> copy = cloneTree(prefab, map, made);
@@ -203,7 +203,27 @@ Node* Engine::instantiate(const Node& prefab, Node* parent) {
     fresh->type().forEachField([&](const FieldInfo& f) {
       if (f.remap) f.remap(*fresh, remap);
     });
-  return scene_.adopt(std::move(copy), parent);
+  return copy;
+}
+
+Node* Engine::instantiate(const Node& prefab, Node* parent) {
+  return scene_.adopt(cloneRemapped(prefab), parent);
+}
+
+std::vector<Node*> Engine::instantiateRoots(const Node& holder) {
+  std::unique_ptr<Node> copy = cloneRemapped(holder);
+  std::vector<Node*> roots;
+  while (copy->childCount() > 0) {
+    std::unique_ptr<Node> root = copy->child(0)->detach();
+    root->worldDirty_ = false;
+    root->markTransformDirty();
+    root->setSceneRecursive(&scene_);
+    roots.push_back(root.get());
+    scene_.roots_.push_back(std::move(root));
+  }
+  for (Node* root : roots)
+    if (root->activeInHierarchy()) scene_.activateTree(root);
+  return roots;
 }
 
 // ---- destruction -------------------------------------------------------------------------------

@@ -60,6 +60,10 @@ class Engine {
   /// A deep copy of `prefab` in the scene, every reference inside the prefab pointing at the copy;
   /// under `parent` keeping the prefab root's local values, or as a root at its own values.
   Node* instantiate(const Node& prefab, Node* parent = nullptr);
+  /// Deep copies of the children of `holder` as new roots of the scene (a scene file's roots),
+  /// references among all of them pointing at the copies. Every root joins the scene before the
+  /// first awake runs, so an awake may look at any of them.
+  std::vector<Node*> instantiateRoots(const Node& holder);
   /// Destroyed at the end of this frame (onDisable, onDestroy, then gone).
   void destroy(Node* node);
   void destroy(Component* component);
@@ -84,6 +88,8 @@ class Engine {
   void runColliderEvents();
   void runStage(FrameStage stage);
   void processDestruction();
+  /// A free deep copy of `prefab` with its inner references pointing into the copy.
+  std::unique_ptr<Node> cloneRemapped(const Node& prefab);
   template <class Fn>
   void forEachLive(Fn&& fn);
 

@@ -10,6 +10,7 @@
 //     return type;
 //   }
 
+#include <climits>
 #include <functional>
 #include <memory>
 #include <span>
@@ -103,8 +104,11 @@ template <>
 struct FieldCodec<int> {
   static FieldValue encode(int i) { return static_cast<long long>(i); }
   static bool decode(const FieldValue& v, int& out, std::string* why) {
-    if (auto* i = std::get_if<long long>(&v.value)) return out = static_cast<int>(*i), true;
-    return codec_detail::fail(why, "a whole number");
+    auto* i = std::get_if<long long>(&v.value);
+    if (!i) return codec_detail::fail(why, "a whole number");
+    // A number beyond int would wrap to some other value, silently.
+    if (*i < INT_MIN || *i > INT_MAX) return codec_detail::fail(why, "a whole number within int range");
+    return out = static_cast<int>(*i), true;
   }
 };
 template <>

@@ -1,0 +1,351 @@
+// The one place that reads JSON content. Loading runs in two passes: the first builds every
+// node and component and sets the plain fields; the second resolves references, so that a
+// field may refer to a node that comes later in the file.
+
+#include "engine/prefab_loader.h"
+
+#include <climits>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+
+#include "engine/component.h"
+#include "engine/resources.h"
+#include "engine/type_info.h"
+
+namespace eng {
+namespace {
+
+using Json = nlohmann::json;
+
+// Far beyond any closet (storage, grid, layer, row, cell); keeps hostile files off the stack.
+constexpr int kMaxNodeDepth = 64;
+constexpr int kMaxValueDepth = 16;
+
+std::string inQuotes(std::string_view s) {
+  std::string out = "\"";
+  out.append(s).push_back('"');
+  return out;
+}
+
+std::string join(const std::string& at, std::string_view key) {
+  return at.empty() ? std::string(key) : at + "/" + std::string(key);
+}
+
+std::string nodeNamed(std::string_view path) {
+  return path.empty() ? std::string("the root node") : "node " + inQuotes(path);
+}
+
+/// A plain (non-reference) JSON value as a FieldValue; false with `why`.
+bool plainValue(const Json& j, FieldValue& out, std::string& why, int depth = 0) {
+  switch (j.type()) {
+    case Json::value_t::null:
+      out = FieldValue{};
+      return true;
+    case Json::value_t::boolean:
+      out = j.get<bool>();
+      return true;
+    case Json::value_t::number_integer:
+      out = static_cast<long long>(j.get<std::int64_t>());
+      return true;
+    case Json::value_t::number_unsigned: {
+      const auto u = j.get<std::uint64_t>();
+      out = u <= static_cast<std::uint64_t>(LLONG_MAX) ? FieldValue(static_cast<long long>(u))
+                                                       : FieldValue(static_cast<double>(u));
+      return true;
+    }
+    case Json::value_t::number_float:
+      out = j.get<double>();
+      return true;
+    case Json::value_t::string:
+      out = j.get<std::string>();
+      return true;
+    case Json::value_t::array: {
+      if (depth >= kMaxValueDepth) {
+        why = "lists nested too deeply";
+        return false;
+      }
+      FieldList list;
+      list.reserve(j.size());
+      for (const Json& e : j) {
+        if (!plainValue(e, list.emplace_back(), why, depth + 1)) return false;
+      }
+      out = std::move(list);
+      return true;
+    }
+    default:
+      why = "expected a value, not an object (this field holds no reference)";
+      return false;
+  }
+}
+
+/// Collects the names of a type's fields for "unknown field" messages.
+std::string fieldNames(const TypeInfo& type) {
+  std::string names;
+  type.forEachField([&](const FieldInfo& f) { names += (names.empty() ? "" : ", ") + f.name; });
+  return names.empty() ? type.name + " has no fields" : type.name + " has " + names;
+}
+
+class Builder {
+ public:
+  /// The node tree of `j`, or null after setting `error`.
+  std::unique_ptr<Node> node(const Json& j, const std::string& at, int depth);
+  /// The second pass: every reference field, against the finished tree.
+  bool resolveReferences(const Node& root);
+
+  std::string error;
+
+ private:
+  struct PendingRef {
+    Component* component;
+    const FieldInfo* field;
+    const Json* value;
+    std::string where;
+  };
+
+  bool fail(const std::string& where, std::string what) {
+    error = (where.empty() ? std::string("the root node") : where) + ": " + what;
+    return false;
+  }
+  bool vector3(const Json& j, const std::string& at, std::string_view key, Vec3& out);
+  bool component(const Json& j, const std::string& where, Node& owner);
+  bool reference(const Json& j, const FieldInfo& f, const Node& root, FieldValue& out,
+                 std::string& why);
+
+  std::vector<PendingRef> pending_;
+};
+
+bool Builder::vector3(const Json& j, const std::string& at, std::string_view key, Vec3& out) {
+  FieldValue v;
+  std::string why;
+  float f[3];
+  if (!plainValue(j, v, why) || !codec_detail::decodeFloats(v, f, 3, &why))
+    return fail(join(at, key), why);
+  out = {f[0], f[1], f[2]};
+  return true;
+}
+
+std::unique_ptr<Node> Builder::node(const Json& j, const std::string& at, int depth) {
+  if (!j.is_object()) return fail(at, "expected a node object"), nullptr;
+  if (depth > kMaxNodeDepth)
+    return fail(at, "nodes nested deeper than " + std::to_string(kMaxNodeDepth) + " levels"),
+           nullptr;
+  auto n = std::make_unique<Node>();
+  const Json* components = nullptr;
+  const Json* children = nullptr;
+  for (const auto& [key, value] : j.items()) {
+    Vec3 v;
+    if (key == "name" || key == "tag") {
+      if (!value.is_string()) return fail(join(at, key), "expected a text"), nullptr;
+      (key == "name" ? n->name : n->tag) = value.get<std::string>();
+    } else if (key == "layer") {
+      const bool ok = value.is_number_integer() && value.get<std::int64_t>() >= 0 &&
+                      value.get<std::int64_t>() <= 31;
+      if (!ok) return fail(join(at, key), "expected a layer number from 0 to 31"), nullptr;
+      n->layer = static_cast<int>(value.get<std::int64_t>());
+    } else if (key == "active") {
+      if (!value.is_boolean()) return fail(join(at, key), "expected true or false"), nullptr;
+      n->setActive(value.get<bool>());
+    } else if (key == "position") {
+      if (!vector3(value, at, key, v)) return nullptr;
+      n->setLocalPosition(v);
+    } else if (key == "rotation") {
+      if (!vector3(value, at, key, v)) return nullptr;
+      n->setLocalEulerAngles(v);
+    } else if (key == "scale") {
+      if (!vector3(value, at, key, v)) return nullptr;
+      n->setLocalScale(v);
+    } else if (key == "components" || key == "children") {
+      if (!value.is_array()) return fail(join(at, key), "expected a list"), nullptr;
+      (key == "components" ? components : children) = &value;
+    } else {
+      return fail(at, "unknown key " + inQuotes(key) +
+                          " (a node has name, tag, layer, active, position, rotation, scale, "
+                          "components, children)"),
+             nullptr;
+    }
+  }
+  if (components) {
+    for (size_t i = 0; i < components->size(); ++i)
+      if (!component((*components)[i], join(at, "components/" + std::to_string(i)), *n))
+        return nullptr;
+  }
+  if (children) {
+    for (size_t i = 0; i < children->size(); ++i) {
+      std::unique_ptr<Node> child =
+          node((*children)[i], join(at, "children/" + std::to_string(i)), depth + 1);
+      if (!child) return nullptr;
+      n->appendChild(std::move(child));
+    }
+  }
+  return n;
+}
+
+bool Builder::component(const Json& j, const std::string& where, Node& owner) {
+  if (!j.is_object()) return fail(where, "expected a component object");
+  auto typeKey = j.find("type");
+  if (typeKey == j.end()) return fail(where, "a component needs \"type\"");
+  if (!typeKey->is_string()) return fail(where + ".type", "expected a text");
+  const std::string typeName = typeKey->get<std::string>();
+  const TypeInfo* type = TypeRegistry::find(typeName);
+  if (!type) return fail(where, "unknown component type " + inQuotes(typeName));
+  if (!type->create) return fail(where, typeName + " cannot be created on its own");
+  const std::string at = where + " (" + typeName + ")";
+  Component* c = owner.addComponent(type->create());
+  for (const auto& [key, value] : j.items()) {
+    if (key == "type") continue;
+    auto fieldAt = [&] { return at + "." + key; };
+    if (key == "enabled") {
+      if (!value.is_boolean()) return fail(fieldAt(), "expected true or false");
+      c->setEnabled(value.get<bool>());
+      continue;
+    }
+    const FieldInfo* f = type->field(key);
+    if (!f) return fail(at, "unknown field " + inQuotes(key) + " (" + fieldNames(*type) + ")");
+    if (f->ref.kind != RefTarget::None) {
+      pending_.push_back({c, f, &value, fieldAt()});
+      continue;
+    }
+    FieldValue v;
+    std::string why;
+    if (!plainValue(value, v, why) || !f->set(*c, v, &why)) return fail(fieldAt(), why);
+  }
+  return true;
+}
+
+bool Builder::reference(const Json& j, const FieldInfo& f, const Node& root, FieldValue& out,
+                        std::string& why) {
+  if (j.is_null()) {
+    out = FieldValue{};
+    return true;
+  }
+  const bool isAsset = f.ref.kind == RefTarget::AssetRef;
+  const char* shape = isAsset
+                          ? "expected an asset reference such as {\"asset\": \"unitColliderBox\"}"
+                          : "expected a reference such as {\"node\": \"1/0\"}";
+  if (!j.is_object()) return why = shape, false;
+  for (const auto& [key, value] : j.items()) {
+    const bool known =
+        isAsset ? key == "asset"
+                : key == "node" || (key == "component" && f.ref.kind == RefTarget::ComponentRef);
+    if (!known) return why = "unexpected key " + inQuotes(key) + "; " + shape, false;
+    if (!value.is_string()) return why = inQuotes(key) + " must be a text", false;
+  }
+  if (isAsset) {
+    auto path = j.find("asset");
+    if (path == j.end()) return why = shape, false;
+    std::string inner;
+    AssetRef<Asset> asset = Resources::load(f.ref.assetKind, path->get<std::string>(), &inner);
+    if (!asset)
+      return why = "cannot load asset " + inQuotes(path->get<std::string>()) + ": " + inner, false;
+    out = asset;
+    return true;
+  }
+  auto path = j.find("node");
+  if (path == j.end()) return why = shape, false;
+  const std::string nodePath = path->get<std::string>();
+  Node* target = root.findPath(nodePath);
+  if (!target) return why = "no node at child path " + inQuotes(nodePath) + " in this file", false;
+  if (f.ref.kind == RefTarget::NodeRef) {
+    out = static_cast<Object*>(target);
+    return true;
+  }
+  const TypeInfo& wanted = *f.ref.componentType();
+  const TypeInfo* named = &wanted;
+  if (auto name = j.find("component"); name != j.end()) {
+    named = TypeRegistry::find(name->get<std::string>());
+    if (!named) return why = "unknown component type " + inQuotes(name->get<std::string>()), false;
+  }
+  for (const auto& c : target->components()) {
+    if (!named->isInstance(*c)) continue;
+    if (!wanted.isInstance(*c)) return why = "a " + named->name + " is not a " + wanted.name, false;
+    out = static_cast<Object*>(c.get());
+    return true;
+  }
+  return why = nodeNamed(nodePath) + " has no " + named->name, false;
+}
+
+bool Builder::resolveReferences(const Node& root) {
+  for (const PendingRef& p : pending_) {
+    FieldValue v;
+    std::string why;
+    if (p.field->isList) {
+      if (!p.value->is_array()) return fail(p.where, "expected a list of references");
+      FieldList list;
+      for (size_t i = 0; i < p.value->size(); ++i) {
+        if (!reference((*p.value)[i], *p.field, root, list.emplace_back(), why))
+          return fail(p.where + "/" + std::to_string(i), why);
+      }
+      v = std::move(list);
+    } else if (!reference(*p.value, *p.field, root, v, why)) {
+      return fail(p.where, why);
+    }
+    if (!p.field->set(*p.component, v, &why)) return fail(p.where, why);
+  }
+  return true;
+}
+
+/// nlohmann's message without its "[json.exception.parse_error.101] " prefix; it names the line
+/// and column.
+std::string parseMessage(const char* what) {
+  std::string_view s(what);
+  if (const size_t end = s.find("] ");
+      s.starts_with("[json.exception.") && end != std::string_view::npos)
+    s.remove_prefix(end + 2);
+  return std::string(s);
+}
+
+}  // namespace
+
+std::shared_ptr<Prefab> parsePrefab(std::string_view text, std::string* error) {
+  Json doc;
+  try {
+    doc = Json::parse(text.begin(), text.end());
+  } catch (const Json::parse_error& e) {
+    *error = parseMessage(e.what());
+    return nullptr;
+  }
+  Builder b;
+  std::unique_ptr<Node> root;
+  if (doc.is_object() && doc.contains("roots")) {
+    // A scene file: an unnamed holder of the roots.
+    const Json& roots = doc["roots"];
+    if (doc.size() != 1) {
+      *error = "a scene file holds only \"roots\"";
+      return nullptr;
+    }
+    if (!roots.is_array()) {
+      *error = "roots: expected a list of nodes";
+      return nullptr;
+    }
+    root = std::make_unique<Node>("");
+    for (size_t i = 0; i < roots.size(); ++i) {
+      std::unique_ptr<Node> n = b.node(roots[i], "roots/" + std::to_string(i), 1);
+      if (!n) break;
+      root->appendChild(std::move(n));
+    }
+    if (!b.error.empty()) root.reset();
+  } else if (doc.is_object()) {
+    root = b.node(doc, "", 0);
+  } else {
+    b.error = "expected a node object, or {\"roots\": [...]} for a scene";
+  }
+  if (!root || !b.resolveReferences(*root)) {
+    *error = b.error;
+    return nullptr;
+  }
+  return std::make_shared<Prefab>(std::move(root));
+}
+
+std::shared_ptr<Asset> loadPrefabFile(const std::filesystem::path& file, std::string* error) {
+  std::ifstream in(file, std::ios::binary);
+  std::stringstream text;
+  text << in.rdbuf();
+  if (!in || in.bad()) {
+    *error = "cannot be read";
+    return nullptr;
+  }
+  return parsePrefab(text.str(), error);
+}
+
+}  // namespace eng

@@ -1,0 +1,271 @@
+#include "engine/prefab_loader.h"
+
+#include <gtest/gtest.h>
+
+#include "engine/camera.h"
+#include "engine/resources.h"
+#include "tests/content_folder.h"
+#include "tests/probe.h"
+
+namespace {
+
+/// A component with the field kinds Probe lacks: assets, a component reference by declared
+/// type, plain lists. It notes how many roots the scene had when it woke.
+class Holder : public eng::ComponentOf<Holder> {
+ public:
+  static const eng::TypeInfo& Type() {
+    static const eng::TypeInfo type = eng::describe<Holder>("Holder")
+                                          .field("model", &Holder::model)
+                                          .field("models", &Holder::models)
+                                          .field("cam", &Holder::cam)
+                                          .field("counts", &Holder::counts)
+                                          .field("speed", &Holder::speed);
+    return type;
+  }
+  eng::AssetRef<eng::Prefab> model;
+  std::vector<eng::AssetRef<eng::Prefab>> models;
+  eng::Handle<eng::Camera> cam;
+  std::vector<int> counts;
+  float speed = 0;
+  size_t rootsAtAwake = 0;
+
+ protected:
+  void awake() override { rootsAtAwake = eng::Engine::current().scene().roots().size(); }
+};
+
+class PrefabLoaderTest : public ::testing::Test {
+ protected:
+  PrefabLoaderTest() { eng::TypeRegistry::add(Holder::Type()); }
+  EngineFixture engine;
+  ContentFolder content;
+};
+
+struct BadCase {
+  const char* what;
+  const char* json;
+  const char* message;  ///< after "<file>: "
+};
+
+const BadCase kBadCases[] = {
+    {"broken JSON", "{\"name\": \"a\",\n \"tag\": }", "parse error at line 2, column 9"},
+    {"empty file", "", "parse error at line 1, column 1"},
+    {"not a node", "[1, 2]", "expected a node object, or {\"roots\": [...]} for a scene"},
+    {"unknown node key", R"({"children": [{"colour": 1}]})", "children/0: unknown key \"colour\""},
+    {"unknown key on the root", R"({"nmae": "x"})", "the root node: unknown key \"nmae\""},
+    {"layer out of range", R"({"layer": 40})", "layer: expected a layer number from 0 to 31"},
+    {"name not a text", R"({"children": [{"name": 3}]})", "children/0/name: expected a text"},
+    {"short position", R"({"children": [{}, {"position": [1, 2]}]})",
+     "children/1/position: expected a list of 3 numbers"},
+    {"children not a list", R"({"children": {}})", "children: expected a list"},
+    {"child not an object", R"({"children": [7]})", "children/0: expected a node object"},
+    {"component without type", R"({"components": [{"label": "x"}]})",
+     "components/0: a component needs \"type\""},
+    {"unknown component type", R"({"components": [{"type": "Fridge"}]})",
+     "components/0: unknown component type \"Fridge\""},
+    {"unknown field", R"({"components": [{"type": "Probe", "speed": 1}]})",
+     "components/0 (Probe): unknown field \"speed\" (Probe has label, counter, target, peer, "
+     "targets, offset)"},
+    {"fraction for a whole number",
+     R"({"children": [{}, {}, {"components": [{"type": "Camera"}, {"type": "Probe", "counter": 2.5}]}]})",
+     "children/2/components/1 (Probe).counter: expected a whole number"},
+    {"whole number beyond int", R"({"components": [{"type": "Probe", "counter": 3000000000}]})",
+     "components/0 (Probe).counter: expected a whole number within int range"},
+    {"text for a number", R"({"components": [{"type": "Camera", "fieldOfView": "wide"}]})",
+     "components/0 (Camera).fieldOfView: expected a number"},
+    {"vector with a text", R"({"components": [{"type": "Probe", "offset": [1, "a", 3]}]})",
+     "components/0 (Probe).offset: expected numbers only"},
+    {"list element of the wrong type",
+     R"({"components": [{"type": "Holder", "counts": [1, true]}]})",
+     "components/0 (Holder).counts: expected a whole number"},
+    {"enabled not a flag", R"({"components": [{"type": "Probe", "enabled": 1}]})",
+     "components/0 (Probe).enabled: expected true or false"},
+    {"object for a plain field", R"({"components": [{"type": "Probe", "label": {"node": ""}}]})",
+     "components/0 (Probe).label: expected a value, not an object"},
+    {"reference as a bare text", R"({"components": [{"type": "Probe", "target": "0"}]})",
+     "components/0 (Probe).target: expected a reference such as {\"node\": \"1/0\"}"},
+    {"no such child",
+     R"({"children": [{}], "components": [{"type": "Probe", "target": {"node": "0/3"}}]})",
+     "components/0 (Probe).target: no node at child path \"0/3\" in this file"},
+    {"node without the component",
+     R"({"children": [{}], "components": [{"type": "Probe", "peer": {"node": "0"}}]})",
+     "components/0 (Probe).peer: node \"0\" has no Probe"},
+    {"named component of another type",
+     R"({"children": [{"components": [{"type": "Camera"}]}],
+         "components": [{"type": "Probe", "peer": {"node": "0", "component": "Camera"}}]})",
+     "components/0 (Probe).peer: a Camera is not a Probe"},
+    {"component named on a node field",
+     R"({"components": [{"type": "Probe", "target": {"node": "", "component": "Probe"}}]})",
+     "components/0 (Probe).target: unexpected key \"component\""},
+    {"bad element of a reference list",
+     R"({"components": [{"type": "Probe", "targets": [{"node": ""}, {"node": "9"}]}]})",
+     "components/0 (Probe).targets/1: no node at child path \"9\" in this file"},
+    {"missing asset", R"({"components": [{"type": "Holder", "model": {"asset": "nowhere"}}]})",
+     "components/0 (Holder).model: cannot load asset \"nowhere\": missing resource \"nowhere\""},
+    {"node reference for an asset",
+     R"({"components": [{"type": "Holder", "model": {"node": ""}}]})",
+     "components/0 (Holder).model: unexpected key \"node\"; expected an asset reference"},
+    {"asset refers to itself", R"({"components": [{"type": "Holder", "model": {"asset": "bad"}}]})",
+     "refers back to itself"},
+    {"scene file with another key", R"({"roots": [], "name": "x"})",
+     "a scene file holds only \"roots\""},
+    {"bad node in a scene", R"({"roots": [{}, {"components": [{"type": "Nope"}]}]})",
+     "roots/1/components/0: unknown component type \"Nope\""},
+};
+
+}  // namespace
+
+TEST_F(PrefabLoaderTest, BadContentGivesOneMessageWithFileAndFieldAndNoPrefab) {
+  for (const BadCase& c : kBadCases) {
+    SCOPED_TRACE(c.what);
+    eng::Resources::clearContentErrors();
+    content.write("bad.json", c.json);
+    EXPECT_EQ(eng::Resources::Load<eng::Prefab>("bad"), nullptr);
+    ASSERT_EQ(content.errors().size(), 1u);
+    const std::string expected = content.shown("bad.json") + ": ";
+    EXPECT_EQ(content.errors()[0].rfind(expected, 0), 0u) << content.errors()[0];
+    EXPECT_NE(content.errors()[0].find(c.message), std::string::npos) << content.errors()[0];
+  }
+}
+
+TEST_F(PrefabLoaderTest, BrokenAssetReferredToIsReportedWithTheFieldThatRefersToIt) {
+  content.write("inner.json", "{\"name\": ");
+  content.write(
+      "outer.json",
+      R"({"children": [{"components": [{"type": "Holder", "models": [null, {"asset": "inner"}]}]}]})");
+  EXPECT_EQ(eng::Resources::Load<eng::Prefab>("outer"), nullptr);
+  ASSERT_EQ(content.errors().size(), 1u);
+  EXPECT_EQ(content.errors()[0].rfind(
+                content.shown("outer.json") +
+                    ": children/0/components/0 (Holder).models/1: cannot load asset \"inner\": " +
+                    content.shown("inner.json") + ": parse error at line 1",
+                0),
+            0u)
+      << content.errors()[0];
+}
+
+TEST_F(PrefabLoaderTest, NestingBeyondTheLimitIsRefusedNotFollowed) {
+  std::string deep;
+  for (int i = 0; i < 200; ++i) deep += R"({"children": [)";
+  deep += "{}";
+  for (int i = 0; i < 200; ++i) deep += "]}";
+  std::string error;
+  EXPECT_EQ(eng::parsePrefab(deep, &error), nullptr);
+  EXPECT_NE(error.find("nodes nested deeper than 64 levels"), std::string::npos) << error;
+
+  const std::string lists = R"({"components": [{"type": "Holder", "counts": )" +
+                            std::string(100000, '[') + std::string(100000, ']') + "}]}";
+  EXPECT_EQ(eng::parsePrefab(lists, &error), nullptr);
+  EXPECT_NE(error.find("(Holder).counts: lists nested too deeply"), std::string::npos) << error;
+}
+
+TEST_F(PrefabLoaderTest, EveryTruncationOfAGoodFileFailsWithAMessageOrLoads) {
+  const std::string good = R"({"name": "r", "position": [1, 2, 3],
+    "components": [{"type": "Probe", "label": "é", "target": {"node": "0"}, "targets": [{"node": ""}]}],
+    "children": [{"name": "c", "tag": "placed", "components": [{"type": "Camera", "fieldOfView": 1e2}]}]})";
+  for (size_t n = 0; n < good.size(); ++n) {
+    std::string error;
+    auto prefab = eng::parsePrefab(std::string_view(good).substr(0, n), &error);
+    EXPECT_EQ(prefab, nullptr) << n;
+    EXPECT_FALSE(error.empty()) << n;
+  }
+  std::string error;
+  EXPECT_NE(eng::parsePrefab(good, &error), nullptr) << error;
+}
+
+TEST_F(PrefabLoaderTest, BuildsNodesAndFieldsAsWritten) {
+  content.write("unit.json", R"({"name": "unit"})");
+  content.write("closet.json", R"({
+    "name": "Closet", "tag": "closet", "layer": 5, "position": [1, 2, 3], "rotation": [0, 90, 0],
+    "scale": [2, 2, 2],
+    "components": [{"type": "Probe", "label": "top", "counter": -4, "offset": [0.5, 0, 1]}],
+    "children": [
+      {"name": "Door", "active": false},
+      {"name": "Cam", "components": [{"type": "Camera", "fieldOfView": 40, "enabled": false}]}
+    ]})");
+  auto prefab = eng::Resources::Load<eng::Prefab>("closet");
+  ASSERT_NE(prefab, nullptr) << (content.errors().empty() ? "" : content.errors()[0]);
+  const eng::Node& root = prefab->root();
+  EXPECT_EQ(root.name, "Closet");
+  EXPECT_EQ(root.tag, "closet");
+  EXPECT_EQ(root.layer, 5);
+  EXPECT_EQ(root.localPosition(), eng::Vec3(1, 2, 3));
+  EXPECT_NEAR(root.localEulerAngles().y, 90, 1e-3);
+  EXPECT_EQ(root.localScale(), eng::Vec3(2));
+  auto* probe = root.getComponent<Probe>();
+  ASSERT_NE(probe, nullptr);
+  EXPECT_EQ(probe->label, "top");
+  EXPECT_EQ(probe->counter, -4);
+  EXPECT_EQ(probe->offset, eng::Vec3(0.5f, 0, 1));
+  ASSERT_EQ(root.childCount(), 2);
+  EXPECT_FALSE(root.child(0)->activeSelf());
+  EXPECT_EQ(root.child(0)->tag, "Untagged");
+  auto* cam = root.child(1)->getComponent<eng::Camera>();
+  ASSERT_NE(cam, nullptr);
+  EXPECT_EQ(cam->fieldOfView, 40);
+  EXPECT_FALSE(cam->enabled());
+  EXPECT_TRUE(Probe::log().empty()) << "a prefab never runs";
+}
+
+TEST_F(PrefabLoaderTest, InstanceHasItsReferencesRemappedAndSharesReferredAssets) {
+  content.write("unit.json", R"({"name": "unit"})");
+  // The root's fields refer forward to nodes and components defined further down.
+  content.write("closet.json", R"({
+    "name": "Closet",
+    "components": [
+      {"type": "Probe", "target": {"node": "1/0"}, "peer": {"node": "1/0"},
+       "targets": [{"node": ""}, {"node": "0"}, null]},
+      {"type": "Holder", "cam": {"node": "1/0", "component": "Camera"}, "model": {"asset": "unit"},
+       "models": [{"asset": "unit"}, null], "counts": [1, 2, 3], "speed": 2}
+    ],
+    "children": [
+      {"name": "a"},
+      {"name": "b", "children": [{"name": "b0", "components": [{"type": "Camera"}, {"type": "Probe", "label": "inner"}]}]}
+    ]})");
+  auto prefab = eng::Resources::Load<eng::Prefab>("closet");
+  ASSERT_NE(prefab, nullptr) << (content.errors().empty() ? "" : content.errors()[0]);
+  auto unit = eng::Resources::Load<eng::Prefab>("unit");
+
+  eng::Node* copy = engine.engine.instantiate(prefab->root());
+  eng::Node* b0 = copy->findPath("1/0");
+  ASSERT_NE(b0, nullptr);
+  auto* top = copy->getComponent<Probe>();
+  EXPECT_EQ(top->target.get(), b0);
+  EXPECT_EQ(top->peer.get(), b0->getComponent<Probe>());
+  EXPECT_EQ(top->peer->label, "inner");
+  ASSERT_EQ(top->targets.size(), 3u);
+  EXPECT_EQ(top->targets[0].get(), copy);
+  EXPECT_EQ(top->targets[1].get(), copy->child(0));
+  EXPECT_FALSE(top->targets[2]);
+  auto* holder = copy->getComponent<Holder>();
+  EXPECT_EQ(holder->cam.get(), b0->getComponent<eng::Camera>());
+  EXPECT_EQ(holder->model, unit) << "the same asset, not a copy";
+  ASSERT_EQ(holder->models.size(), 2u);
+  EXPECT_EQ(holder->models[0], unit);
+  EXPECT_EQ(holder->models[1], nullptr);
+  EXPECT_EQ(holder->counts, (std::vector<int>{1, 2, 3}));
+  EXPECT_EQ(holder->speed, 2);
+  EXPECT_NE(b0, prefab->root().findPath("1/0")) << "the instance is a copy";
+  EXPECT_EQ(EngineFixture::count("inner:awake"), 1);
+}
+
+TEST_F(PrefabLoaderTest, SceneRootsJoinTogetherWithReferencesAcrossRoots) {
+  content.write("scenes/5.json", R"({"roots": [
+    {"name": "First", "components": [{"type": "Probe", "target": {"node": "1"}, "peer": {"node": "1/0"}},
+                                     {"type": "Holder"}]},
+    {"name": "Second", "position": [0, 3, 0], "children": [{"components": [{"type": "Probe", "label": "p"}]}]}
+  ]})");
+  auto scene = eng::Resources::Load<eng::Prefab>("scenes/5");
+  ASSERT_NE(scene, nullptr) << (content.errors().empty() ? "" : content.errors()[0]);
+  std::vector<eng::Node*> roots = engine.engine.instantiateRoots(scene->root());
+  ASSERT_EQ(roots.size(), 2u);
+  ASSERT_EQ(engine.engine.scene().roots().size(), 2u);
+  EXPECT_EQ(engine.engine.scene().roots()[0].get(), roots[0]);
+  EXPECT_EQ(roots[0]->parent(), nullptr);
+  EXPECT_EQ(roots[1]->position(), eng::Vec3(0, 3, 0));
+  auto* probe = roots[0]->getComponent<Probe>();
+  EXPECT_EQ(probe->target.get(), roots[1]);
+  EXPECT_EQ(probe->peer.get(), roots[1]->child(0)->getComponent<Probe>());
+  EXPECT_EQ(roots[0]->getComponent<Holder>()->rootsAtAwake, 2u)
+      << "every root is in before the first awake";
+  EXPECT_EQ(scene->root().childCount(), 2) << "the loaded scene file stays whole for the next load";
+}
