@@ -219,6 +219,16 @@ bool Builder::reference(const Json& j, const FieldInfo& f, const Node& root, Fie
     out = FieldValue{};
     return true;
   }
+  if (j.is_array() && f.ref.kind == RefTarget::ComponentRef && !f.ref.componentType) {
+    // A binding such as a button's: [{"node": ..., "component": ...}, "Operation", argument].
+    FieldList parts;
+    for (const Json& e : j) {
+      FieldValue& part = parts.emplace_back();
+      if (e.is_object() ? !reference(e, f, root, part, why) : !plainValue(e, part, why)) return false;
+    }
+    out = std::move(parts);
+    return true;
+  }
   const bool isAsset = f.ref.kind == RefTarget::AssetRef;
   const char* shape = isAsset
                           ? "expected an asset reference such as {\"asset\": \"unitColliderBox\"}"
@@ -250,15 +260,18 @@ bool Builder::reference(const Json& j, const FieldInfo& f, const Node& root, Fie
     out = static_cast<Object*>(target);
     return true;
   }
-  const TypeInfo& wanted = *f.ref.componentType();
-  const TypeInfo* named = &wanted;
+  // A field of one component type may name a derived type; a field of any type must name one.
+  const TypeInfo* wanted = f.ref.componentType ? f.ref.componentType() : nullptr;
+  const TypeInfo* named = wanted;
   if (auto name = j.find("component"); name != j.end()) {
     named = TypeRegistry::find(name->get<std::string>());
     if (!named) return why = "unknown component type " + inQuotes(name->get<std::string>()), false;
   }
+  if (!named) return why = "expected {\"node\": ..., \"component\": \"TypeName\"}", false;
   for (const auto& c : target->components()) {
     if (!named->isInstance(*c)) continue;
-    if (!wanted.isInstance(*c)) return why = "a " + named->name + " is not a " + wanted.name, false;
+    if (wanted && !wanted->isInstance(*c))
+      return why = "a " + named->name + " is not a " + wanted->name, false;
     out = static_cast<Object*>(c.get());
     return true;
   }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/camera.h"
+#include "engine/ui/button.h"
 #include "engine/resources.h"
 #include "tests/content_folder.h"
 #include "tests/probe.h"
@@ -268,4 +269,23 @@ TEST_F(PrefabLoaderTest, SceneRootsJoinTogetherWithReferencesAcrossRoots) {
   EXPECT_EQ(roots[0]->getComponent<Holder>()->rootsAtAwake, 2u)
       << "every root is in before the first awake";
   EXPECT_EQ(scene->root().childCount(), 2) << "the loaded scene file stays whole for the next load";
+}
+
+TEST_F(PrefabLoaderTest, ButtonBindingsNameTheirTargetComponentAndOperation) {
+  content.write("hud.json", R"({"components": [{"type": "Probe"}],
+    "children": [{"components": [{"type": "Button", "onClick": [
+      [{"node": "", "component": "Probe"}, "Bump"],
+      [{"node": "", "component": "Probe"}, "Add", 5]]}]}]})");
+  auto hud = eng::Resources::Load<eng::Prefab>("hud");
+  ASSERT_NE(hud, nullptr) << (content.errors().empty() ? "" : content.errors()[0]);
+  eng::Node* copy = engine.engine.instantiate(hud->root());
+  copy->child(0)->getComponent<eng::Button>()->runOnClick();
+  EXPECT_EQ(copy->getComponent<Probe>()->counter, 6) << "both bindings ran on the copy's probe";
+
+  content.write("bad.json", R"({"children": [{"components": [{"type": "Button", "onClick": [
+      [{"node": ""}, "Bump"]]}]}]})");
+  EXPECT_EQ(eng::Resources::Load<eng::Prefab>("bad"), nullptr);
+  ASSERT_EQ(content.errors().size(), 1u);
+  EXPECT_NE(content.errors()[0].find("children/0/components/0 (Button).onClick/0"), std::string::npos)
+      << content.errors()[0];
 }
