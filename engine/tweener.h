@@ -27,6 +27,8 @@
 //   anchored position). A tween takes over its kind when it starts: the running tween of that
 //   kind on the node is stopped then, without its on-complete. So a delayed second move leaves
 //   the first running until its delay is over. Value tweens and delayed calls replace nothing.
+// - World-space tweens set the world value against the parent as it stands when they run; a
+//   parent that is itself tweened later in the same frame carries the child along.
 // - Tweens run whether or not their node is active; pause them to hold them.
 // - Starting, stopping or pausing tweens from inside any callback (a tween's own included) is
 //   safe: new tweens join after the current frame's pass and run from the next frame; stopped
