@@ -10,9 +10,9 @@ enum class Ease {
   OutExpo,  ///< the tween service's default: fast start, long settle
   OutQuad,  ///< UI slides of an anchored position
   InOutSine,
-  OutBack,  ///< overshoots the end a little, then settles
-  InBack,   ///< pulls back a little first, then goes
-  Spring,   ///< overshoots and rings out
+  OutBack,      ///< overshoots the end a little, then settles
+  InBack,       ///< pulls back a little first, then goes
+  Spring,       ///< overshoots and rings out
   InOutSmooth,  ///< smoothstep: 3t^2 - 2t^3
 };
 

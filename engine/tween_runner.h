@@ -56,7 +56,7 @@ struct Tween {
   Space space = Space::World;             ///< rotations
   Shape shape = Shape::Vec3;
   Motion motion = Motion::Lerp;
-  unsigned axes = 7;  ///< Axis bits this tween animates
+  unsigned axes = 7;   ///< Axis bits this tween animates
   int scalarAxis = 0;  ///< which component a float receiver gets
 
   Vec3 from{0}, to{0};  ///< Lerp; for Shake and Punch `to` is the strength or amount
@@ -120,7 +120,10 @@ class Runner {
   Vec3 valueAt(Tween& t, float progress, bool end);
   void run(const Call& call);
   void runUpdate(const Tween& t, Vec3 value);
-  void finish(Tween& t) { t.done = true; anyDone_ = true; }
+  void finish(Tween& t) {
+    t.done = true;
+    anyDone_ = true;
+  }
   void removeFinished();
 
   struct KindKey {

@@ -6,9 +6,9 @@
 
 namespace eng {
 
+using tween::nearestAngle;
 using tween::Runner;
 using tween::Tween;
-using tween::nearestAngle;
 
 namespace {
 
@@ -111,7 +111,8 @@ TweenHandle Tweener::moveAnchored(RectTransform& element, Axis axis, float to, f
 }
 
 TweenHandle Tweener::value(Node& node, float from, float to, float seconds) {
-  return TweenHandle(valueTween(node, tween::Shape::Float, Vec3(from, 0, 0), Vec3(to, 0, 0), seconds).id);
+  return TweenHandle(
+      valueTween(node, tween::Shape::Float, Vec3(from, 0, 0), Vec3(to, 0, 0), seconds).id);
 }
 TweenHandle Tweener::value(Node& node, Vec2 from, Vec2 to, float seconds) {
   return TweenHandle(valueTween(node, tween::Shape::Vec2, Vec3(from, 0), Vec3(to, 0), seconds).id);
@@ -122,11 +123,13 @@ TweenHandle Tweener::value(Node& node, Vec3 from, Vec3 to, float seconds) {
 
 TweenHandle Tweener::shake(Node& node, TweenProperty property, Vec3 strength, float seconds,
                            float vibrato) {
-  return TweenHandle(offsetTween(node, property, tween::Motion::Shake, strength, seconds, vibrato).id);
+  return TweenHandle(
+      offsetTween(node, property, tween::Motion::Shake, strength, seconds, vibrato).id);
 }
 TweenHandle Tweener::punch(Node& node, TweenProperty property, Vec3 amount, float seconds,
                            float vibrato) {
-  return TweenHandle(offsetTween(node, property, tween::Motion::Punch, amount, seconds, vibrato).id);
+  return TweenHandle(
+      offsetTween(node, property, tween::Motion::Punch, amount, seconds, vibrato).id);
 }
 
 TweenHandle Tweener::delayedCall(Node& node, float seconds, std::function<void()> fn) {

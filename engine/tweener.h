@@ -53,7 +53,13 @@ class RectTransform;
 using TweenId = std::uint64_t;  ///< 0 is never used
 
 /// What a shake or punch moves. Shakes and punches of Rotation work on local Euler angles.
-enum class TweenProperty : std::uint8_t { Position, LocalPosition, Rotation, Scale, AnchoredPosition };
+enum class TweenProperty : std::uint8_t {
+  Position,
+  LocalPosition,
+  Rotation,
+  Scale,
+  AnchoredPosition
+};
 
 enum class Axis : std::uint8_t { X = 1, Y = 2, Z = 4 };
 
@@ -95,8 +101,9 @@ class TweenHandle {
   /// gets the one animated float (the named axis of a one-axis tween, else x), a Vec2 callable
   /// x and y, a Vec3 callable all three.
   template <class F>
-    requires std::invocable<F, float> || std::invocable<F, Vec2> || std::invocable<F, Vec3>
-  TweenHandle onUpdate(Component& owner, F fn) const {
+  requires std::invocable<F, float> || std::invocable<F, Vec2> || std::invocable<F, Vec3>
+      TweenHandle onUpdate(Component& owner, F fn)
+  const {
     if constexpr (std::invocable<F, float>) {
       return onUpdateValue(owner, std::function<void(float)>(std::move(fn)));
     } else if constexpr (std::invocable<F, Vec2>) {

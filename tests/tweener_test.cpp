@@ -60,8 +60,8 @@ struct Fixture : EngineFixture {
 }  // namespace
 
 TEST(Tweener, LastUpdateDeliversExactlyTheEndValueThenCompletes) {
-  const Ease curves[] = {Ease::Linear, Ease::OutExpo, Ease::OutQuad, Ease::InOutSine,
-                         Ease::OutBack, Ease::InBack, Ease::Spring, Ease::InOutSmooth};
+  const Ease curves[] = {Ease::Linear,  Ease::OutExpo, Ease::OutQuad, Ease::InOutSine,
+                         Ease::OutBack, Ease::InBack,  Ease::Spring,  Ease::InOutSmooth};
   for (Ease curve : curves) {
     Fixture f;
     std::vector<float> seen;
@@ -127,8 +127,9 @@ TEST(Tweener, OneAxisTweensLeaveTheOtherAxes) {
   f.target->setLocalPosition({1, 2, 3});
   f.target->setLocalEulerAngles({0, 40, 0});
   std::vector<float> seen;
-  Tweener::moveLocal(*f.target, Axis::Z, -4.5f, 0.5f)
-      .onUpdate(*f.owner, [&](float z) { seen.push_back(z); });
+  Tweener::moveLocal(*f.target, Axis::Z, -4.5f, 0.5f).onUpdate(*f.owner, [&](float z) {
+    seen.push_back(z);
+  });
   Tweener::rotateLocal(*f.target, Axis::X, -50, 0.5f);
   f.frames(30);
   EXPECT_EQ(f.target->localPosition(), Vec3(1, 2, -4.5f));
@@ -253,13 +254,13 @@ TEST(Tweener, EndlessLoopsNeverComplete) {
 
 TEST(Tweener, ANewTweenOfTheSameKindReplacesTheRunningOne) {
   Fixture f;
-  Tweener::moveLocal(*f.target, Axis::X, 10, 1)
-      .ease(Ease::Linear)
-      .onComplete(*f.owner, [&] { f.events.push_back("first done"); });
+  Tweener::moveLocal(*f.target, Axis::X, 10, 1).ease(Ease::Linear).onComplete(*f.owner, [&] {
+    f.events.push_back("first done");
+  });
   f.frames(30);
-  Tweener::moveLocal(*f.target, Axis::Y, 4, 0.5f)
-      .ease(Ease::Linear)
-      .onComplete(*f.owner, [&] { f.events.push_back("second done"); });
+  Tweener::moveLocal(*f.target, Axis::Y, 4, 0.5f).ease(Ease::Linear).onComplete(*f.owner, [&] {
+    f.events.push_back("second done");
+  });
   f.frames(30);
   EXPECT_NEAR(f.target->localPosition().x, 10 * 31 / 60.0f, 1e-4f)
       << "x stopped where the first left it in the frame the second started";
@@ -270,9 +271,9 @@ TEST(Tweener, ANewTweenOfTheSameKindReplacesTheRunningOne) {
 
 TEST(Tweener, ADelayedSecondMoveTakesOverOnlyWhenItStarts) {
   Fixture f;
-  Tweener::moveLocal(*f.target, Axis::X, 10, 1)
-      .ease(Ease::Linear)
-      .onComplete(*f.owner, [&] { f.events.push_back("first done"); });
+  Tweener::moveLocal(*f.target, Axis::X, 10, 1).ease(Ease::Linear).onComplete(*f.owner, [&] {
+    f.events.push_back("first done");
+  });
   Tweener::moveLocal(*f.target, Axis::X, 0, 0.5f)
       .delay(0.5f)
       .ease(Ease::Linear)
@@ -409,9 +410,7 @@ TEST(Tweener, TweensStoppedFromCallbacksStopAtOnce) {
        },
        {"u", "u", "u"}},
       {"an on-start stops every tween of its node, itself included",
-       [](Fixture& f) {
-         f.loggedValue(1).onStart(*f.owner, [&f] { Tweener::stop(*f.target); });
-       },
+       [](Fixture& f) { f.loggedValue(1).onStart(*f.owner, [&f] { Tweener::stop(*f.target); }); },
        {}},
       {"an on-complete stops itself and the rest of its node",
        [](Fixture& f) {
