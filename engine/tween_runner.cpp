@@ -52,8 +52,10 @@ Runner& Runner::current() {
 }
 
 Tween& Runner::add(Node& node) {
+  // Ids are unique across engines, so a handle kept from an earlier engine finds nothing.
+  static TweenId nextId = 1;
   auto t = std::make_unique<Tween>();
-  t->id = nextId_++;
+  t->id = nextId++;
   t->node = &node;
   Tween& ref = *t;
   byId_[ref.id] = &ref;
@@ -216,18 +218,13 @@ Vec3 Runner::valueAt(Tween& t, float progress, bool end) {
 }
 
 void Runner::run(const Call& call) {
-  if (!call.set()) return;
-  if (call.nodeBound) {
-    auto fn = call.fn;
-    fn();
-    return;
-  }
+  if (call.binding == Call::Binding::None) return;
   Component* owner = call.owner.get();
-  if (!owner) return;  // its owner was destroyed
+  if (call.binding == Call::Binding::Owner && !owner) return;  // its owner was destroyed
   if (call.fn) {
     auto fn = call.fn;  // the callable may replace this very callback through its handle
     fn();
-  } else {
+  } else if (owner) {
     const std::string operation = call.operation;
     const OpArg arg = call.arg;
     owner->callOperation(operation, arg);

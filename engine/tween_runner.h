@@ -31,14 +31,14 @@ enum class Space : std::uint8_t { World, Local };
 enum class Shape : std::uint8_t { Float, Vec2, Vec3 };
 enum class Motion : std::uint8_t { Lerp, Shake, Punch };
 
-/// A callback bound to a component: a C++ callable, or an operation called by name.
+/// A callback bound to a component (a C++ callable or an operation called by name), or, for a
+/// delayed call, to the tween's node alone.
 struct Call {
+  enum class Binding : std::uint8_t { None, Owner, Node } binding = Binding::None;
   Handle<Component> owner;
-  bool nodeBound = false;  ///< a delayed call: runs as long as its tween's node is there
   std::function<void()> fn;
   std::string operation;
   OpArg arg;
-  bool set() const { return nodeBound || owner.id().slot != 0; }
 };
 
 struct UpdateCall {
@@ -143,7 +143,6 @@ class Runner {
   std::vector<std::unique_ptr<Tween>> staged_;
   std::unordered_map<TweenId, Tween*> byId_;
   std::unordered_map<KindKey, Tween*, KindHash> kinds_;  ///< the tween running each kind
-  TweenId nextId_ = 1;
   bool stepping_ = false;
   bool anyDone_ = false;
   std::minstd_rand random_{20240611};  // fixed seed: replays shake the same way every run

@@ -136,7 +136,7 @@ TweenHandle Tweener::delayedCall(Node& node, float seconds, std::function<void()
   Tween& t = Runner::current().add(node);
   t.delay = seconds;
   t.duration = 0;
-  t.onComplete.nodeBound = true;
+  t.onComplete.binding = tween::Call::Binding::Node;
   t.onComplete.fn = std::move(fn);
   return TweenHandle(t.id);
 }
@@ -181,6 +181,7 @@ Tween* unstartedPropertyTween(TweenId id) {
 
 tween::Call boundCall(Component& owner, std::function<void()> fn) {
   tween::Call c;
+  c.binding = tween::Call::Binding::Owner;
   c.owner = &owner;
   c.fn = std::move(fn);
   return c;
@@ -188,6 +189,7 @@ tween::Call boundCall(Component& owner, std::function<void()> fn) {
 
 tween::Call namedCall(Component& target, std::string_view operation, OpArg arg) {
   tween::Call c;
+  c.binding = tween::Call::Binding::Owner;
   c.owner = &target;
   c.operation = operation;
   c.arg = std::move(arg);

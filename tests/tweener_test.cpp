@@ -553,13 +553,15 @@ TEST(Tweener, DelayedCallRunsOnceAfterItsDelay) {
 TEST(Tweener, EachEngineHasItsOwnTweens) {
   Fixture outer;
   Tweener::moveLocal(*outer.target, Vec3(1), 0.5f);
+  eng::TweenHandle innerTween;
   {
     Fixture inner;  // the most recent engine is the current one
     EXPECT_FALSE(Tweener::isTweening(*outer.target));
-    Tweener::moveLocal(*inner.target, Vec3(2), 0.5f);
+    innerTween = Tweener::moveLocal(*inner.target, Vec3(2), 0.5f).loop(Loop::Restart);
     inner.frames(30);
     EXPECT_EQ(inner.target->localPosition(), Vec3(2));
   }
+  EXPECT_FALSE(innerTween.running()) << "a handle from a finished engine finds nothing";
   EXPECT_TRUE(Tweener::isTweening(*outer.target));
   outer.frames(30);
   EXPECT_EQ(outer.target->localPosition(), Vec3(1));
