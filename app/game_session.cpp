@@ -1,7 +1,10 @@
 #include "app/game_session.h"
 
 #include "app/product.h"
+#include "engine/asset_loaders.h"
+#include "engine/audio_backend.h"
 #include "engine/data_folder.h"
+#include "engine/screen_capture.h"
 #include "engine/prefab.h"
 #include "engine/prefs.h"
 #include "engine/resources.h"
@@ -43,11 +46,14 @@ std::unique_ptr<GameSession> GameSession::boot(const BootOptions& options, std::
   }
   eng::AppInfo::set(productInfo());
   registerGameTypes();
+  registerEngineLoaders();
   eng::Resources::setContentRoot(content);
 
   std::unique_ptr<GameSession> session(new GameSession());
   eng::Engine& engine = session->engine_;
   engine.setInputSource(&session->input_);
+  eng::installAudioBackend(&session->audio_);
+  eng::installScreenCapture(&session->capture_);
   engine.setSceneBuilder([&engine](int index, eng::Scene&) { buildScene(engine, index); });
   engine.loadSceneNow(kLoadingScene);
   if (!eng::Resources::contentErrors().empty()) {
@@ -58,6 +64,8 @@ std::unique_ptr<GameSession> GameSession::boot(const BootOptions& options, std::
 }
 
 GameSession::~GameSession() {
+  eng::installAudioBackend(nullptr);
+  eng::installScreenCapture(nullptr);
   eng::Resources::clearCache();
   eng::Prefs::close();
 }

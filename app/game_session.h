@@ -8,6 +8,8 @@
 #include <string>
 
 #include "engine/engine.h"
+#include "platform/headless/headless_screen_capture.h"
+#include "platform/headless/null_audio_backend.h"
 #include "platform/headless/scripted_input.h"
 
 struct BootOptions {
@@ -27,11 +29,14 @@ class GameSession {
 
   eng::Engine& engine() { return engine_; }
   headless::ScriptedInput& input() { return input_; }
+  headless::NullAudioBackend& audio() { return audio_; }
 
  private:
   GameSession() = default;
   eng::Engine engine_;
   headless::ScriptedInput input_;
+  headless::NullAudioBackend audio_;
+  headless::HeadlessScreenCapture capture_;
 };
 
 /// The content folder this build was made with.

@@ -6,7 +6,7 @@
 
 #include "engine/asset.h"
 #include "engine/ui/graphic.h"
-#include "engine/ui/sprite.h"
+#include "engine/media/texture.h"
 
 namespace eng {
 
@@ -17,7 +17,7 @@ class Image : public ComponentOf<Image, Graphic> {
  public:
   static const TypeInfo& Type();
 
-  AssetRef<Sprite> sprite;  ///< none: a plain rectangle of the colour
+  AssetRef<Texture> sprite;  ///< none: a plain rectangle of the colour
   ImageType imageType = ImageType::Simple;
   FillMethod fillMethod = FillMethod::Horizontal;
 
