@@ -1,0 +1,21 @@
+#pragma once
+// The two analytics clients: one takes design events (one text), the other named events with
+// one parameter. A front end installs them; with none installed events go nowhere.
+
+#include <string_view>
+
+namespace eng {
+
+class Analytics {
+ public:
+  virtual ~Analytics() = default;
+  virtual void designEvent(std::string_view text) = 0;
+  virtual void namedEvent(std::string_view name, std::string_view parameter, std::string_view value) = 0;
+};
+
+/// Installs the clients of this run (null: none); returns the previous ones.
+Analytics* installAnalytics(Analytics* analytics);
+/// The installed clients, or a sink that drops every event.
+Analytics& analytics();
+
+}  // namespace eng
