@@ -43,7 +43,7 @@ class SlidingStorage : public Storage {
 class BoxStorage : public eng::ComponentOf<BoxStorage, SlidingStorage> {
  public:
   static const eng::TypeInfo& Type();
-  };
+};
 
 class EggStorage : public eng::ComponentOf<EggStorage, SlidingStorage> {
  public:

@@ -13,10 +13,11 @@ constexpr float kFadedAlpha = 0.15f;
 }  // namespace
 
 const eng::TypeInfo& ShelfStorage::Type() {
-  static const eng::TypeInfo type = eng::describe<ShelfStorage>("ShelfStorage", &Storage::Type())
-                                        .field("transparentTop", &ShelfStorage::transparentTop)
-                                        .field("topColor", &ShelfStorage::topColor)
-                                        .op("updateTransparency", &ShelfStorage::updateTransparency);
+  static const eng::TypeInfo type =
+      eng::describe<ShelfStorage>("ShelfStorage", &Storage::Type())
+          .field("transparentTop", &ShelfStorage::transparentTop)
+          .field("topColor", &ShelfStorage::topColor)
+          .op("updateTransparency", &ShelfStorage::updateTransparency);
   return type;
 }
 
@@ -42,9 +43,14 @@ void ShelfStorage::AdjustTransparency(eng::Node& top, float value) {
   topColor = material->color;
   const eng::Handle<eng::Node> faded = &top;
   eng::Tweener::value(node(), material->color.w, value, 1)
-      .onStart(*this, [this, faded] { if (faded) makeStoreageItemsVisible(*faded); })
+      .onStart(*this,
+               [this, faded] {
+                 if (faded) makeStoreageItemsVisible(*faded);
+               })
       .onUpdate(*this, [this](float alpha) { updateTransparency(alpha); })
-      .onComplete(*this, [this, faded] { if (faded) makeStoreageItemsHide(*faded); });
+      .onComplete(*this, [this, faded] {
+        if (faded) makeStoreageItemsHide(*faded);
+      });
 }
 
 void ShelfStorage::updateTransparency(float value) {

@@ -13,7 +13,7 @@ class ClosetInformation : public eng::ComponentOf<ClosetInformation> {
 
   /// Resource numbers of the level's baskets ("_Baskets/" + n), in basket bar order.
   std::vector<int> basketsToSpawn;
-  bool Freezer = false;  ///< the freezer door opens and closes with the closet
-  bool Fridge = false;   ///< the fridge door opens and closes with the closet
+  bool Freezer = false;       ///< the freezer door opens and closes with the closet
+  bool Fridge = false;        ///< the fridge door opens and closes with the closet
   eng::Material EnvMaterial;  ///< the closet's environment look; no game logic reads it
 };

@@ -29,7 +29,7 @@ class Node;
 class ParticleSystem;
 class Prefab;
 class SkinnedMeshRenderer;
-}
+}  // namespace eng
 
 class Storage : public eng::ComponentOf<Storage> {
  public:
@@ -62,8 +62,8 @@ class Storage : public eng::ComponentOf<Storage> {
   /// The chain animators, one per child of `chainAnimParent` in sibling order (empty for a
   /// child without one); collected by getChainAnimators.
   std::vector<eng::Handle<eng::Animator>> anims;
-  int timeForChallenge = 0;                ///< no behaviour reads it
-  eng::Handle<eng::Node> timerIcon;        ///< no behaviour reads it
+  int timeForChallenge = 0;          ///< no behaviour reads it
+  eng::Handle<eng::Node> timerIcon;  ///< no behaviour reads it
   /// The ice block of a frozen storage; blend shape 0 is how broken it is (0 whole).
   eng::Handle<eng::SkinnedMeshRenderer> storageIce;
   eng::Handle<eng::ParticleSystem> icePS;  ///< ice splinters, played on every tap

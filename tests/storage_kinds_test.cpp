@@ -147,9 +147,8 @@ TEST(StorageKinds, SlideOutAndBackInLocalSpace) {
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(name(c.kind)) + " at z " + std::to_string(c.z0));
     KindFixture f;
-    Storage* s = f.storage(c.kind, {3, 2, c.z0}, [](Storage&, eng::Node& n) {
-      n.setLocalScale(eng::Vec3(0.5f));
-    });
+    Storage* s = f.storage(c.kind, {3, 2, c.z0},
+                           [](Storage&, eng::Node& n) { n.setLocalScale(eng::Vec3(0.5f)); });
     eng::Node& n = s->node();
     s->moveOutAnimation();
     f.frames(25);  // 0.42 s: sliding and growing, the tilt still waits for its 0.5 s
@@ -179,8 +178,8 @@ TEST(StorageKinds, FirstMoveOutBuildsTheGridAfterTheTweensStartedAndLaterOnesKee
     Kind kind;
     bool tweens;  ///< the storage node has tweens when the grid is built
   };
-  const Case cases[] = {{Kind::Box, true},    {Kind::Egg, true},     {Kind::IceCream, true},
-                        {Kind::Stand, true},  {Kind::Hanger, false}, {Kind::Shelf, true}};
+  const Case cases[] = {{Kind::Box, true},   {Kind::Egg, true},     {Kind::IceCream, true},
+                        {Kind::Stand, true}, {Kind::Hanger, false}, {Kind::Shelf, true}};
   for (const Case& c : cases) {
     SCOPED_TRACE(name(c.kind));
     KindFixture f;
@@ -221,9 +220,9 @@ TEST(StorageKinds, BoxTypesTakeTheBoxCellModelAndTheirSpacingWhenCreated) {
     bool boxModel;
     float offset;  ///< content says 1.5
   };
-  const Case cases[] = {{Kind::Box, true, 1.5f},       {Kind::Egg, true, 2},
-                        {Kind::IceCream, true, 2},     {Kind::Stand, false, 1.5f},
-                        {Kind::Hanger, false, 1.5f},   {Kind::Shelf, false, 1.5f}};
+  const Case cases[] = {{Kind::Box, true, 1.5f},     {Kind::Egg, true, 2},
+                        {Kind::IceCream, true, 2},   {Kind::Stand, false, 1.5f},
+                        {Kind::Hanger, false, 1.5f}, {Kind::Shelf, false, 1.5f}};
   for (const Case& c : cases) {
     SCOPED_TRACE(name(c.kind));
     KindFixture f;
@@ -315,16 +314,17 @@ TEST(ShelfStorage, FadesOnlyTheFirstOfOneOrTwoTopsAndHidesTheItemsOnIt) {
     SCOPED_TRACE(c.what);
     KindFixture f;
     std::vector<eng::Node*> tops;
-    auto* shelf = static_cast<ShelfStorage*>(f.storage(Kind::Shelf, {}, [&](Storage& st, eng::Node& n) {
-      for (int t = 0; t < c.tops; ++t) {
-        eng::Node* top = n.appendChild(std::make_unique<eng::Node>("Top"));
-        top->addComponent<eng::MeshRenderer>()->materials = {{{0.2f, 0.4f, 0.6f, 1}, true, {}}};
-        for (int i = 0; i < (t == 0 ? c.childrenOfFirstTop : 2); ++i)
-          top->appendChild(std::make_unique<eng::Node>("Item"));
-        tops.push_back(top);
-        static_cast<ShelfStorage&>(st).transparentTop.push_back(top);
-      }
-    }));
+    auto* shelf =
+        static_cast<ShelfStorage*>(f.storage(Kind::Shelf, {}, [&](Storage& st, eng::Node& n) {
+          for (int t = 0; t < c.tops; ++t) {
+            eng::Node* top = n.appendChild(std::make_unique<eng::Node>("Top"));
+            top->addComponent<eng::MeshRenderer>()->materials = {{{0.2f, 0.4f, 0.6f, 1}, true, {}}};
+            for (int i = 0; i < (t == 0 ? c.childrenOfFirstTop : 2); ++i)
+              top->appendChild(std::make_unique<eng::Node>("Item"));
+            tops.push_back(top);
+            static_cast<ShelfStorage&>(st).transparentTop.push_back(top);
+          }
+        }));
     auto alpha = [](eng::Node* top) {
       return top->getComponent<eng::MeshRenderer>()->materialFor(0)->color.w;
     };
