@@ -7,6 +7,7 @@
 #include "engine/engine.h"
 #include "engine/node.h"
 #include "engine/physics.h"
+#include "engine/prefab.h"
 #include "game/basket.h"
 #include "game/game_manager.h"
 #include "game/grid_cell.h"
@@ -17,11 +18,12 @@ namespace {
 void BM_PlaceItemInGrid_3x3Item_10x4x8Storage(benchmark::State& state) {
   eng::Engine engine;
   eng::Scene& scene = engine.scene();
-  auto cellModel = std::make_unique<eng::Node>("unitCollider");
-  cellModel->setActive(false);
-  cellModel->tag = "notPlaceable";
-  cellModel->layer = 9;
-  cellModel->addComponent(std::make_unique<eng::BoxCollider>());
+  auto cellRoot = std::make_unique<eng::Node>("unitCollider");
+  cellRoot->setActive(false);
+  cellRoot->tag = "notPlaceable";
+  cellRoot->layer = 9;
+  cellRoot->addComponent(std::make_unique<eng::BoxCollider>());
+  auto cellModel = std::make_shared<const eng::Prefab>(std::move(cellRoot));
 
   eng::Node* storageNode = scene.createNode("Storage");
   scene.createNode("Bounds", storageNode);
@@ -29,7 +31,7 @@ void BM_PlaceItemInGrid_3x3Item_10x4x8Storage(benchmark::State& state) {
   scene.createNode("Items", storageNode);
   auto* storage = storageNode->addComponent<Storage>();
   storage->gridCells = {10, 4, 8};
-  storage->unitCollider = cellModel.get();
+  storage->unitCollider = cellModel;
   storage->totalCapacity = storage->capacity = 320;
   // Taken cells right of and below the hit cell push the item to a farther centre.
   storage->alreadyPlaced = scene.createNode("5,0,4-4,0,2-6,0,3", storageNode);

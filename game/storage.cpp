@@ -4,9 +4,14 @@
 
 #include "engine/engine.h"
 #include "engine/log.h"
+#include "engine/media/animator.h"
+#include "engine/media/mesh_renderer.h"
+#include "engine/media/particle_system.h"
 #include "engine/node.h"
+#include "engine/prefab.h"
 #include "game/grid_cell.h"
 #include "game/prefilled_cells.h"
+#include "game/storage_sounds.h"
 
 const eng::TypeInfo& Storage::Type() {
   static const eng::TypeInfo type = eng::describe<Storage>("Storage")
@@ -25,12 +30,18 @@ const eng::TypeInfo& Storage::Type() {
                                         .field("clickBehaviour", &Storage::clickBehaviour)
                                         .field("alreadyPlaced", &Storage::alreadyPlaced)
                                         .field("chainAnimParent", &Storage::chainAnimParent)
+                                        .field("anims", &Storage::anims)
                                         .field("timeForChallenge", &Storage::timeForChallenge)
                                         .field("timerIcon", &Storage::timerIcon)
+                                        .field("storageIce", &Storage::storageIce)
+                                        .field("icePS", &Storage::icePS)
                                         .field("clicksToBreak", &Storage::clicksToBreak)
                                         .op("moveOutAnimation", &Storage::moveOutAnimation)
                                         .op("moveInAnimation", &Storage::moveInAnimation)
-                                        .op("colliderCreation", &Storage::colliderCreation);
+                                        .op("colliderCreation", &Storage::colliderCreation)
+                                        .op("getChainAnimators", &Storage::getChainAnimators)
+                                        .op("playUnlockAnimation", &Storage::playUnlockAnimation)
+                                        .op("breakIce", &Storage::breakIce);
   return type;
 }
 
@@ -40,7 +51,7 @@ eng::Node* Storage::itemsContainer() const { return node().child(2); }
 
 void Storage::colliderCreation() {
   eng::Node* grid = gridRoot();
-  const eng::Node* cellTemplate = unitCollider.get();
+  const eng::Node* cellTemplate = unitCollider ? &unitCollider->root() : nullptr;
   if (!grid || !cellTemplate) {
     eng::Log::error("storage \"" + node().name + "\" " +
                     (grid ? "has no unit cell model" : "has no grid root (child 1)") +
@@ -96,5 +107,43 @@ void Storage::applyPrefilledCells(eng::Node& grid) {
       above->setActive(true);
       if (above->tag != cell_tag::kPrefilled) above->tag = std::string(cell_tag::kFree);
     }
+  }
+}
+
+void Storage::showGrid() {
+  eng::Node* grid = gridRoot();
+  if (grid) grid->setActive(true);
+  if (!grid || grid->childCount() == 0) colliderCreation();  // reports a missing grid root
+}
+
+void Storage::hideGrid() {
+  if (eng::Node* grid = gridRoot()) grid->setActive(false);
+}
+
+void Storage::getChainAnimators() {
+  anims.clear();
+  if (!chainAnimParent) return;
+  for (const auto& chain : chainAnimParent->children())
+    anims.emplace_back(chain->getComponent<eng::Animator>());
+}
+
+void Storage::playUnlockAnimation() {
+  for (const eng::Handle<eng::Animator>& chain : anims)
+    if (chain) chain->play("anim");
+}
+
+void Storage::breakIce() {
+  if (const auto& sound = storageSounds().breakIce) sound();
+  const int k = clicksToBreak;
+  clicksToBreak = k - 1;
+  if (!storageIce) {
+    eng::Log::error("storage \"" + node().name + "\" is frozen but has no ice (storageIce)");
+  } else {
+    storageIce->setBlendShapeWeight(0, static_cast<float>(45 - 10 * k));
+  }
+  if (icePS) icePS->play();
+  if (clicksToBreak == 0) {
+    clickBehaviour = StorageClickBehaviour::moveOut;
+    if (storageIce) storageIce->node().setActive(false);
   }
 }

@@ -9,12 +9,14 @@
 //   child 2  items container: the items the player has put in are re-parented under it
 // The grid does not exist until the storage is first focused; it then lives with the closet.
 //
-// Not here yet: the chain animators of a locked storage (`anims`, getChainAnimators,
-// playUnlockAnimation) and the ice of a frozen one (`storageIce`, `icePS`, breakIce) come with
-// the animator, particle and blend-shape components.
+// A locked storage (click behaviour showAd) has chain models under `chainAnimParent`, each with
+// an animator that has a state "anim" (the chains falling off). A frozen one (breakIce) has an
+// ice block, `storageIce`, whose blend shape 0 shows how broken it is, and the splinters
+// `icePS`. Which kinds collect the animators and find the splinters is the kinds' business.
 
 #include <vector>
 
+#include "engine/asset.h"
 #include "engine/component.h"
 #include "engine/math.h"
 #include "engine/object.h"
@@ -22,8 +24,12 @@
 #include "game/storage_enums.h"
 
 namespace eng {
+class Animator;
 class Node;
-}
+class ParticleSystem;
+class Prefab;
+class SkinnedMeshRenderer;
+}  // namespace eng
 
 class Storage : public eng::ComponentOf<Storage> {
  public:
@@ -42,9 +48,9 @@ class Storage : public eng::ComponentOf<Storage> {
   /// 3 and 4 those of the swipe rectangle while focused.
   eng::Handle<eng::Node> storageBounds;
   eng::Handle<eng::Node> storageCam;  ///< carries the storage view's virtual camera
-  /// The unit cell template: inactive, tagged "notPlaceable", with a collider on the unit
-  /// cells' layer. (A node template until the resources loader gives prefab assets.)
-  eng::Handle<eng::Node> unitCollider;
+  /// The unit cell model: inactive, tagged "notPlaceable", with a collider on the unit cells'
+  /// layer. Box, egg and ice-cream storages load "unitColliderBox" in its place when created.
+  eng::AssetRef<eng::Prefab> unitCollider;
   eng::Vec3 scaleInCloset{1};
   float offset = 1;  ///< spacing of neighbouring unit cells, in the storage's local units
   /// The unit cell, row and layer created last by colliderCreation.
@@ -53,8 +59,14 @@ class Storage : public eng::ComponentOf<Storage> {
   /// Holds the pre-filled items; its name lists their cells (prefilled_cells.h).
   eng::Handle<eng::Node> alreadyPlaced;
   eng::Handle<eng::Node> chainAnimParent;  ///< parent of a locked storage's chain models
-  int timeForChallenge = 0;                ///< no behaviour reads it
-  eng::Handle<eng::Node> timerIcon;        ///< no behaviour reads it
+  /// The chain animators, one per child of `chainAnimParent` in sibling order (empty for a
+  /// child without one); collected by getChainAnimators.
+  std::vector<eng::Handle<eng::Animator>> anims;
+  int timeForChallenge = 0;          ///< no behaviour reads it
+  eng::Handle<eng::Node> timerIcon;  ///< no behaviour reads it
+  /// The ice block of a frozen storage; blend shape 0 is how broken it is (0 whole).
+  eng::Handle<eng::SkinnedMeshRenderer> storageIce;
+  eng::Handle<eng::ParticleSystem> icePS;  ///< ice splinters, played on every tap
   int clicksToBreak = 4;                   ///< taps still needed to free a frozen storage
 
   eng::Node* gridRoot() const;
@@ -68,6 +80,21 @@ class Storage : public eng::ComponentOf<Storage> {
   /// pre-filled list. Layer 0 starts free, the layers above keep the template's unsupported
   /// state. Called once, by the kinds, while the grid root is empty.
   void colliderCreation();
+
+  /// `anims` := the animator of every child of `chainAnimParent`, in sibling order.
+  void getChainAnimators();
+  /// Every chain animator plays its state "anim".
+  void playUnlockAnimation();
+  /// One tap on the ice: the sound, the ice one step more broken (blend shape 0 at
+  /// 45 - 10 x the taps that were still needed: 5, 15, 25, 35), the splinters. The tap that
+  /// frees the storage makes it a moveOut storage and hides the ice; it does not focus it.
+  void breakIce();
+
+ protected:
+  /// Moving out: the grid root is shown, and built the first time (while it has no children).
+  void showGrid();
+  /// Moving in: the grid root is hidden, with the cells' states and the items under it kept.
+  void hideGrid();
 
  private:
   void applyPrefilledCells(eng::Node& grid);

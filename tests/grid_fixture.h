@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/physics.h"
+#include "engine/prefab.h"
 #include "game/basket.h"
 #include "game/game_manager.h"
 #include "game/grid_cell.h"
@@ -18,14 +19,15 @@ struct GridFixture : EngineFixture {
   static constexpr int kCellLayer = 9;
 
   /// The unit cell model: inactive, "notPlaceable", a collider on layer 9.
-  std::unique_ptr<eng::Node> cellModel = [] {
+  static eng::AssetRef<eng::Prefab> makeCellModel() {
     auto model = std::make_unique<eng::Node>("unitCollider");
     model->setActive(false);
     model->tag = "notPlaceable";
     model->layer = kCellLayer;
     model->addComponent(std::make_unique<eng::BoxCollider>());
-    return model;
-  }();
+    return std::make_shared<eng::Prefab>(std::move(model));
+  }
+  eng::AssetRef<eng::Prefab> cellModel = makeCellModel();
   GameManager* game = node("Main Camera")->addComponent<GameManager>();
 
   /// A storage node with bounds (0), grid root (1), items container (2) and, when a list is
@@ -38,7 +40,7 @@ struct GridFixture : EngineFixture {
     auto* s = n->addComponent<Storage>();
     s->gridCells = gridCells;
     s->offset = offset;
-    s->unitCollider = cellModel.get();
+    s->unitCollider = cellModel;
     s->totalCapacity = s->capacity = static_cast<int>(gridCells.x * gridCells.y * gridCells.z);
     if (prefilled) s->alreadyPlaced = node(prefilled, n);
     s->colliderCreation();

@@ -1,0 +1,10 @@
+#include "game/closet_information.h"
+
+const eng::TypeInfo& ClosetInformation::Type() {
+  static const eng::TypeInfo type = eng::describe<ClosetInformation>("ClosetInformation")
+                                        .field("basketsToSpawn", &ClosetInformation::basketsToSpawn)
+                                        .field("Freezer", &ClosetInformation::Freezer)
+                                        .field("Fridge", &ClosetInformation::Fridge)
+                                        .field("EnvMaterial", &ClosetInformation::EnvMaterial);
+  return type;
+}

@@ -1,0 +1,6 @@
+#include "game/storage_sounds.h"
+
+StorageSounds& storageSounds() {
+  static StorageSounds hooks;
+  return hooks;
+}

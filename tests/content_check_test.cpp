@@ -1,0 +1,332 @@
+// The shipped closets and baskets, loaded through Resources as the game loads them, checked for
+// everything the game reads from them: child indices, marker points and cameras, grid sizes and
+// capacities, pre-filled lists, basket stacks, and that every basket has somewhere to go. The
+// views are checked through a 60 degree main camera on the 1080 x 1920 screen: taps on a
+// storage as seen land in its tap rectangle, and a focused storage shows its cells inside its
+// swipe rectangle, where a ray through each bottom cell hits that cell.
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "engine/camera.h"
+#include "engine/media/animator.h"
+#include "engine/media/mesh_renderer.h"
+#include "engine/media/particle_system.h"
+#include "engine/node.h"
+#include "engine/physics.h"
+#include "engine/prefab.h"
+#include "engine/resources.h"
+#include "engine/virtual_camera.h"
+#include "feedback/hanger_storage.h"
+#include "game/basket.h"
+#include "game/closet_information.h"
+#include "game/game_types.h"
+#include "game/grid_cell.h"
+#include "game/prefilled_cells.h"
+#include "game/storage.h"
+#include "tests/log_capture.h"
+#include "tests/probe.h"
+
+namespace {
+
+constexpr int kClosets[] = {1, 2, 3, 4, 5, 6};
+constexpr int kCellMask = 512;
+
+struct ContentRoot {
+  ContentRoot() {
+    eng::Resources::setContentRoot(CLOSET_SOURCE_DIR "/content");
+    eng::Resources::clearContentErrors();
+  }
+  ~ContentRoot() { eng::Resources::setContentRoot("content"); }
+};
+
+struct ContentCheck : EngineFixture {
+  ContentCheck() {
+    registerGameTypes();
+    eng::Node* n = node("Main Camera");
+    n->tag = "MainCamera";
+    camera = n->addComponent<eng::Camera>();
+  }
+  void viewFrom(const eng::Node& virtualCamera) {
+    camera->node().setPosition(virtualCamera.position());
+    camera->node().setRotation(virtualCamera.rotation());
+    camera->fieldOfView = virtualCamera.getComponent<eng::VirtualCamera>()->fieldOfView;
+  }
+  /// A tap at `screen` as the level controller reads it: the point of the plane z = 0.
+  eng::Vec2 tapPoint(eng::Vec2 screen) const {
+    const eng::Vec3 w = camera->screenToWorldPoint({screen, -camera->node().position().z});
+    return {w.x, w.y};
+  }
+  eng::Vec2 screen(eng::Vec3 world) const {
+    const eng::Vec3 s = camera->worldToScreenPoint(world);
+    return {s.x, s.y};
+  }
+
+  ContentRoot root;
+  LogCapture log;
+  eng::Camera* camera = nullptr;
+};
+
+bool inside(eng::Vec2 p, eng::Vec2 lo, eng::Vec2 hi) {
+  return p.x >= lo.x && p.y >= lo.y && p.x <= hi.x && p.y <= hi.y;
+}
+
+eng::Vec2 xy(const eng::Node* n) { return {n->position().x, n->position().y}; }
+
+std::string text(eng::IVec3 a) {
+  return std::to_string(a.x) + "," + std::to_string(a.y) + "," + std::to_string(a.z);
+}
+
+/// Problems of a unit cell model: what the grid construction relies on.
+void checkCellModel(const eng::AssetRef<eng::Prefab>& model, const std::string& where) {
+  ASSERT_NE(model, nullptr) << where << ": no unit cell model";
+  const eng::Node& cell = model->root();
+  EXPECT_FALSE(cell.activeSelf()) << where;
+  EXPECT_EQ(cell.tag, cell_tag::kUnsupported) << where;
+  EXPECT_EQ(1 << cell.layer, kCellMask) << where;
+  EXPECT_NE(cell.getComponent<eng::BoxCollider>(), nullptr) << where;
+}
+
+}  // namespace
+
+TEST(ContentCheck, ClosetModelsHaveTheStructureTheGameReads) {
+  ContentCheck f;
+  for (int number : kClosets) {
+    const std::string path = "_Fridges/" + std::to_string(number);
+    SCOPED_TRACE(path);
+    auto prefab = eng::Resources::Load<eng::Prefab>(path);
+    ASSERT_NE(prefab, nullptr) << (eng::Resources::contentErrors().empty()
+                                       ? ""
+                                       : eng::Resources::contentErrors().back());
+    eng::Node* closet = f.engine.instantiate(prefab->root());
+    ASSERT_NE(closet->getComponent<ClosetInformation>(), nullptr);
+    ASSERT_NE(closet->findPath("0/0"), nullptr) << "freezer door";
+    ASSERT_NE(closet->findPath("0/1"), nullptr) << "fridge door";
+    for (const char* smoke : {"0/2/0", "0/2/1"}) {
+      ASSERT_NE(closet->findPath(smoke), nullptr) << smoke;
+      EXPECT_NE(closet->findPath(smoke)->getComponent<eng::ParticleSystem>(), nullptr) << smoke;
+    }
+    for (const char* marker : {"1/0/0", "1/0/1"})
+      ASSERT_NE(closet->findPath(marker), nullptr) << marker;
+    for (const char* cam : {"1/0/2", "1/2"}) {
+      ASSERT_NE(closet->findPath(cam), nullptr) << cam;
+      EXPECT_NE(closet->findPath(cam)->getComponent<eng::VirtualCamera>(), nullptr) << cam;
+    }
+    EXPECT_GT(closet->findPath("1/2")->getComponent<eng::VirtualCamera>()->priority,
+              closet->findPath("1/0/2")->getComponent<eng::VirtualCamera>()->priority)
+        << "the level starts in the start view";
+    const eng::Node* storages = closet->child(2);
+    ASSERT_NE(storages, nullptr);
+    ASSERT_GT(storages->childCount(), 0);
+
+    for (const auto& storageNode : storages->children()) {
+      const std::string where = path + " storage " + storageNode->name;
+      SCOPED_TRACE(where);
+      const auto* s = storageNode->getComponent<Storage>();
+      ASSERT_NE(s, nullptr);
+      ASSERT_EQ(s->storageBounds.get(), storageNode->child(0));
+      ASSERT_GE(s->storageBounds->childCount(), 5);
+      ASSERT_NE(s->storageCam.get(), nullptr);
+      EXPECT_NE(s->storageCam->getComponent<eng::VirtualCamera>(), nullptr);
+      ASSERT_NE(s->gridRoot(), nullptr);
+      EXPECT_EQ(s->gridRoot()->childCount(), 0) << "grids are built when first focused";
+      ASSERT_NE(s->itemsContainer(), nullptr);
+      checkCellModel(s->unitCollider, where);
+
+      const eng::IVec3 grid(s->gridCells);
+      EXPECT_EQ(eng::Vec3(grid), s->gridCells) << "whole numbers";
+      EXPECT_GE(grid.x, 2) << "unitDistance is measured on column 1";
+      EXPECT_GE(grid.y, 1);
+      EXPECT_GE(grid.z, 1);
+      EXPECT_EQ(s->storageType == StorageType::hang,
+                dynamic_cast<const HangerStorage*>(s) != nullptr);
+
+      int prefilled = 0;
+      if (s->alreadyPlaced) {
+        const PrefilledCells list = parsePrefilledCells(s->alreadyPlaced->name);
+        EXPECT_TRUE(list.problems.empty()) << s->alreadyPlaced->name;
+        std::set<std::string> seen;
+        for (eng::IVec3 c : list.cells) {
+          EXPECT_TRUE(c.x >= 0 && c.y >= 0 && c.z >= 0 && c.x < grid.x && c.y < grid.y &&
+                      c.z < grid.z)
+              << text(c) << " outside the grid";
+          if (c.y > 0) {
+            EXPECT_TRUE(seen.count(text(c - eng::IVec3{0, 1, 0})))
+                << text(c) << " comes before the cell under it";
+          }
+          seen.insert(text(c));
+        }
+        prefilled = static_cast<int>(list.cells.size());
+        EXPECT_EQ(s->alreadyPlaced->childCount(), prefilled) << "one item model per cell";
+      }
+      EXPECT_EQ(s->totalCapacity, grid.x * grid.y * grid.z - prefilled);
+      EXPECT_EQ(s->capacity, s->totalCapacity);
+
+      if (s->clickBehaviour == StorageClickBehaviour::showAd) {
+        ASSERT_FALSE(s->anims.empty()) << "a locked storage has chain animators";
+        for (const auto& chain : s->anims) {
+          ASSERT_NE(chain.get(), nullptr);
+          bool hasAnim = false;
+          for (const auto& state : chain->states) hasAnim |= state.name == "anim";
+          EXPECT_TRUE(hasAnim);
+        }
+      }
+      if (s->clickBehaviour == StorageClickBehaviour::breakIce) {
+        EXPECT_NE(s->storageIce.get(), nullptr);
+        EXPECT_NE(s->icePS.get(), nullptr) << "splinters on child 0 of the ice's parent";
+      }
+    }
+  }
+  EXPECT_TRUE(eng::Resources::contentErrors().empty());
+}
+
+TEST(ContentCheck, BasketsMatchTheirClosetsAndFitWhereThePlayerCanReach) {
+  ContentCheck f;
+  for (int number : kClosets) {
+    const std::string path = "_Fridges/" + std::to_string(number);
+    SCOPED_TRACE(path);
+    auto closetPrefab = eng::Resources::Load<eng::Prefab>(path);
+    ASSERT_NE(closetPrefab, nullptr);
+    eng::Node* closet = f.engine.instantiate(closetPrefab->root());
+    const auto* info = closet->getComponent<ClosetInformation>();
+    ASSERT_NE(info, nullptr);
+    ASSERT_FALSE(info->basketsToSpawn.empty());
+
+    // Free cells per storage type and rail height, in storages reachable without an ad.
+    std::vector<const Storage*> reachable;
+    for (const auto& n : closet->child(2)->children()) {
+      const auto* s = n->getComponent<Storage>();
+      if (s->clickBehaviour == StorageClickBehaviour::moveOut ||
+          s->clickBehaviour == StorageClickBehaviour::breakIce)
+        reachable.push_back(s);
+    }
+    auto railHeight = [](const Storage* s) {
+      const auto* rail = dynamic_cast<const HangerStorage*>(s);
+      return rail ? rail->hangerHeight : 0;
+    };
+    std::map<std::pair<StorageType, int>, int> cellsNeeded;  // by type and height at least
+    for (int b : info->basketsToSpawn) {
+      const std::string basketPath = "_Baskets/" + std::to_string(b);
+      SCOPED_TRACE(basketPath);
+      auto prefab = eng::Resources::Load<eng::Prefab>(basketPath);
+      ASSERT_NE(prefab, nullptr);
+      const eng::Node& root = prefab->root();
+      const auto* basket = root.getComponent<Basket>();
+      ASSERT_NE(basket, nullptr);
+      EXPECT_NE(root.getComponent<eng::BoxCollider>(), nullptr);
+      ASSERT_GE(root.childCount(), 1);
+      EXPECT_NE(root.child(0)->child(0), nullptr) << "the arrow of the hint";
+      EXPECT_EQ(root.childCount(), basket->itemCount + 1) << "children 1 to itemCount are items";
+      EXPECT_GT(basket->itemCount, 0);
+
+      bool fits = false;
+      for (const Storage* s : reachable) {
+        const eng::IVec3 grid(s->gridCells);
+        fits |= s->storageType == basket->itemType && grid.x >= basket->itemSize.x &&
+                grid.y >= basket->itemSize.y && grid.z >= basket->itemSize.z &&
+                railHeight(s) >= basket->hangerHeight;
+      }
+      EXPECT_TRUE(fits) << "no storage of the closet takes these items";
+      const eng::IVec3 size = basket->itemSize;
+      for (int h = 0; h <= basket->hangerHeight; ++h)
+        cellsNeeded[{basket->itemType, h}] += size.x * size.y * size.z * basket->itemCount;
+    }
+    for (const auto& [key, needed] : cellsNeeded) {
+      int room = 0;
+      for (const Storage* s : reachable)
+        if (s->storageType == key.first && railHeight(s) >= key.second) room += s->capacity;
+      EXPECT_LE(needed, room) << "items of type " << static_cast<int>(key.first) << " at least "
+                              << key.second << " tall";
+    }
+  }
+}
+
+TEST(ContentCheck, ViewsShowTheClosetAndEachStorageWhereItsRectanglesAre) {
+  ContentCheck f;
+  const eng::Vec2 screenSize = f.engine.screenSize();
+  for (int number : kClosets) {
+    const std::string path = "_Fridges/" + std::to_string(number);
+    SCOPED_TRACE(path);
+    auto prefab = eng::Resources::Load<eng::Prefab>(path);
+    ASSERT_NE(prefab, nullptr);
+    eng::Node* closet = f.engine.instantiate(prefab->root());
+    const eng::Vec2 closetMin = xy(closet->findPath("1/0/0"));
+    const eng::Vec2 closetMax = xy(closet->findPath("1/0/1"));
+
+    // The closet view: the closet rectangle is on screen and fills most of it.
+    f.viewFrom(*closet->findPath("1/0/2"));
+    const eng::Vec2 lo = f.screen({closetMin, 0}), hi = f.screen({closetMax, 0});
+    EXPECT_TRUE(inside(lo, {0, 0}, screenSize) && inside(hi, {0, 0}, screenSize));
+    EXPECT_TRUE(hi.x - lo.x > 0.8f * screenSize.x || hi.y - lo.y > 0.6f * screenSize.y)
+        << "closet on screen from " << lo.x << "," << lo.y << " to " << hi.x << "," << hi.y;
+
+    // A tap on the middle of a storage's front, as seen, is inside its tap rectangle only.
+    const auto& storages = closet->child(2)->children();
+    for (const auto& n : storages) {
+      const auto* s = n->getComponent<Storage>();
+      const eng::Vec3 g = s->gridCells;
+      const float front = -g.z * s->offset / 2, middle = (g.y - 1) * s->offset / 2;
+      const eng::Vec2 tap = f.tapPoint(f.screen(n->transformPoint({0, middle, front})));
+      for (const auto& other : storages) {
+        const auto* o = other->getComponent<Storage>();
+        const bool hit =
+            inside(tap, xy(o->storageBounds->child(0)), xy(o->storageBounds->child(1)));
+        EXPECT_EQ(hit, other == n) << n->name << " tapped, " << other->name;
+      }
+      EXPECT_TRUE(inside(tap, closetMin, closetMax)) << n->name;
+    }
+
+    // Each storage focused: its cells on screen, inside the swipe rectangle, and hit by rays.
+    for (const auto& n : storages) {
+      SCOPED_TRACE(n->name);
+      auto* s = n->getComponent<Storage>();
+      s->moveOutAnimation();
+      f.frames(90);  // every slide, tilt and fade is over
+      f.viewFrom(*s->storageCam);
+      const eng::Vec2 swipeMin = f.screen(s->storageBounds->child(3)->position());
+      const eng::Vec2 swipeMax = f.screen(s->storageBounds->child(4)->position());
+      EXPECT_TRUE(inside(swipeMin, {-1, -1}, screenSize + 1.0f) &&
+                  inside(swipeMax, {-1, -1}, screenSize + 1.0f));
+      const eng::Node& bottom = *s->gridRoot()->child(0);
+      for (int r = 0; r < bottom.childCount(); ++r) {
+        for (int c = 0; c < bottom.child(r)->childCount(); ++c) {
+          eng::Node* cell = bottom.child(r)->child(c);
+          const float top = 0.45f * cell->getComponent<eng::BoxCollider>()->size.y;
+          const eng::Vec2 p = f.screen(cell->transformPoint({0, top, 0}));
+          EXPECT_TRUE(inside(p, swipeMin, swipeMax)) << "cell " << c << ",0," << r;
+          eng::RaycastHit hit;
+          ASSERT_TRUE(eng::Physics::raycast(f.camera->screenPointToRay(p), hit, 100, kCellMask))
+              << "cell " << c << ",0," << r;
+          // Above a pre-filled cell the ray meets the free cell it supports first.
+          const auto address = cellAddress(*hit.node);
+          ASSERT_TRUE(address.has_value());
+          EXPECT_EQ(hit.node->parent()->parent()->parent(), s->gridRoot());
+          EXPECT_EQ(eng::IVec2(address->x, address->z), eng::IVec2(c, r))
+              << "cell " << c << ",0," << r << " hit at " << text(*address);
+        }
+      }
+      const eng::Vec2 span = swipeMax - swipeMin;
+      EXPECT_TRUE(span.x > 0.7f * screenSize.x || span.y > 0.4f * screenSize.y)
+          << "the grid fills its view";
+      s->moveInAnimation();
+      f.frames(90);
+      EXPECT_FALSE(s->gridRoot()->activeSelf());
+    }
+    f.engine.destroy(closet);
+    f.frames(1);
+  }
+  EXPECT_TRUE(eng::Resources::contentErrors().empty()) << eng::Resources::contentErrors().front();
+}
+
+TEST(ContentCheck, UnitCellModelsAreInactiveUnsupportedCellsOnTheCellLayer) {
+  ContentRoot root;
+  EngineFixture engine;
+  registerGameTypes();
+  for (const char* model :
+       {"unitColliderBox", "_Cells/shelfCell", "_Cells/hangerCell", "_Cells/standCell"})
+    checkCellModel(eng::Resources::Load<eng::Prefab>(model), model);
+}
