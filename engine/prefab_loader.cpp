@@ -219,8 +219,10 @@ bool Builder::reference(const Json& j, const FieldInfo& f, const Node& root, Fie
     out = FieldValue{};
     return true;
   }
-  if (j.is_array() && f.ref.kind == RefTarget::ComponentRef && !f.ref.componentType) {
-    // A binding such as a button's: [{"node": ..., "component": ...}, "Operation", argument].
+  if (j.is_array()) {
+    // A record holding a reference among plain values, such as a button's binding
+    // [{"node": ..., "component": ...}, "Operation", argument] or a material
+    // [colour, transparent, {"asset": ...}].
     FieldList parts;
     for (const Json& e : j) {
       FieldValue& part = parts.emplace_back();

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/camera.h"
+#include "engine/media/mesh_renderer.h"
 #include "engine/ui/button.h"
 #include "engine/resources.h"
 #include "tests/content_folder.h"
@@ -288,4 +289,16 @@ TEST_F(PrefabLoaderTest, ButtonBindingsNameTheirTargetComponentAndOperation) {
   ASSERT_EQ(content.errors().size(), 1u);
   EXPECT_NE(content.errors()[0].find("children/0/components/0 (Button).onClick/0"), std::string::npos)
       << content.errors()[0];
+}
+
+TEST_F(PrefabLoaderTest, MaterialsAreRecordsWithAnOptionalTexture) {
+  content.write("tile.json", R"({"components": [{"type": "MeshRenderer", "materials": [
+      [[1, 0.5, 0.25, 0.15], true, null], [[1, 1, 1, 1], false, null]]}]})");
+  auto tile = eng::Resources::Load<eng::Prefab>("tile");
+  ASSERT_NE(tile, nullptr) << (content.errors().empty() ? "" : content.errors()[0]);
+  const auto* r = tile->root().getComponent<eng::MeshRenderer>();
+  ASSERT_EQ(r->materials.size(), 2u);
+  EXPECT_EQ(r->materials[0].color, eng::Color(1, 0.5f, 0.25f, 0.15f));
+  EXPECT_TRUE(r->materials[0].transparent);
+  EXPECT_FALSE(r->materials[1].transparent);
 }
