@@ -15,6 +15,7 @@
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/canvas_scaler.h"
 #include "engine/ui/event_system.h"
+#include "engine/ui/horizontal_layout_group.h"
 #include "engine/ui/image.h"
 #include "engine/ui/scroll_rect.h"
 #include "engine/ui/text.h"
@@ -32,6 +33,7 @@ void registerEngineTypes() {
   eng::TypeRegistry::add(eng::Text::Type());
   eng::TypeRegistry::add(eng::Button::Type());
   eng::TypeRegistry::add(eng::ScrollRect::Type());
+  eng::TypeRegistry::add(eng::HorizontalLayoutGroup::Type());
   eng::TypeRegistry::add(eng::EventSystem::Type());
   eng::TypeRegistry::add(eng::AudioSource::Type());
   eng::TypeRegistry::add(eng::ParticleSystem::Type());

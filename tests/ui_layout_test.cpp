@@ -6,6 +6,9 @@
 
 #include "engine/camera.h"
 #include "engine/ui/canvas_scaler.h"
+#include "engine/ui/horizontal_layout_group.h"
+#include "engine/rect_transform.h"
+#include "tests/probe.h"
 #include "tests/log_capture.h"
 #include "tests/ui_fixture.h"
 
@@ -185,4 +188,25 @@ TEST(CanvasLayout, AnchoredPositionSlidesAndThreeDContentKeepsItsOwnTransform) {
   EXPECT_NEAR(eng::screenRect(*back).min.x, 1080 + 15 - 150, kEps);
   EXPECT_EQ(model->localPosition(), eng::Vec3(3, 50, -75));
   EXPECT_NEAR(model->position().x, 1080 + 15 + 3, kEps) << "it moves with its cell";
+}
+
+TEST(HorizontalLayoutGroup, LinesUpActiveChildrenAndSizesItself) {
+  EngineFixture f;
+  eng::Node* panel = f.node("panel");
+  panel->addComponent<eng::RectTransform>();
+  auto* group = panel->addComponent<eng::HorizontalLayoutGroup>();
+  group->spacing = 10;
+  group->paddingLeft = 5;
+  group->paddingRight = 7;
+  std::vector<eng::RectTransform*> cells;
+  for (float width : {100.0f, 50.0f, 80.0f}) {
+    auto* rect = f.node("cell", panel)->addComponent<eng::RectTransform>();
+    rect->sizeDelta = {width, 40};
+    cells.push_back(rect);
+  }
+  cells[1]->node().setActive(false);
+  eng::HorizontalLayoutGroup::arrangeAll();
+  EXPECT_EQ(cells[0]->anchoredPosition.x, 5);
+  EXPECT_EQ(cells[2]->anchoredPosition.x, 115) << "the inactive cell takes no room";
+  EXPECT_EQ(panel->getComponent<eng::RectTransform>()->sizeDelta.x, 5 + 100 + 10 + 80 + 7);
 }

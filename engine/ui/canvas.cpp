@@ -8,6 +8,7 @@
 #include <limits>
 
 #include "engine/engine.h"
+#include "engine/ui/horizontal_layout_group.h"
 #include "engine/node.h"
 #include "engine/ui/canvas_scaler.h"
 
@@ -92,6 +93,7 @@ void Canvas::layout() {
 }
 
 void Canvas::layoutAll() {
+  HorizontalLayoutGroup::arrangeAll();
   for (Component* c : Engine::current().scene().components())
     if (auto* canvas = dynamic_cast<Canvas*>(c); canvas && canvas->isActiveAndEnabled())
       canvas->layout();

@@ -1,0 +1,50 @@
+#include "engine/ui/horizontal_layout_group.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "engine/engine.h"
+#include "engine/node.h"
+#include "engine/rect_transform.h"
+
+namespace eng {
+
+const TypeInfo& HorizontalLayoutGroup::Type() {
+  static const TypeInfo type = describe<HorizontalLayoutGroup>("HorizontalLayoutGroup")
+                                   .field("spacing", &HorizontalLayoutGroup::spacing)
+                                   .field("paddingLeft", &HorizontalLayoutGroup::paddingLeft)
+                                   .field("paddingRight", &HorizontalLayoutGroup::paddingRight);
+  return type;
+}
+
+void HorizontalLayoutGroup::arrange() {
+  float x = paddingLeft;
+  bool first = true;
+  for (const auto& child : node().children()) {
+    auto* rect = child->activeSelf() ? child->getComponent<RectTransform>() : nullptr;
+    if (!rect) continue;
+    if (!first) x += spacing;
+    first = false;
+    rect->anchorMin.x = rect->anchorMax.x = 0;
+    rect->pivot.x = 0;
+    rect->anchoredPosition.x = x;
+    x += rect->sizeDelta.x;
+  }
+  if (auto* own = node().getComponent<RectTransform>()) own->sizeDelta.x = x + paddingRight;
+}
+
+void HorizontalLayoutGroup::arrangeAll() {
+  std::vector<std::pair<int, HorizontalLayoutGroup*>> groups;
+  for (Component* c : Engine::current().scene().components()) {
+    auto* g = dynamic_cast<HorizontalLayoutGroup*>(c);
+    if (!g || !g->isActiveAndEnabled()) continue;
+    int depth = 0;
+    for (const Node* n = &g->node(); n->parent(); n = n->parent()) ++depth;
+    groups.emplace_back(depth, g);
+  }
+  // A nested group sizes itself before its parent group places it.
+  std::stable_sort(groups.begin(), groups.end(), [](auto& a, auto& b) { return a.first > b.first; });
+  for (auto& [depth, g] : groups) g->arrange();
+}
+
+}  // namespace eng
