@@ -58,6 +58,16 @@ bool decodeFloats(const FieldValue& v, float* out, int n, std::string* why) {
   return true;
 }
 
+bool failMember(std::string* why, const char* member) {
+  if (why) *why = std::string(member) + ": " + *why;
+  return false;
+}
+
+bool failRecordSize(std::string* why, size_t members) {
+  if (why) *why = "expected a list of " + std::to_string(members) + " values";
+  return false;
+}
+
 FieldValue encodeFloats(const float* in, int n) {
   FieldList list;
   for (int i = 0; i < n; ++i) list.emplace_back(static_cast<double>(in[i]));

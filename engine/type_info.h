@@ -16,6 +16,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <tuple>
 #include <type_traits>
 #include <variant>
 #include <vector>
@@ -197,6 +198,61 @@ struct FieldCodec<std::vector<E>> {
     out = std::move(decoded);
     return true;
   }
+};
+
+// A plain record kept in a field (a keyframe, a state of an animator) declares its members once,
+// and then converts like any other member type; in content it is a list of its member values in
+// the declared order:
+//   struct Key {
+//     float time = 0;
+//     Vec3 value{0};
+//     static constexpr auto kMembers = std::tuple{eng::member("time", &Key::time),
+//                                                 eng::member("value", &Key::value)};
+//   };
+template <class R, class M>
+struct RecordMember {
+  using Type = M;
+  const char* name;
+  M R::*ptr;
+};
+template <class R, class M>
+constexpr RecordMember<R, M> member(const char* name, M R::*ptr) {
+  return {name, ptr};
+}
+
+namespace codec_detail {
+bool failMember(std::string* why, const char* member);
+bool failRecordSize(std::string* why, size_t members);
+}  // namespace codec_detail
+
+template <class R>
+struct FieldCodec<R, std::void_t<decltype(R::kMembers)>> {
+  static FieldValue encode(const R& r) {
+    FieldList out;
+    std::apply([&](const auto&... m) { (out.push_back(FieldCodec<MemberType<decltype(m)>>::encode(r.*m.ptr)), ...); },
+               R::kMembers);
+    return out;
+  }
+  static bool decode(const FieldValue& v, R& out, std::string* why) {
+    constexpr size_t n = std::tuple_size_v<std::remove_cvref_t<decltype(R::kMembers)>>;
+    auto* list = std::get_if<FieldList>(&v.value);
+    if (!list || list->size() != n) return codec_detail::failRecordSize(why, n);
+    R decoded = out;
+    size_t i = 0;
+    const bool ok = std::apply(
+        [&](const auto&... m) {
+          return ((FieldCodec<MemberType<decltype(m)>>::decode((*list)[i++], decoded.*m.ptr, why) ||
+                   codec_detail::failMember(why, m.name)) &&
+                  ...);
+        },
+        R::kMembers);
+    if (ok) out = std::move(decoded);
+    return ok;
+  }
+
+ private:
+  template <class Member>
+  using MemberType = typename std::remove_cvref_t<Member>::Type;
 };
 
 // ---- what a reference member points at --------------------------------------------------

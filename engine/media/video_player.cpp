@@ -1,0 +1,105 @@
+#include "engine/media/video_player.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/log.h"
+#include "engine/node.h"
+#include "engine/time.h"
+
+namespace eng {
+
+const TypeInfo& VideoPlayer::Type() {
+  static const TypeInfo type = describe<VideoPlayer>("VideoPlayer")
+                                   .field("clip", &VideoPlayer::clip_)
+                                   .field("loop", &VideoPlayer::loop)
+                                   .field("playOnAwake", &VideoPlayer::playOnAwake)
+                                   .op("Play", &VideoPlayer::play)
+                                   .op("Pause", &VideoPlayer::pause)
+                                   .op("Stop", &VideoPlayer::stop);
+  return type;
+}
+
+void VideoPlayer::setClip(AssetRef<VideoClip> clip) {
+  clip_ = std::move(clip);
+  prepared_ = playing_ = false;
+  time_ = 0;
+  frame_ = 0;
+  imageFrame_ = -1;
+}
+
+void VideoPlayer::prepare() {
+  if (prepared_) return;
+  if (!clip_) {
+    Log::dev("VideoPlayer on '" + node().name + "' has no clip to prepare");
+    return;
+  }
+  if (!frameImage()) return;
+  prepared_ = true;
+  onPrepared_();
+}
+
+void VideoPlayer::play() {
+  prepare();
+  playing_ = prepared_;
+}
+
+void VideoPlayer::pause() {
+  prepare();
+  playing_ = false;
+}
+
+void VideoPlayer::stop() {
+  playing_ = false;
+  time_ = 0;
+  frame_ = 0;
+}
+
+const RgbaImage* VideoPlayer::frameImage() {
+  if (!clip_ || clip_->frames.empty()) return nullptr;
+  if (imageFrame_ != frame_) {
+    std::string error;
+    if (!readImage(clip_->frames[frame_], image_, &error)) {
+      Log::error("VideoPlayer on '" + node().name + "': " + error);
+      return nullptr;
+    }
+    imageFrame_ = frame_;
+  }
+  return &image_;
+}
+
+void VideoPlayer::setPreparedCallback(Component& owner, std::function<void()> fn) {
+  onPrepared_ = {&owner, std::move(fn)};
+}
+
+void VideoPlayer::setEndCallback(Component& owner, std::function<void()> fn) {
+  onEnd_ = {&owner, std::move(fn)};
+}
+
+void VideoPlayer::awake() {
+  if (playOnAwake && clip_) play();
+}
+
+void VideoPlayer::update() {
+  if (!playing_ || !clip_) return;
+  time_ += Time::deltaTime();
+  const double length = clip_->lengthSeconds();
+  // A frame boundary reached to within rounding counts as reached.
+  constexpr double kSlack = 1e-6;
+  if (time_ >= length - kSlack) {
+    if (loop) {
+      time_ = std::fmod(time_ + kSlack, length);
+    } else {
+      time_ = length;
+      playing_ = false;
+    }
+    frame_ = loop ? static_cast<long>(std::floor(time_ * clip_->frameRate + kSlack))
+                  : clip_->frameCount() - 1;
+    onEnd_();
+    return;
+  }
+  frame_ = std::min(static_cast<long>(std::floor(time_ * clip_->frameRate + kSlack)),
+                    clip_->frameCount() - 1);
+}
+
+}  // namespace eng
