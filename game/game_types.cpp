@@ -2,7 +2,12 @@
 
 #include "engine/engine_types.h"
 #include "engine/type_info.h"
+#include "feedback/animations.h"
 #include "feedback/camera_blend_controller.h"
+#include "feedback/cheer_anim.h"
+#include "feedback/destroy_audio_source.h"
+#include "feedback/sound_manager.h"
+#include "feedback/toast.h"
 #include "game/basket.h"
 #include "game/game_manager.h"
 #include "game/storage.h"
@@ -15,4 +20,9 @@ void registerGameTypes() {
   eng::TypeRegistry::add(Storage::Type());
   eng::TypeRegistry::add(Basket::Type());
   eng::TypeRegistry::add(GameManager::Type());
+  eng::TypeRegistry::add(Animations::Type());
+  eng::TypeRegistry::add(SoundManager::Type());
+  eng::TypeRegistry::add(DestroyAudioSource::Type());
+  eng::TypeRegistry::add(Toast::Type());
+  eng::TypeRegistry::add(CheerAnim::Type());
 }

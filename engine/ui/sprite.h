@@ -1,15 +1,12 @@
 #pragma once
-// A picture a UI image shows, loaded by Resources from a PNG under content/. The UI only holds
-// and compares sprites; the texture loader and the renderer give them pixels.
+// A picture a UI image shows, loaded by Resources from a PNG under content/. A sprite is a
+// texture (the one picture loader makes sprites, so a PNG serves a mesh and a UI image alike);
+// the UI only holds and compares sprites, the renderer draws their pixels.
 
-#include "engine/asset.h"
+#include "engine/media/texture.h"
 
 namespace eng {
 
-class Sprite : public Asset {
- public:
-  static constexpr AssetKind kAssetKind = AssetKind::Texture;
-  AssetKind kind() const override { return kAssetKind; }
-};
+class Sprite : public Texture {};
 
 }  // namespace eng
