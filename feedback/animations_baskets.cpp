@@ -2,6 +2,7 @@
 // sliding in and out, the empty-basket bounce and the hint arrows.
 
 #include "engine/node.h"
+#include "engine/rect_transform.h"
 #include "engine/tweener.h"
 #include "engine/ui/scroll_rect.h"
 #include "feedback/animations.h"
@@ -54,6 +55,17 @@ eng::Node* basketIn(eng::Node& slot) {
   return b && b->getComponent<Basket>() ? b : nullptr;
 }
 
+/// Moves a node to local y. The local position of a UI element is the canvas layout's (it follows
+/// the anchored position), so such a node moves its anchored y by as much as its local y must.
+eng::TweenHandle moveLocalY(eng::Node& n, float y, float seconds) {
+  auto* element = n.getComponent<eng::RectTransform>();
+  if (!element || !n.parent()) return eng::Tweener::moveLocal(n, eng::Axis::Y, y, seconds);
+  const float laidOutY = element->pivotIn(eng::RectTransform::containerRect(*n.parent())).y;
+  const float offset = laidOutY - element->anchoredPosition.y;
+  return eng::Tweener::moveAnchored(*element, eng::Axis::Y, y - offset, seconds)
+      .ease(eng::Ease::OutExpo);  // the service's default, not the quadratic of HUD slides
+}
+
 void vibrate() {
   if (SoundManager* sound = SoundManager::instance.get())
     sound->Vibrate(kRefusalIntensity, kRefusalSharpness);
@@ -101,16 +113,14 @@ void Animations::BasketShake(eng::Node* basket) {
 }
 
 void Animations::SlideOutBaskets(eng::Node* contentPanel) {
-  if (contentPanel)
-    eng::Tweener::moveLocal(*contentPanel, eng::Axis::Y, kBarOutY, kBarSlideSeconds);
+  if (contentPanel) moveLocalY(*contentPanel, kBarOutY, kBarSlideSeconds);
 }
 
 void Animations::SlideInBaskets(eng::Node* contentPanel) {
   if (!contentPanel) return;
   SlideOutBaskets(contentPanel);
   // Takes the panel over when its delay is over, after the dip has ended.
-  eng::Tweener::moveLocal(*contentPanel, eng::Axis::Y, kBarInY, kBarSlideSeconds)
-      .delay(kBarInDelay);
+  moveLocalY(*contentPanel, kBarInY, kBarSlideSeconds).delay(kBarInDelay);
 }
 
 void Animations::AnimateEmptyBasket(eng::Node* basket) {
