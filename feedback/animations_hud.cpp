@@ -10,8 +10,8 @@
 namespace {
 
 constexpr float kShownX = 15;
-constexpr float kButtonHiddenX = 185;      // back and undo
-constexpr float kSkipNextHiddenX = 167;    // skip and next
+constexpr float kButtonHiddenX = 185;    // back and undo
+constexpr float kSkipNextHiddenX = 167;  // skip and next
 constexpr float kProgressBarHiddenX = -50;
 constexpr float kSlideSeconds = 0.3f;
 constexpr float kProgressBarDelay = 1.2f;
@@ -92,7 +92,8 @@ void Animations::ShowProgressBar(eng::Node* bar) {
   if (!bar) return;
   progressBar = bar->getComponent<eng::RectTransform>();
   eng::Node* frame = bar->child(0);
-  progressFillImage = frame && frame->child(0) ? frame->child(0)->getComponent<eng::Image>() : nullptr;
+  progressFillImage =
+      frame && frame->child(0) ? frame->child(0)->getComponent<eng::Image>() : nullptr;
   if (eng::Node* buttons = bar->parent()) {
     eng::Node* next = buttons->child(1);
     eng::Node* skip = buttons->child(2);

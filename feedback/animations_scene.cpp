@@ -27,14 +27,16 @@ constexpr float kItemShake = 10;
 constexpr float kShakeCycleSeconds = 0.2f;
 
 void swingDoor(eng::Node* door, float degrees, float seconds) {
-  if (door) eng::Tweener::rotateLocal(*door, eng::Axis::Y, degrees, seconds).ease(eng::Ease::Linear);
+  if (door)
+    eng::Tweener::rotateLocal(*door, eng::Axis::Y, degrees, seconds).ease(eng::Ease::Linear);
 }
 
 }  // namespace
 
 void Animations::OpenCloset(eng::Node* Freezer, bool openFreezer, eng::Node* Fridge,
                             bool openFridge) {
-  if (SoundManager* sound = SoundManager::instance.get()) sound->PlayDoorsSound(SoundType::doorsOpen);
+  if (SoundManager* sound = SoundManager::instance.get())
+    sound->PlayDoorsSound(SoundType::doorsOpen);
   if (openFreezer) swingDoor(Freezer, kDoorOpenDegrees, kDoorOpenSeconds);
   if (openFridge) swingDoor(Fridge, kDoorOpenDegrees, kDoorOpenSeconds);
 }

@@ -91,19 +91,32 @@ eng::AudioSource* SoundManager::GetAudioSource() {
 
 eng::AssetRef<eng::AudioClip> SoundManager::GetAudioClip(SoundType soundType) const {
   switch (soundType) {
-    case SoundType::click: return click;
-    case SoundType::coins: return coins;
-    case SoundType::star: return star;
-    case SoundType::doorsOpen: return doorsOpen;
-    case SoundType::doorsClose: return doorsClose;
-    case SoundType::closetClick: return closetClick;
-    case SoundType::boxSlideOut: return boxSlideOut;
-    case SoundType::hanger: return hanger;
-    case SoundType::itemPlacing: return itemPlacing;
-    case SoundType::basketSelection: return basketSelection;
-    case SoundType::levelComplete: return levelComplete;
-    case SoundType::smokeEffect: return smokeEffect;
-    case SoundType::breakIce: return breakIce;
+    case SoundType::click:
+      return click;
+    case SoundType::coins:
+      return coins;
+    case SoundType::star:
+      return star;
+    case SoundType::doorsOpen:
+      return doorsOpen;
+    case SoundType::doorsClose:
+      return doorsClose;
+    case SoundType::closetClick:
+      return closetClick;
+    case SoundType::boxSlideOut:
+      return boxSlideOut;
+    case SoundType::hanger:
+      return hanger;
+    case SoundType::itemPlacing:
+      return itemPlacing;
+    case SoundType::basketSelection:
+      return basketSelection;
+    case SoundType::levelComplete:
+      return levelComplete;
+    case SoundType::smokeEffect:
+      return smokeEffect;
+    case SoundType::breakIce:
+      return breakIce;
   }
   return nullptr;
 }

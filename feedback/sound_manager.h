@@ -31,8 +31,8 @@ class SoundManager : public eng::ComponentOf<SoundManager> {
   static inline eng::Handle<SoundManager> instance;
 
   // One clip per SoundType, named like it.
-  eng::AssetRef<eng::AudioClip> click, coins, star, doorsOpen, doorsClose, closetClick,
-      boxSlideOut, hanger, itemPlacing, basketSelection, levelComplete, smokeEffect, breakIce;
+  eng::AssetRef<eng::AudioClip> click, coins, star, doorsOpen, doorsClose, closetClick, boxSlideOut,
+      hanger, itemPlacing, basketSelection, levelComplete, smokeEffect, breakIce;
 
   eng::Handle<eng::AudioSource> doorsAudioSource;
   /// Its clip and looping come from content.

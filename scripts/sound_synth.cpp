@@ -67,7 +67,8 @@ void addTone(Wave& w, double at, double seconds, const std::function<double(doub
 
 void addNote(Wave& w, double at, double seconds, double hz, double gain, double attack,
              double decay, bool wrap = false) {
-  addTone(w, at, seconds, [hz](double) { return hz; }, gain, attack, decay, wrap);
+  addTone(
+      w, at, seconds, [hz](double) { return hz; }, gain, attack, decay, wrap);
 }
 
 /// Noise through a one-pole low-pass whose cutoff (Hz) may move over time.
@@ -85,8 +86,8 @@ void addNoise(Wave& w, double at, double seconds, const std::function<double(dou
 }
 
 /// Noise with its low end taken out, for crackles and hiss.
-void addBrightNoise(Wave& w, double at, double seconds, double cutoff, double gain,
-                    double attack, double decay, Noise& noise) {
+void addBrightNoise(Wave& w, double at, double seconds, double cutoff, double gain, double attack,
+                    double decay, Noise& noise) {
   double low = 0;
   const double k = 1 - std::exp(-kTau * cutoff / kRate);
   const size_t start = static_cast<size_t>(at * kRate);
@@ -165,22 +166,27 @@ Wave coins() {
 Wave star() {
   Wave w = silence(0.6);
   const int notes[] = {76, 79, 84, 88};
-  for (int i = 0; i < 4; ++i) addNote(w, i * 0.07, 0.6 - i * 0.07, midi(notes[i]), 0.7, 0.003, 0.12);
+  for (int i = 0; i < 4; ++i)
+    addNote(w, i * 0.07, 0.6 - i * 0.07, midi(notes[i]), 0.7, 0.003, 0.12);
   return w;
 }
 
 Wave doorsOpen(Noise& noise) {
   Wave w = silence(0.8);
-  addTone(w, 0, 0.8, [](double t) { return 180 + 90 * std::sin(kTau * 3 * t) + 60 * t; }, 0.5,
-          0.05, 0.5);
-  addNoise(w, 0, 0.8, [](double t) { return 600 + 800 * t; }, 0.6, 0.1, 0.4, noise);
+  addTone(
+      w, 0, 0.8, [](double t) { return 180 + 90 * std::sin(kTau * 3 * t) + 60 * t; }, 0.5, 0.05,
+      0.5);
+  addNoise(
+      w, 0, 0.8, [](double t) { return 600 + 800 * t; }, 0.6, 0.1, 0.4, noise);
   return w;
 }
 
 Wave doorsClose(Noise& noise) {
   Wave w = silence(0.45);
-  addTone(w, 0, 0.45, [](double t) { return 95 - 40 * t; }, 1, 0.002, 0.09);
-  addNoise(w, 0, 0.2, [](double) { return 1800; }, 0.7, 0.001, 0.03, noise);
+  addTone(
+      w, 0, 0.45, [](double t) { return 95 - 40 * t; }, 1, 0.002, 0.09);
+  addNoise(
+      w, 0, 0.2, [](double) { return 1800; }, 0.7, 0.001, 0.03, noise);
   return w;
 }
 
@@ -193,27 +199,32 @@ Wave closetClick() {
 
 Wave boxSlideOut(Noise& noise) {
   Wave w = silence(0.5);
-  addNoise(w, 0, 0.5, [](double t) { return 300 + 2400 * t; }, 1, 0.08, 0.25, noise);
-  addTone(w, 0, 0.5, [](double t) { return 70 + 30 * t; }, 0.25, 0.05, 0.2);
+  addNoise(
+      w, 0, 0.5, [](double t) { return 300 + 2400 * t; }, 1, 0.08, 0.25, noise);
+  addTone(
+      w, 0, 0.5, [](double t) { return 70 + 30 * t; }, 0.25, 0.05, 0.2);
   return w;
 }
 
 Wave hanger() {
   Wave w = silence(0.7);
   const double partials[] = {1, 2.76, 5.4, 8.93};
-  for (int i = 0; i < 4; ++i) addNote(w, 0, 0.7, 880 * partials[i], 1.0 / (i + 1), 0.001, 0.25 / (i + 1));
+  for (int i = 0; i < 4; ++i)
+    addNote(w, 0, 0.7, 880 * partials[i], 1.0 / (i + 1), 0.001, 0.25 / (i + 1));
   return w;
 }
 
 Wave itemPlacing() {
   Wave w = silence(0.15);
-  addTone(w, 0, 0.15, [](double t) { return 620 * std::exp(-t * 14) + 160; }, 1, 0.002, 0.05);
+  addTone(
+      w, 0, 0.15, [](double t) { return 620 * std::exp(-t * 14) + 160; }, 1, 0.002, 0.05);
   return w;
 }
 
 Wave basketSelection() {
   Wave w = silence(0.25);
-  addTone(w, 0, 0.25, [](double t) { return 400 + 1600 * t; }, 1, 0.01, 0.08);
+  addTone(
+      w, 0, 0.25, [](double t) { return 400 + 1600 * t; }, 1, 0.01, 0.08);
   addNote(w, 0.05, 0.2, midi(84), 0.3, 0.005, 0.06);
   return w;
 }

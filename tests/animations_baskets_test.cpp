@@ -18,8 +18,7 @@ TEST(AnimationsBaskets, SelectingScrollsTheBarToTheBasketsSlot) {
     int slots, selected;
     float scroll;
   } cases[] = {
-      {5, 0, 0}, {5, 4, 1}, {5, 2, 0.5f}, {5, 1, 0.25f},
-      {1, 0, 0},  // one slot has nowhere to go
+      {5, 0, 0}, {5, 4, 1}, {5, 2, 0.5f}, {5, 1, 0.25f}, {1, 0, 0},  // one slot has nowhere to go
   };
   for (const Case& c : cases) {
     FeedbackFixture f;

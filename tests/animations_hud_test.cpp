@@ -42,7 +42,8 @@ TEST(AnimationsHud, ProgressGivesStarsAndTheSkipOrNextButton) {
       f.animations->AnimateProgressBar(amount);
       f.frames(60);
     }
-    for (int i = 0; i < 3; ++i) EXPECT_EQ(hud.stars[i]->activeSelf(), c.stars[i]) << c.what << ", star " << i + 1;
+    for (int i = 0; i < 3; ++i)
+      EXPECT_EQ(hud.stars[i]->activeSelf(), c.stars[i]) << c.what << ", star " << i + 1;
     EXPECT_EQ(f.animations->starsEarned, c.starsEarned) << c.what;
     EXPECT_EQ(f.animations->isSkipBtnActive, c.skip) << c.what;
     EXPECT_EQ(f.animations->isNextBtnActive, c.next) << c.what;
@@ -92,12 +93,12 @@ TEST(AnimationsHud, ButtonsSlideWithTheirEasingAndClickability) {
     float from, to, halfway;
     int clickable;  // -1: not a clickability change
   } cases[] = {
-      {"show back", [](Animations& a) { a.showBackBtn(nullptr); }, &FeedbackFixture::Hud::back,
-       185, 15, 185 - 170 * 0.75f, 1},
+      {"show back", [](Animations& a) { a.showBackBtn(nullptr); }, &FeedbackFixture::Hud::back, 185,
+       15, 185 - 170 * 0.75f, 1},
       {"hide back", [](Animations& a) { a.hideBackBtn(); }, &FeedbackFixture::Hud::back, 15, 185,
        15 + 170 * 0.96875f, 0},
-      {"show undo", [](Animations& a) { a.showUndoBtn(nullptr); }, &FeedbackFixture::Hud::undo,
-       185, 15, 185 - 170 * 0.75f, 1},
+      {"show undo", [](Animations& a) { a.showUndoBtn(nullptr); }, &FeedbackFixture::Hud::undo, 185,
+       15, 185 - 170 * 0.75f, 1},
       {"hide undo", [](Animations& a) { a.hideUndoBtn(); }, &FeedbackFixture::Hud::undo, 15, 185,
        15 + 170 * 0.96875f, 0},
       {"show skip", [](Animations& a) { a.ShowSkipBtn(); }, &FeedbackFixture::Hud::skip, 167, 15,
@@ -141,10 +142,10 @@ TEST(AnimationsHud, UndoButtonScalesForUndoMode) {
 TEST(AnimationsHud, SlidesAreBoundByName) {
   // Content and the level-complete screen call these by name.
   const eng::TypeInfo& type = Animations::Type();
-  for (const char* op : {"hideBackBtn", "hideUndoBtn", "ScaleUndoButton", "ShowSkipBtn",
-                         "HideSkipBtn", "ShowNextBtn", "HideNextBtn", "HideProgressBar",
-                         "AnimateProgressBar", "BackBtnPosition", "UndoBtnPosition",
-                         "updateSkipButtonPosition", "NextBtnPosition", "ProgressBarPosition"})
+  for (const char* op :
+       {"hideBackBtn", "hideUndoBtn", "ScaleUndoButton", "ShowSkipBtn", "HideSkipBtn",
+        "ShowNextBtn", "HideNextBtn", "HideProgressBar", "AnimateProgressBar", "BackBtnPosition",
+        "UndoBtnPosition", "updateSkipButtonPosition", "NextBtnPosition", "ProgressBarPosition"})
     EXPECT_NE(type.operation(op), nullptr) << op;
   FeedbackFixture f;
   FeedbackFixture::Hud hud = f.hud();
