@@ -1,7 +1,6 @@
 #include "app/game_session.h"
 
 #include "app/product.h"
-#include "engine/asset_loaders.h"
 #include "engine/audio_backend.h"
 #include "engine/data_folder.h"
 #include "engine/screen_capture.h"
@@ -46,7 +45,6 @@ std::unique_ptr<GameSession> GameSession::boot(const BootOptions& options, std::
   }
   eng::AppInfo::set(productInfo());
   registerGameTypes();
-  registerEngineLoaders();
   eng::Resources::setContentRoot(content);
 
   std::unique_ptr<GameSession> session(new GameSession());

@@ -4,6 +4,7 @@
 #include "engine/camera.h"
 #include "engine/camera_blender.h"
 #include "engine/media/animator.h"
+#include "engine/asset_loaders.h"
 #include "engine/media/mesh_renderer.h"
 #include "engine/media/particle_system.h"
 #include "engine/media/video_player.h"
@@ -21,6 +22,7 @@
 #include "engine/ui/text.h"
 
 void registerEngineTypes() {
+  registerEngineLoaders();
   eng::TypeRegistry::add(eng::Camera::Type());
   eng::TypeRegistry::add(eng::BoxCollider::Type());
   eng::TypeRegistry::add(eng::RectTransform::Type());

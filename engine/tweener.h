@@ -40,12 +40,14 @@
 #include <functional>
 #include <string_view>
 
+#include "engine/asset.h"
 #include "engine/easing.h"
 #include "engine/math.h"
 #include "engine/type_info.h"
 
 namespace eng {
 
+class AudioClip;
 class Component;
 class Node;
 class RectTransform;
@@ -164,6 +166,10 @@ class Tweener {
   /// Calls `fn` once after `seconds`, unless the node is destroyed or its tweens are stopped
   /// first. The audio layer's "play a clip once on a node after a delay" is built on this.
   static TweenHandle delayedCall(Node& node, float seconds, std::function<void()> fn);
+  /// Plays `clip` once on the node after `seconds` of game time, through the node's audio
+  /// source (one is added, silent until asked, when the node has none) and layered over
+  /// whatever that source plays. Cancelled like any delayed call; a null clip plays nothing.
+  static TweenHandle playClipOnce(Node& node, AssetRef<AudioClip> clip, float seconds = 0);
 
   // ---- control, per node ----------------------------------------------------------------------
   /// Stops every tween of the node, waiting ones included; no on-complete runs.

@@ -330,13 +330,19 @@ class TypeBuilder {
   TypeBuilder& op(std::string name, void (T::*fn)(A)) {
     using Arg = std::remove_cvref_t<A>;
     info_.operations.push_back({std::move(name), [fn](Component& c, const OpArg& arg) {
-                                  if constexpr (std::is_same_v<Arg, float>) {
-                                    // Content writes a whole-number argument such as 1 as an int.
-                                    if (const int* i = std::get_if<int>(&arg))
-                                      return (self(c).*fn)(static_cast<float>(*i));
+                                  if constexpr (std::is_enum_v<Arg>) {
+                                    // Content names an enumerator by its number.
+                                    const int* i = std::get_if<int>(&arg);
+                                    (self(c).*fn)(i ? static_cast<Arg>(*i) : Arg{});
+                                  } else {
+                                    if constexpr (std::is_same_v<Arg, float>) {
+                                      // Content writes a whole-number argument such as 1 as an int.
+                                      if (const int* i = std::get_if<int>(&arg))
+                                        return (self(c).*fn)(static_cast<float>(*i));
+                                    }
+                                    const Arg* a = std::get_if<Arg>(&arg);
+                                    (self(c).*fn)(a ? *a : Arg{});
                                   }
-                                  const Arg* a = std::get_if<Arg>(&arg);
-                                  (self(c).*fn)(a ? *a : Arg{});
                                 }});
     return *this;
   }

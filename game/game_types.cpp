@@ -7,6 +7,12 @@
 #include "feedback/hanger_storage.h"
 #include "feedback/shelf_storage.h"
 #include "feedback/stand_storage.h"
+#include "feedback/animations.h"
+#include "feedback/camera_blend_controller.h"
+#include "feedback/cheer_anim.h"
+#include "feedback/destroy_audio_source.h"
+#include "feedback/sound_manager.h"
+#include "feedback/toast.h"
 #include "game/basket.h"
 #include "game/closet_information.h"
 #include "game/game_manager.h"
@@ -27,4 +33,9 @@ void registerGameTypes() {
   eng::TypeRegistry::add(ClosetInformation::Type());
   eng::TypeRegistry::add(Basket::Type());
   eng::TypeRegistry::add(GameManager::Type());
+  eng::TypeRegistry::add(Animations::Type());
+  eng::TypeRegistry::add(SoundManager::Type());
+  eng::TypeRegistry::add(DestroyAudioSource::Type());
+  eng::TypeRegistry::add(Toast::Type());
+  eng::TypeRegistry::add(CheerAnim::Type());
 }

@@ -1,0 +1,183 @@
+// The basket-bar half of Animations: selection and the bar's scroll, refusal shakes, the bar
+// sliding in and out, the empty-basket bounce and the hint arrows.
+
+#include "engine/node.h"
+#include "engine/rect_transform.h"
+#include "engine/tweener.h"
+#include "engine/ui/scroll_rect.h"
+#include "feedback/animations.h"
+#include "feedback/sound_manager.h"
+#include "game/basket.h"
+
+namespace {
+
+constexpr float kSelectSeconds = 0.5f;
+constexpr float kSelectedY = 50;
+constexpr float kSelectedZ = -75;
+constexpr float kSelectedScale = 2700;
+constexpr float kDeselectedScale = 2400;
+constexpr float kStickerUp = 80;
+constexpr float kStickerDown = -90;
+constexpr float kScrollSeconds = 0.41f;
+
+constexpr float kRefusalIntensity = 0.85f;
+constexpr float kRefusalSharpness = 0.05f;
+constexpr float kRefusalShakeDegrees = 4;
+constexpr float kRefusalShakeSeconds = 0.5f;
+
+constexpr float kBarOutY = -800;
+constexpr float kBarInY = 220;
+constexpr float kBarSlideSeconds = 0.75f;
+constexpr float kBarInDelay = 0.8f;
+
+constexpr float kEmptyTiltX = 270;
+constexpr float kEmptyLiftY = 350;
+constexpr float kEmptyRiseSeconds = 0.4f;
+constexpr float kEmptyShakeDegrees = 3;
+constexpr float kEmptyShakeDelay = 0.5f;
+constexpr float kSpawnTiltX = 320;  // the -40 degrees a basket is spawned with
+constexpr float kReturnSeconds = 0.25f;
+constexpr float kBouncedScale = 2420;
+
+constexpr float kArrowX = -0.15f;
+constexpr float kArrowLegSeconds = 1;
+
+eng::Node* sticker(eng::Node& basket) { return basket.child(0); }
+
+eng::Node* arrow(eng::Node& basket) {
+  eng::Node* s = sticker(basket);
+  return s ? s->child(0) : nullptr;
+}
+
+/// The basket node of a slot of the bar, or null for a slot without one.
+eng::Node* basketIn(eng::Node& slot) {
+  eng::Node* b = slot.child(0);
+  return b && b->getComponent<Basket>() ? b : nullptr;
+}
+
+/// Moves a node to local y. The local position of a UI element is the canvas layout's (it follows
+/// the anchored position), so such a node moves its anchored y by as much as its local y must.
+eng::TweenHandle moveLocalY(eng::Node& n, float y, float seconds) {
+  auto* element = n.getComponent<eng::RectTransform>();
+  if (!element || !n.parent()) return eng::Tweener::moveLocal(n, eng::Axis::Y, y, seconds);
+  const float laidOutY = element->pivotIn(eng::RectTransform::containerRect(*n.parent())).y;
+  const float offset = laidOutY - element->anchoredPosition.y;
+  return eng::Tweener::moveAnchored(*element, eng::Axis::Y, y - offset, seconds)
+      .ease(eng::Ease::OutExpo);  // the service's default, not the quadratic of HUD slides
+}
+
+void vibrate() {
+  if (SoundManager* sound = SoundManager::instance.get())
+    sound->Vibrate(kRefusalIntensity, kRefusalSharpness);
+}
+
+}  // namespace
+
+void Animations::SelectBasket(eng::Node* basket) {
+  if (!basket) return;
+  const eng::Vec3 at = basket->localPosition();
+  eng::Tweener::moveLocal(*basket, {at.x, kSelectedY, kSelectedZ}, kSelectSeconds);
+  eng::Node* slot = basket->parent();
+  eng::Node* panel = slot ? slot->parent() : nullptr;
+  if (basketScroller && panel) {
+    const int slots = panel->childCount();
+    // A bar of one slot has nowhere to scroll.
+    const float target = slots > 1 ? static_cast<float>(slot->siblingIndex()) / (slots - 1) : 0;
+    eng::Tweener::value(node(), basketScroller->horizontalNormalizedPosition(), target,
+                        kScrollSeconds)
+        .ease(eng::Ease::Linear)
+        .onUpdate(*this, "moveBasketScroller");
+  }
+  if (eng::Node* s = sticker(*basket))
+    eng::Tweener::rotateLocal(*s, eng::Axis::Z, kStickerUp, kSelectSeconds);
+  eng::Tweener::scale(*basket, eng::Vec3(kSelectedScale), kSelectSeconds);
+}
+
+void Animations::moveBasketScroller(float position) {
+  if (basketScroller) basketScroller->setHorizontalNormalizedPosition(position);
+}
+
+void Animations::DeselectBasket(eng::Node* basket) {
+  if (!basket) return;
+  eng::Tweener::moveLocal(*basket, {basket->localPosition().x, 0, 0}, kSelectSeconds);
+  if (eng::Node* s = sticker(*basket))
+    eng::Tweener::rotateLocal(*s, eng::Axis::Z, kStickerDown, kSelectSeconds);
+  eng::Tweener::scale(*basket, eng::Vec3(kDeselectedScale), kSelectSeconds);
+}
+
+void Animations::BasketShake(eng::Node* basket) {
+  vibrate();
+  if (basket)
+    eng::Tweener::shake(*basket, eng::TweenProperty::Rotation, {0, kRefusalShakeDegrees, 0},
+                        kRefusalShakeSeconds);
+}
+
+void Animations::SlideOutBaskets(eng::Node* contentPanel) {
+  if (contentPanel) moveLocalY(*contentPanel, kBarOutY, kBarSlideSeconds);
+}
+
+void Animations::SlideInBaskets(eng::Node* contentPanel) {
+  if (!contentPanel) return;
+  SlideOutBaskets(contentPanel);
+  // Takes the panel over when its delay is over, after the dip has ended.
+  moveLocalY(*contentPanel, kBarInY, kBarSlideSeconds).delay(kBarInDelay);
+}
+
+void Animations::AnimateEmptyBasket(eng::Node* basket) {
+  if (!basket) return;
+  eng::Tweener::rotateLocal(*basket, eng::Axis::X, kEmptyTiltX, kEmptyRiseSeconds);
+  eng::Tweener::moveLocal(*basket, eng::Axis::Y, kEmptyLiftY, kEmptyRiseSeconds);
+  eng::Handle<eng::Node> bounced(basket);
+  eng::Tweener::shake(*basket, eng::TweenProperty::Rotation, {0, kEmptyShakeDegrees, 0},
+                      kEmptyRiseSeconds)
+      .delay(kEmptyShakeDelay)
+      .onComplete(*this, [this, bounced] {
+        if (bounced) ReturnAnimationEmptyBasket(bounced.get());
+      });
+}
+
+void Animations::ReturnAnimationEmptyBasket(eng::Node* basket) {
+  if (!basket) return;
+  eng::Tweener::rotateLocal(*basket, eng::Axis::X, kSpawnTiltX, kReturnSeconds);
+  eng::Tweener::moveLocal(*basket, eng::Vec3(0), kReturnSeconds);
+  basket->setLocalScale(eng::Vec3(kBouncedScale));
+}
+
+void Animations::AnimateArrowHint(eng::Node* contentPanel, StorageType storageType,
+                                  int storageWidth, int storageHeight) {
+  if (isArrowActive || !contentPanel) return;
+  for (const auto& slot : contentPanel->children()) {
+    eng::Node* basketNode = basketIn(*slot);
+    if (!basketNode) continue;
+    const Basket& basket = *basketNode->getComponent<Basket>();
+    if (basket.itemCount <= 0 || basket.itemType != storageType ||
+        storageWidth < basket.itemSize.x || storageHeight < basket.itemSize.y)
+      continue;
+    eng::Node* a = arrow(*basketNode);
+    if (!a) continue;
+    a->setActive(true);
+    if (eng::Tweener::isPaused(*a)) {
+      eng::Tweener::resume(*a);
+    } else {
+      eng::Tweener::moveLocal(*a, eng::Axis::X, kArrowX, kArrowLegSeconds)
+          .ease(eng::Ease::Linear)
+          .loop(eng::Loop::PingPong);
+    }
+  }
+  isArrowActive = true;
+  vibrate();
+}
+
+void Animations::HideArrowHints(eng::Node* contentPanel) {
+  if (!isArrowActive) return;
+  if (contentPanel) {
+    for (const auto& slot : contentPanel->children()) {
+      eng::Node* basketNode = basketIn(*slot);
+      eng::Node* a = basketNode ? arrow(*basketNode) : nullptr;
+      if (!a) continue;
+      eng::Tweener::pause(*a);
+      a->setActive(false);
+    }
+  }
+  isArrowActive = false;
+}

@@ -1,0 +1,12 @@
+#include "platform/headless/recording_haptics.h"
+
+#include "engine/engine.h"
+
+namespace headless {
+
+void RecordingHaptics::transient(float intensity, float sharpness, bool allowFallback) {
+  const long frame = eng::Engine::exists() ? eng::Engine::current().time().frameCount : 0;
+  pulses_.push_back({frame, intensity, sharpness, allowFallback});
+}
+
+}  // namespace headless
