@@ -1,6 +1,9 @@
 #include "app/game_session.h"
 
+#include "app/level_replay.h"
 #include "app/product.h"
+#include "engine/ad_service.h"
+#include "engine/analytics.h"
 #include "engine/audio_backend.h"
 #include "engine/data_folder.h"
 #include "engine/screen_capture.h"
@@ -52,7 +55,11 @@ std::unique_ptr<GameSession> GameSession::boot(const BootOptions& options, std::
   engine.setInputSource(&session->input_);
   eng::installAudioBackend(&session->audio_);
   eng::installScreenCapture(&session->capture_);
+  eng::installAnalytics(&session->analytics_);
+  session->ads_ = std::make_unique<headless::ScriptedAds>(engine, options.ads);
+  eng::installAdService(session->ads_.get());
   engine.setSceneBuilder([&engine](int index, eng::Scene&) { buildScene(engine, index); });
+  registerLevelReplay(*session);
   engine.loadSceneNow(kLoadingScene);
   if (!eng::Resources::contentErrors().empty()) {
     if (error) *error = "the game cannot start: the content has errors (reported above)";
@@ -64,6 +71,8 @@ std::unique_ptr<GameSession> GameSession::boot(const BootOptions& options, std::
 GameSession::~GameSession() {
   eng::installAudioBackend(nullptr);
   eng::installScreenCapture(nullptr);
+  eng::installAnalytics(nullptr);
+  eng::installAdService(nullptr);
   eng::Resources::clearCache();
   eng::Prefs::close();
 }

@@ -10,6 +10,8 @@
 #include "engine/engine.h"
 #include "platform/headless/headless_screen_capture.h"
 #include "platform/headless/null_audio_backend.h"
+#include "platform/headless/recorded_analytics.h"
+#include "platform/headless/scripted_ads.h"
 #include "platform/headless/scripted_input.h"
 
 struct BootOptions {
@@ -17,6 +19,7 @@ struct BootOptions {
   std::filesystem::path contentFolder;  ///< empty: the content folder of this build
   /// Stores this closet as the current one and marks the tutorial done before the boot.
   std::optional<int> closet;
+  headless::AdPolicy ads;  ///< which ad formats the scripted ad service has ready
 };
 
 class GameSession {
@@ -30,6 +33,8 @@ class GameSession {
   eng::Engine& engine() { return engine_; }
   headless::ScriptedInput& input() { return input_; }
   headless::NullAudioBackend& audio() { return audio_; }
+  headless::RecordedAnalytics& analytics() { return analytics_; }
+  headless::ScriptedAds& ads() { return *ads_; }
 
  private:
   GameSession() = default;
@@ -37,6 +42,8 @@ class GameSession {
   headless::ScriptedInput input_;
   headless::NullAudioBackend audio_;
   headless::HeadlessScreenCapture capture_;
+  headless::RecordedAnalytics analytics_;
+  std::unique_ptr<headless::ScriptedAds> ads_;
 };
 
 /// The content folder this build was made with.

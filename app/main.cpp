@@ -33,12 +33,12 @@ int runHeadless(const Options& o) {
     std::fprintf(stderr, "closet: %s\n", error.c_str());
     return kBadInput;
   }
-  auto session = GameSession::boot({o.dataFolder, o.contentFolder, o.closet}, &error);
+  auto session = GameSession::boot({o.dataFolder, o.contentFolder, o.closet, o.ads}, &error);
   if (!session) {
     std::fprintf(stderr, "closet: %s\n", error.c_str());
     return kBadInput;
   }
-  replay::Runner runner(session->engine(), session->input());
+  replay::Runner runner(*session);
   if (!runner.run(*commands, o.replay.string(), &error)) {
     std::fprintf(stderr, "closet: %s\n", error.c_str());
     return kBadInput;

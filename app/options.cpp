@@ -4,7 +4,7 @@
 #include <cstring>
 
 const char* const kUsage =
-    "usage: closet [--headless] [--data DIR] [--content DIR] [--closet N] [--replay FILE] [--dump FILE]";
+    "usage: closet [--headless] [--data DIR] [--content DIR] [--closet N] [--ads POLICY] [--replay FILE] [--dump FILE]";
 
 std::optional<Options> parseOptions(int argc, char** argv, std::string* error) {
   Options o;
@@ -18,13 +18,19 @@ std::optional<Options> parseOptions(int argc, char** argv, std::string* error) {
     if (arg == "--headless") {
       o.headless = true;
     } else if (arg == "--data" || arg == "--content" || arg == "--replay" || arg == "--dump" ||
-               arg == "--closet") {
+               arg == "--closet" || arg == "--ads") {
       const char* v = nextValue();
       if (!v || !*v) return fail(arg + " needs a value");
       if (arg == "--data") o.dataFolder = v;
       if (arg == "--content") o.contentFolder = v;
       if (arg == "--replay") o.replay = v;
       if (arg == "--dump") o.dump = v;
+      if (arg == "--ads") {
+        std::string why;
+        auto policy = headless::AdPolicy::parse(v, &why);
+        if (!policy) return fail(why);
+        o.ads = *policy;
+      }
       if (arg == "--closet") {
         int n = -1;
         auto [end, ec] = std::from_chars(v, v + std::strlen(v), n);

@@ -3,7 +3,10 @@
 #include <algorithm>
 #include <fstream>
 
+#include "app/game_session.h"
 #include "app/replay_targets.h"
+#include "engine/screen_capture.h"
+#include "engine/ui/ui_lookup.h"
 #include "app/state_dump.h"
 #include "engine/engine.h"
 #include "engine/resources.h"
@@ -11,6 +14,16 @@
 #include "platform/headless/scripted_input.h"
 
 namespace replay {
+
+Runner::Runner(GameSession& session)
+    : session_(session), engine_(session.engine()), input_(session.input()) {}
+
+void Runner::tap(eng::Vec2 p) {
+  input_.down(p);
+  frames(1);
+  input_.up();
+  frames(1);
+}
 
 bool Runner::resolve(const Point& p, eng::Vec2& out, std::string* why) const {
   if (p.target.empty()) {
@@ -94,6 +107,18 @@ bool Runner::run(const std::vector<Command>& commands, std::string_view fileName
         break;
       case Command::Dump:
         ok = dump(c.file, &why);
+        break;
+      case Command::Screenshot:
+        ok = eng::captureScreenToPng(c.file, &why);
+        break;
+      case Command::Press: {
+        auto p = eng::buttonPressPoint(c.name, &why);
+        ok = p.has_value();
+        if (ok) tap(*p);
+        break;
+      }
+      case Command::Ad:
+        session_.ads().setNextOutcome(c.rewarded);
         break;
     }
     if (ok && contentFailed()) {

@@ -8,6 +8,7 @@
 
 #include "app/replay_script.h"
 
+class GameSession;
 namespace eng {
 class Engine;
 }
@@ -19,7 +20,7 @@ namespace replay {
 
 class Runner {
  public:
-  Runner(eng::Engine& engine, headless::ScriptedInput& input) : engine_(engine), input_(input) {}
+  explicit Runner(GameSession& session);
 
   /// Runs every command; false with `error` naming the line when one cannot be carried out or
   /// when content errors (Resources::contentErrors) have occurred: the run stops at the frame
@@ -34,6 +35,10 @@ class Runner {
   /// Steps up to `n` frames, fewer once there are content errors.
   void frames(long n);
 
+  /// Down for one frame, then up for one frame, at `p`.
+  void tap(eng::Vec2 p);
+
+  GameSession& session_;
   eng::Engine& engine_;
   headless::ScriptedInput& input_;
 };

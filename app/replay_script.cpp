@@ -98,10 +98,19 @@ std::optional<std::vector<Command>> parse(std::string_view text, std::string_vie
       ok = expect(1, 1, "focus lost|gained") && (w[1] == "lost" || w[1] == "gained");
       if (!ok && why.empty()) why = "focus takes \"lost\" or \"gained\", not \"" + w[1] + "\"";
       c.gained = ok && w[1] == "gained";
-    } else if (cmd == "dump") {
-      c.kind = Command::Dump;
-      ok = expect(1, 1, "dump FILE");
+    } else if (cmd == "dump" || cmd == "screenshot") {
+      c.kind = cmd == "dump" ? Command::Dump : Command::Screenshot;
+      ok = expect(1, 1, (cmd + " FILE").c_str());
       if (ok) c.file = w[1];
+    } else if (cmd == "press") {
+      c.kind = Command::Press;
+      ok = expect(1, 1, "press NAME");
+      if (ok) c.name = w[1];
+    } else if (cmd == "ad") {
+      c.kind = Command::Ad;
+      ok = expect(1, 1, "ad reward|decline") && (w[1] == "reward" || w[1] == "decline");
+      if (!ok && why.empty()) why = "ad takes \"reward\" or \"decline\", not \"" + w[1] + "\"";
+      c.rewarded = ok && w[1] == "reward";
     } else {
       why = "unknown command \"" + cmd + "\"";
     }

@@ -1,13 +1,24 @@
 #include "game/basket.h"
 
+#include "engine/engine.h"
+#include "engine/input.h"
+#include <glm/geometric.hpp>
+#include "engine/camera.h"
+#include "engine/media/mesh.h"
+#include "engine/media/mesh_renderer.h"
 #include "engine/node.h"
+#include "engine/prefab.h"
+#include "engine/tweener.h"
+#include "game/game_manager.h"
 
 const eng::TypeInfo& Basket::Type() {
   static const eng::TypeInfo type = eng::describe<Basket>("Basket")
                                         .field("itemType", &Basket::itemType)
                                         .field("itemSize", &Basket::itemSize)
                                         .field("hangerHeight", &Basket::hangerHeight)
-                                        .field("itemCount", &Basket::itemCount);
+                                        .field("itemCount", &Basket::itemCount)
+                                        .field("itemPrefab", &Basket::itemPrefab)
+                                        .field("startTouch", &Basket::startTouch);
   return type;
 }
 
@@ -22,6 +33,7 @@ eng::Node* Basket::GetLastItemFromBasket() {
 
 void Basket::ReAddBasketItem(eng::Node& item) {
   ++itemCount;
+  eng::Tweener::stop(item);  // it may be shaking in undo mode
   item.setParent(&node());
   if (getOrientation.empty()) return;
   const GetOritentation pose = getOrientation.back();
@@ -29,4 +41,29 @@ void Basket::ReAddBasketItem(eng::Node& item) {
   item.setLocalScale(pose.itemScaleInBas);
   item.setLocalPosition(pose.itemPosInBas);
   item.setLocalEulerAngles(pose.itemRotInBas);
+}
+
+void Basket::start() {
+  getItemMesh();
+  if (eng::Camera* cam = eng::Engine::current().mainCamera()) gameManager = cam->node().getComponent<GameManager>();
+}
+
+void Basket::getItemMesh() {
+  itemMesh.assign(1, nullptr);
+  const eng::Node* last = node().child(node().childCount() - 1);
+  const eng::MeshFilter* filter = last ? last->getComponent<eng::MeshFilter>() : nullptr;
+  if (!filter || !filter->mesh) return;
+  itemMesh[0] = filter->mesh->submeshes.size() > 1 ? getFirstSubmesh(filter->mesh) : filter->mesh;
+}
+
+eng::AssetRef<eng::Mesh> Basket::getFirstSubmesh(const eng::AssetRef<eng::Mesh>& mesh) {
+  if (!mesh || mesh->submeshes.empty()) return nullptr;
+  return mesh->withOnlySubmesh(0, "NM");
+}
+
+void Basket::onPointerDown() { startTouch = eng::Input::pointer().position; }
+
+void Basket::onPointerClick() {
+  if (glm::distance(startTouch, eng::Input::pointer().position) >= kTapPixels) return;
+  if (GameManager* gm = gameManager.get()) gm->SelectBasket(this);
 }

@@ -1,15 +1,76 @@
-// Basket selection of the level controller.
+// The baskets of the level: spawning them into the basket bar, and the selection a tap on a
+// basket asks for.
 
+#include <string>
+
+#include "engine/engine.h"
+#include "engine/node.h"
+#include "engine/prefab.h"
+#include "engine/resources.h"
+#include "feedback/animations.h"
+#include "feedback/sound_manager.h"
 #include "game/basket.h"
+#include "game/closet_information.h"
 #include "game/game_manager.h"
+#include "menus/global_values.h"
+
+namespace {
+
+void playSound(SoundType type) {
+  if (SoundManager* sounds = SoundManager::instance.get()) sounds->PlaySound(type);
+}
+
+}  // namespace
+
+void GameManager::SpawnBaskets() {
+  const ClosetInformation* info = closetInfo.get();
+  eng::Node* panel = contentPanel.get();
+  const eng::Prefab* cellTemplate = itemCellPrefab.get();
+  if (!info || !panel || !cellTemplate) return;
+  eng::Engine& engine = eng::Engine::current();
+  for (int n : info->basketsToSpawn) {
+    eng::Node* cell = engine.instantiate(cellTemplate->root(), panel);
+    auto model = eng::Resources::Load<eng::Prefab>("_Baskets/" + std::to_string(n));
+    if (!model) continue;  // reported as a content error by Resources
+    eng::Node* basketNode = engine.instantiate(model->root(), cell);
+    // The model's own root becomes the cell's child 0 as the bar expects.
+    basketNode->setSiblingIndex(0);
+    if (const Basket* basket = basketNode->getComponent<Basket>()) totalItems += basket->itemCount;
+    basketNode->setLocalScale(eng::Vec3(2400));
+    basketNode->setLocalEulerAngles({-40, 0, 0});
+    basketNode->setLocalPosition(eng::Vec3(0));
+  }
+}
+
+void GameManager::SelectBasket(Basket* selected) {
+  if (GlobalValues::IsPanelActive || !selected) return;
+  Animations* a = animations.get();
+  if (selected == currentBasket.get() || selected->itemCount == 0) {
+    if (selected == currentBasket.get()) {
+      if (a) a->DeselectBasket(&selected->node());
+      currentBasket = nullptr;
+    } else if (a) {
+      a->AnimateEmptyBasket(&selected->node());
+    }
+    if (isUndoActive) OnClickUndoButton();
+    if (a) a->HideArrowHints(contentPanel.get());
+    playSound(SoundType::basketSelection);
+    return;
+  }
+  if (Basket* other = currentBasket.get(); other && a) a->DeselectBasket(&other->node());
+  currentBasket = selected;
+  if (a) a->SelectBasket(&selected->node());
+  refreshItemDistance();
+  if (isUndoActive) OnClickUndoButton();
+  if (a) a->HideArrowHints(contentPanel.get());
+  playSound(SoundType::basketSelection);
+}
 
 void GameManager::SelectPreviousBasket() {
   currentBasket = previousBasket;
   previousBasket = nullptr;
   Basket* basket = currentBasket.get();
   if (!basket) return;
-  if (feedback.selectBasket) feedback.selectBasket(*basket);
-  // Swipe steps while placing are one item wide and one item deep.
-  itemDistance = {unitDistance.x * static_cast<float>(basket->itemSize.x),
-                  unitDistance.y * static_cast<float>(basket->itemSize.z)};
+  if (Animations* a = animations.get()) a->SelectBasket(&basket->node());
+  refreshItemDistance();
 }

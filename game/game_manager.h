@@ -2,23 +2,32 @@
 // The level controller of the game scene, on the main camera's node: the state of the level
 // being played and the operations of closet play.
 //
-// Here so far: item placement and undo mode on the focused storage's grid, and selecting the
-// basket again that undo mode put aside. Placement claims cells around the hit cell and keeps
-// them pending (`listA`, with the cells above in `listB`) until the finger moves on or is
-// lifted; only the commit opens the cells above the new item, so one swipe does not stack
+// It opens the closet on the first tap, focuses storages, spawns and selects baskets, places
+// items and takes them back in undo mode, and ends the level. Placement claims cells around
+// the hit cell and keeps them pending (`listA`, with the cells above in `listB`) until the
+// finger moves on or is lifted; only the commit opens the cells above the new item, so one swipe does not stack
 // items on the item it has just placed. Undo keeps the cells of the item taken back pending the
-// same way. Animations and sounds go through `feedback`.
+// same way. What the player sees and hears goes through the `Animations` component beside it.
 
 #include <limits>
 #include <optional>
 #include <vector>
 
+#include "engine/asset.h"
 #include "engine/component.h"
 #include "engine/math.h"
 #include "engine/object.h"
-#include "game/placement_feedback.h"
 
+namespace eng {
+class Camera;
+class ParticleSystem;
+class Prefab;
+class Text;
+}  // namespace eng
+class Animations;
 class Basket;
+class CameraBlendController;
+class ClosetInformation;
 class Storage;
 
 class GameManager : public eng::ComponentOf<GameManager> {
@@ -35,24 +44,68 @@ class GameManager : public eng::ComponentOf<GameManager> {
   };
 
   // ---- scene references --------------------------------------------------------------------
-  eng::Handle<eng::Node> gameplayUI;  ///< HUD root; child 4 is the undo button
+  /// HUD root: child 3 the back button, 4 the undo button, 5 the progress bar.
+  eng::Handle<eng::Node> gameplayUI;
+  eng::Handle<eng::Text> levelText;
+  /// Content of the basket bar: one cell per basket, the basket as the cell's child 0.
+  eng::Handle<eng::Node> contentPanel;
+  eng::AssetRef<eng::Prefab> itemCellPrefab;  ///< one basket cell of the bar
+  std::vector<eng::Handle<eng::Node>> Completion_PS;
+
+  // ---- set at creation and start -----------------------------------------------------------
+  eng::Handle<eng::Camera> mainCamera;
+  eng::Handle<CameraBlendController> cameraBlendController;
+  eng::Handle<Animations> animations;
+  eng::Handle<eng::Node> closet;
+  eng::Handle<ClosetInformation> closetInfo;
+  eng::Handle<eng::Node> doorLeft, doorRight;  ///< freezer door, fridge door
+  std::vector<eng::Handle<eng::ParticleSystem>> smokeeffects;
+  eng::Handle<eng::Node> storages;
+  eng::Handle<eng::Node> startCam, closetCam;
+  eng::Vec2 closetMin{0}, closetMax{0};  ///< world x, y of the closet's tap rectangle
 
   // ---- play state --------------------------------------------------------------------------
-  eng::Handle<Storage> currentStorage;  ///< the focused storage
+  eng::Handle<Storage> currentStorage;  ///< the storage last examined by a closet tap / focused
   eng::Handle<eng::Node> Layers;        ///< its grid root
   eng::Handle<Basket> currentBasket;    ///< the selected basket
   eng::Handle<Basket> previousBasket;   ///< selected again when undo mode ends
+  bool isClosetOpen = false;
+  bool isClosetDetectable = true;
+  bool detectingPlacement = false;
   bool isUndoActive = false;
+  int totalItems = 0;
+  int placedItems = 0;
+  eng::Vec2 storageInnerMin{0}, storageInnerMax{0};  ///< the swipe rectangle, screen pixels
+  eng::Vec2 unitDistance{0};  ///< swipe step for undo, screen pixels
+  eng::Vec2 itemDistance{0};  ///< swipe step for placing the selected basket's items
   /// Screen point of the last accepted swipe step; (-inf, -inf) is none.
   eng::Vec2 lastScreenPoint{-std::numeric_limits<float>::infinity()};
+  int layerMask = 512;  ///< ray casts into storages hit the unit cells' layer 9 only
   std::vector<eng::IVec3> listA;  ///< pending cells of the last placement or undo step
   std::vector<eng::IVec3> listB;  ///< cells above the last placed item, opened at the commit
   eng::Vec2 size{0};              ///< cells per row and rows of the layer being searched
   eng::IVec2 index2D{0};          ///< result of the last neighbour function
-  eng::Vec2 unitDistance{0};      ///< swipe step for undo, screen pixels
-  eng::Vec2 itemDistance{0};      ///< swipe step for placing the selected basket's items
+  int timeSinceLastAd = 0;        ///< whole seconds of real time counted by the ad timer
 
-  PlacementFeedback feedback;
+
+  // ---- the level: creation, start, focus change and destruction (level_setup.cpp) -----------
+  /// Loads "_Fridges/" + CurrentCloset and takes its doors, cameras and storages.
+  void initialize_Closet();
+
+  // ---- touch input and storage focus (touch_input.cpp) -------------------------------------
+  void selectStorage();
+  void StartDetectingPlacement();
+  void OnClickBackBtn();
+  void AllowClosetOpen();
+  void makeClosetDetectable();
+  void WatchAdToUnLockStorage();
+  void UnlockStorageAndSelect(bool isDone);
+  eng::Sequence unlockAndSelect();
+
+  // ---- baskets (basket_selection.cpp) ------------------------------------------------------
+  void SpawnBaskets();
+  /// Selects, deselects or refuses a basket the player tapped.
+  void SelectBasket(Basket* selected);
 
   // ---- placement ---------------------------------------------------------------------------
   /// Puts the selected basket's top item into the free cells nearest the hit unit cell. True
@@ -80,8 +133,38 @@ class GameManager : public eng::ComponentOf<GameManager> {
   void makingStorageReadyForPlacing();
   /// Selects again the basket that was selected when undo mode began.
   void SelectPreviousBasket();
+  /// Switches undo mode on or off (the HUD's undo button).
+  void OnClickUndoButton();
+
+  // ---- level completion and skip (level_completion.cpp) ------------------------------------
+  eng::Sequence GameOver();
+  void OnClickNextLevelBtn();
+  void WatchAdToSkipLevel();
+  void SkipLevel(bool isDone);
+  /// Counts `timeSinceLastAd` up once a second of real time, for the whole level.
+  eng::Sequence AdTimer();
+
+  /// `placedItems` / `totalItems`, 0 before the baskets are spawned.
+  float accuracy() const;
+
+ protected:
+  void awake() override;
+  void start() override;
+  void update() override;
+  void onFocusChanged(bool hasFocus) override;
+  void onDestroy() override;
 
  private:
+  void tapCloset(eng::Vec2 pointer);
+  void tapStorage(Storage& storage);
+  /// The swipe step over the focused storage; false when the release step is to run.
+  bool swipe(eng::Vec2 pointer);
+  bool swipePlacing(eng::Vec2 pointer);
+  bool swipeUndo(eng::Vec2 pointer);
+  void showArrowHints(const Storage& storage, bool byColumns);
+  eng::Node* hitCell(eng::Vec2 pointer) const;
+  void refreshItemDistance();
+
   /// First (column, row) of the footprint chosen for an item of `itemSize` hit at `hit`.
   std::optional<eng::IVec2> findFootprint(const eng::Node& layer, eng::IVec2 hit,
                                           eng::IVec3 itemSize);

@@ -2,25 +2,26 @@
 
 #include "engine/engine_types.h"
 #include "engine/type_info.h"
-#include "feedback/box_storages.h"
-#include "feedback/camera_blend_controller.h"
-#include "feedback/hanger_storage.h"
-#include "feedback/shelf_storage.h"
-#include "feedback/stand_storage.h"
 #include "feedback/animations.h"
+#include "feedback/box_storages.h"
 #include "feedback/camera_blend_controller.h"
 #include "feedback/cheer_anim.h"
 #include "feedback/destroy_audio_source.h"
+#include "feedback/hanger_storage.h"
+#include "feedback/shelf_storage.h"
 #include "feedback/sound_manager.h"
+#include "feedback/stand_storage.h"
 #include "feedback/toast.h"
 #include "game/basket.h"
 #include "game/closet_information.h"
 #include "game/game_manager.h"
 #include "game/storage.h"
+#include "game/storage_sounds.h"
 #include "menus/loading.h"
 
 void registerGameTypes() {
   registerEngineTypes();
+  connectStorageSounds();
   eng::TypeRegistry::add(Loading::Type());
   eng::TypeRegistry::add(CameraBlendController::Type());
   eng::TypeRegistry::add(Storage::Type());

@@ -9,6 +9,7 @@
 #include "engine/input.h"
 #include "engine/log.h"
 #include "engine/node.h"
+#include "feedback/animations.h"
 #include "game/basket.h"
 #include "game/game_manager.h"
 #include "game/grid_cell.h"
@@ -203,12 +204,12 @@ bool GameManager::placeItemInGrid(eng::Node* hit) {
 
   item->setParent(items, true);
   storage->itemInfoList.emplace_back(item, listA, basket);
-  if (feedback.placeItem) feedback.placeItem(*item, target, basket->itemType);
+  Animations* a = animations.get();
+  if (a) a->PlaceItem(item, target, basket->itemType);
 
-  if (storage->capacity == storage->totalCapacity && feedback.showUndoButton)
-    feedback.showUndoButton(gameplayUI ? gameplayUI->child(4) : nullptr);
+  if (storage->capacity == storage->totalCapacity && a) a->showUndoBtn(gameplayUI ? gameplayUI->child(4) : nullptr);
   storage->capacity -= static_cast<int>(listA.size());
-  if (storage->capacity == 0 && feedback.showAppreciateText) feedback.showAppreciateText();
+  if (storage->capacity == 0 && a) a->ShowAnimatedText(TextType::Appreciate);
   return true;
 }
 

@@ -2,9 +2,12 @@
 // between the placing and the undo configuration.
 
 #include <algorithm>
+#include <limits>
 #include <string>
 
 #include "engine/node.h"
+#include "feedback/animations.h"
+#include "feedback/sound_manager.h"
 #include "game/basket.h"
 #include "game/game_manager.h"
 #include "game/grid_cell.h"
@@ -60,7 +63,6 @@ bool GameManager::UndoItemInGrid(eng::Node* hit) {
   Basket* basket = found->basket.get();
   eng::Node* item = found->item.get();
   if (basket && item) {
-    if (feedback.stopItemTweens) feedback.stopItemTweens(*item);
     basket->ReAddBasketItem(*item);
   }
   records.erase(std::next(found).base());
@@ -98,4 +100,27 @@ void GameManager::makingStorageReadyForPlacing() {
         (below && (below->tag == cell_tag::kPlaced || below->tag == cell_tag::kPrefilled));
     if (supported) makeFree(cell);
   });
+}
+
+void GameManager::OnClickUndoButton() {
+  lastScreenPoint = eng::Vec2(-std::numeric_limits<float>::infinity());
+  Storage* storage = currentStorage.get();
+  eng::Node* items = storage ? storage->itemsContainer() : nullptr;
+  Animations* a = animations.get();
+  if (!isUndoActive) {
+    if (a) a->ScaleUndoButton(1.15f);  // the grown button shows the mode is on
+    if (Basket* basket = currentBasket.get()) {
+      previousBasket = basket;
+      SelectBasket(basket);  // deselects it
+    }
+    if (a && storage) a->ShakeUndoItems(items, storage->storageType, storage);
+    makingStorageReadyForUndo();
+  } else {
+    if (a) a->ScaleUndoButton(1);
+    if (a && items && items->childCount() > 0) a->StopShakeUndoItems(items, storage->storageType);
+    if (previousBasket && !currentBasket) SelectPreviousBasket();
+    makingStorageReadyForPlacing();
+  }
+  isUndoActive = !isUndoActive;
+  if (SoundManager* sounds = SoundManager::instance.get()) sounds->PlaySound(SoundType::click);
 }

@@ -9,6 +9,7 @@
 
 #include "engine/physics.h"
 #include "engine/prefab.h"
+#include "feedback/animations.h"
 #include "game/basket.h"
 #include "game/game_manager.h"
 #include "game/grid_cell.h"
@@ -28,7 +29,12 @@ struct GridFixture : EngineFixture {
     return std::make_shared<eng::Prefab>(std::move(model));
   }
   eng::AssetRef<eng::Prefab> cellModel = makeCellModel();
-  GameManager* game = node("Main Camera")->addComponent<GameManager>();
+  eng::Node* cameraNode = node("Main Camera");
+  GameManager* game = cameraNode->addComponent<GameManager>();
+  Animations* animations = [this] {
+    game->animations = cameraNode->addComponent<Animations>();
+    return game->animations.get();
+  }();
 
   /// A storage node with bounds (0), grid root (1), items container (2) and, when a list is
   /// given, the pre-filled items node (3) named by it. Capacity starts full; the grid is built.

@@ -30,7 +30,7 @@ TEST(Loading, OpensTheTutorialOrTheGameByTheStoredProgress) {
     eng::Prefs::close();
 
     std::string error;
-    auto session = GameSession::boot({data.path(), {}, std::nullopt}, &error);
+    auto session = GameSession::boot({data.path(), {}, std::nullopt, {}}, &error);
     ASSERT_TRUE(session) << error;
     EXPECT_EQ(session->engine().scene().index(), 0);
     headless::stepFrames(session->engine(), 24);

@@ -2,6 +2,10 @@
 
 #include <limits>
 
+#include "engine/rect_transform.h"
+#include "engine/ui/button.h"
+#include "engine/ui/image.h"
+#include "feedback/animations.h"
 #include "tests/grid_fixture.h"
 
 namespace {
@@ -101,29 +105,16 @@ TEST(ItemPlacement, MovesTheTopItemIntoTheStorageAndRecordsIt) {
   s->node().setPosition({10, 0, 0});
   Basket* b = f.basket({2, 1, 2}, 3);
   eng::Node* top = b->node().child(3);
-  const eng::Vec3 worldBefore = top->position();
-  struct Placed {
-    eng::Node* item;
-    eng::Vec3 target;
-    StorageType type;
-  };
-  std::vector<Placed> placed;
-  f.game->feedback.placeItem = [&](eng::Node& item, eng::Vec3 target, StorageType type) {
-    placed.push_back({&item, target, type});
-  };
 
   ASSERT_TRUE(f.place({1, 0, 1}));
   EXPECT_EQ(f.layer(0), (Rows{"UUUU", "UPPU", "UPPU"}));
   EXPECT_EQ(top->parent(), s->itemsContainer());
-  EXPECT_EQ(top->position(), worldBefore) << "re-parented in place; the animation moves it";
   EXPECT_EQ(b->itemCount, 2);
   ASSERT_EQ(b->getOrientation.size(), 1u);
   EXPECT_EQ(b->getOrientation[0].itemPosInBas, (eng::Vec3{3, 0, 0}));
-  ASSERT_EQ(placed.size(), 1u);
-  EXPECT_EQ(placed[0].item, top);
-  EXPECT_EQ(placed[0].type, StorageType::place);
-  // Columns 1-2 lie at x -0.5 and 0.5, rows 1-2 at z 0 and -1: the middle of the footprint.
-  EXPECT_EQ(placed[0].target, (eng::Vec3{0, 0, -0.5f}));
+  // Columns 1-2 lie at x -0.5 and 0.5, rows 1-2 at z 0 and -1: the drop-in puts the item at
+  // the middle of the footprint.
+  EXPECT_EQ(top->localPosition(), (eng::Vec3{0, 0, -0.5f}));
 
   ASSERT_EQ(s->itemInfoList.size(), 1u);
   const ItemInfo& record = s->itemInfoList[0];
@@ -243,19 +234,24 @@ TEST(ItemPlacement, FirstItemShowsTheUndoButtonAndFillingTheStorageCheers) {
   f.game->gameplayUI = hud;
   Storage* s = f.focus(f.storage({3, 1, 1}));
   f.basket({1, 1, 1}, 3);
-  std::vector<eng::Node*> undoButtons;
-  int cheers = 0;
-  f.game->feedback.showUndoButton = [&](eng::Node* button) { undoButtons.push_back(button); };
-  f.game->feedback.showAppreciateText = [&] { ++cheers; };
+  eng::Node* undo = hud->child(4);
+  f.animations->undoBtn = undo->addComponent<eng::RectTransform>();
+  auto* undoButton = undo->addComponent<eng::Button>();
+  undoButton->interactable = false;
+  eng::Node* cheer = f.node("cheer");
+  f.animations->appriciationImg = cheer->addComponent<eng::Image>();
+  f.animations->appreciationTexts = {"Great"};
+  cheer->setActive(false);
 
   ASSERT_TRUE(f.place({0, 0, 0}));
-  EXPECT_EQ(undoButtons, (std::vector<eng::Node*>{hud->child(4)}));
+  EXPECT_TRUE(undoButton->interactable) << "the first item of the storage brings the undo button";
+  undoButton->interactable = false;
   ASSERT_TRUE(f.place({1, 0, 0}));
-  EXPECT_EQ(undoButtons.size(), 1u) << "only the first item of the storage";
-  EXPECT_EQ(cheers, 0);
+  EXPECT_FALSE(undoButton->interactable) << "only the first item of the storage";
+  EXPECT_FALSE(cheer->activeSelf());
   ASSERT_TRUE(f.place({2, 0, 0}));
   EXPECT_EQ(s->capacity, 0);
-  EXPECT_EQ(cheers, 1);
+  EXPECT_TRUE(cheer->activeSelf()) << "a full storage is cheered";
 }
 
 TEST(ItemPlacement, NothingHappensWithoutAnItemToPlace) {

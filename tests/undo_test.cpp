@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "engine/tweener.h"
 #include "tests/grid_fixture.h"
 
 namespace {
@@ -108,8 +109,6 @@ TEST(UndoMode, ItemsGoBackToTheirOwnBasketAndTheBooksBalance) {
   Basket* wide = f.basket({2, 1, 2}, 2);
   Basket* tall = f.basket({1, 2, 1}, 2);
   const std::vector<Basket*> all{small, wide, tall};
-  std::vector<eng::Node*> stopped;
-  f.game->feedback.stopItemTweens = [&](eng::Node& item) { stopped.push_back(&item); };
   auto placeWith = [&](Basket* b, eng::IVec3 at) {
     f.game->currentBasket = b;
     const bool placed = f.place(at);
@@ -127,10 +126,11 @@ TEST(UndoMode, ItemsGoBackToTheirOwnBasketAndTheBooksBalance) {
   f.game->makingStorageReadyForUndo();
   f.game->currentBasket = small;
   eng::Node* tallItem = s->itemInfoList[2].item.get();
+  eng::Tweener::shake(*tallItem, eng::TweenProperty::Scale, {0, 0, 0.1f}).loop(eng::Loop::Restart);
   ASSERT_TRUE(f.undo({3, 1, 2}));
   EXPECT_EQ(tall->itemCount, 2) << "back to the basket it came from, not the selected one";
   EXPECT_EQ(tallItem->parent(), &tall->node());
-  EXPECT_EQ(stopped, (std::vector<eng::Node*>{tallItem}));
+  EXPECT_FALSE(eng::Tweener::isTweening(*tallItem)) << "its undo shake stopped";
   expectBookkeeping(*s, all, 7);
   EXPECT_FALSE(f.undo({1, 0, 1})) << "the small item rests on the wide one";
   ASSERT_TRUE(f.undo({0, 1, 0}));
@@ -152,13 +152,11 @@ TEST(UndoMode, LeavingSelectsThePreviousBasketAgain) {
   f.game->currentBasket = nullptr;
   f.game->previousBasket = b;
   f.game->unitDistance = {10, 20};
-  std::vector<Basket*> animated;
-  f.game->feedback.selectBasket = [&](Basket& basket) { animated.push_back(&basket); };
   f.game->SelectPreviousBasket();
   EXPECT_EQ(f.game->currentBasket.get(), b);
   EXPECT_FALSE(f.game->previousBasket);
   EXPECT_EQ(f.game->itemDistance, (eng::Vec2{20, 60}));
-  EXPECT_EQ(animated, (std::vector<Basket*>{b}));
+  EXPECT_TRUE(eng::Tweener::isTweening(b->node())) << "it rises as a selected basket";
 }
 
 TEST(BasketStack, ItemsComeBackInThePoseOfTheLastOneTakenOut) {

@@ -1,0 +1,268 @@
+#include "app/level_replay.h"
+
+#include <charconv>
+#include <string>
+
+#include "app/game_session.h"
+#include "app/replay_targets.h"
+#include "app/state_dump.h"
+#include "engine/camera.h"
+#include "engine/engine.h"
+#include "engine/json_writer.h"
+#include "engine/node.h"
+#include "engine/ui/button.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/image.h"
+#include "feedback/animations.h"
+#include "game/basket.h"
+#include "game/game_manager.h"
+#include "game/grid_cell.h"
+#include "game/storage.h"
+#include "menus/global_values.h"
+
+namespace {
+
+GameManager* level() {
+  eng::Camera* cam = eng::Engine::current().mainCamera();
+  return cam ? cam->node().getComponent<GameManager>() : nullptr;
+}
+
+std::optional<eng::Vec2> onScreen(eng::Vec3 world, std::string* why) {
+  eng::Camera* cam = eng::Engine::current().mainCamera();
+  if (!cam) {
+    *why = "the scene has no main camera";
+    return std::nullopt;
+  }
+  const eng::Vec3 s = cam->worldToScreenPoint(world);
+  if (s.z <= 0) {
+    *why = "it is behind the camera";
+    return std::nullopt;
+  }
+  return eng::Vec2{s.x, s.y};
+}
+
+bool index(std::string_view text, int& out) {
+  auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
+  return ec == std::errc() && end == text.data() + text.size() && out >= 0;
+}
+
+Storage* storageAt(const GameManager& gm, int i) {
+  eng::Node* list = gm.storages.get();
+  eng::Node* n = list ? list->child(i) : nullptr;
+  return n ? n->getComponent<Storage>() : nullptr;
+}
+
+/// The HUD button behind a target name: back and undo are HUD children 3 and 4; next and skip
+/// are children 1 and 2 of the progress bar's parent.
+eng::Node* hudButton(const GameManager& gm, std::string_view name) {
+  eng::Node* hud = gm.gameplayUI.get();
+  if (!hud) return nullptr;
+  if (name == "back") return hud->child(3);
+  if (name == "undo") return hud->child(4);
+  eng::Node* bar = hud->child(5);
+  eng::Node* holder = bar ? bar->parent() : nullptr;
+  if (name == "next") return holder ? holder->child(1) : nullptr;
+  if (name == "skip") return holder ? holder->child(2) : nullptr;
+  return nullptr;
+}
+
+void registerTargets() {
+  using replay::Targets;
+  Targets::add("closet", [](std::string_view args, std::string* why) -> std::optional<eng::Vec2> {
+    GameManager* gm = level();
+    if (!gm || !args.empty()) return *why = gm ? "takes no arguments" : "no level is being played", std::nullopt;
+    const eng::Vec2 c = (gm->closetMin + gm->closetMax) * 0.5f;
+    return onScreen({c, 0}, why);
+  });
+  Targets::add("storage", [](std::string_view args, std::string* why) -> std::optional<eng::Vec2> {
+    GameManager* gm = level();
+    int i = 0;
+    if (!gm) return *why = "no level is being played", std::nullopt;
+    Storage* s = index(args, i) ? storageAt(*gm, i) : nullptr;
+    const eng::Node* bounds = s ? s->storageBounds.get() : nullptr;
+    if (!bounds || bounds->childCount() < 2) return *why = "no storage " + std::string(args), std::nullopt;
+    const eng::Vec3 mid = (bounds->child(0)->position() + bounds->child(1)->position()) * 0.5f;
+    return onScreen(mid, why);
+  });
+  Targets::add("basket", [](std::string_view args, std::string* why) -> std::optional<eng::Vec2> {
+    GameManager* gm = level();
+    int i = 0;
+    eng::Node* panel = gm ? gm->contentPanel.get() : nullptr;
+    eng::Node* cell = panel && index(args, i) ? panel->child(i) : nullptr;
+    eng::Node* basket = cell ? cell->child(0) : nullptr;
+    if (!basket) return *why = "no basket in bar cell " + std::string(args), std::nullopt;
+    eng::Canvas::layoutAll();
+    return onScreen(basket->position(), why);
+  });
+  Targets::add("cell", [](std::string_view args, std::string* why) -> std::optional<eng::Vec2> {
+    // I:C,L,R
+    GameManager* gm = level();
+    const size_t colon = args.find(':');
+    int i = 0, c = 0, l = 0, r = 0;
+    Storage* s = gm && colon != std::string_view::npos && index(args.substr(0, colon), i) ? storageAt(*gm, i) : nullptr;
+    std::string_view rest = colon == std::string_view::npos ? std::string_view{} : args.substr(colon + 1);
+    const size_t a = rest.find(','), b = rest.rfind(',');
+    const bool parsed = a != std::string_view::npos && b != a && index(rest.substr(0, a), c) &&
+                        index(rest.substr(a + 1, b - a - 1), l) && index(rest.substr(b + 1), r);
+    eng::Node* grid = s ? s->gridRoot() : nullptr;
+    eng::Node* cell = parsed && grid ? cellAt(*grid, {c, l, r}) : nullptr;
+    if (!cell) return *why = "no unit cell " + std::string(args) + " (is the storage's grid built?)", std::nullopt;
+    return onScreen(cell->position(), why);
+  });
+  Targets::add("hud", [](std::string_view args, std::string* why) -> std::optional<eng::Vec2> {
+    GameManager* gm = level();
+    eng::Node* button = gm ? hudButton(*gm, args) : nullptr;
+    const eng::RectTransform* rect = button ? button->getComponent<eng::RectTransform>() : nullptr;
+    if (!rect) return *why = "no HUD button \"" + std::string(args) + "\" (back, undo, next, skip)", std::nullopt;
+    return eng::screenRect(*rect).center();
+  });
+}
+
+std::string cellRows(const eng::Node& rowNode) {
+  std::string row;
+  for (int c = 0; c < rowNode.childCount(); ++c) {
+    const eng::Node& cell = *rowNode.child(c);
+    char letter = cell.tag == cell_tag::kPlaced ? 'P' : cell.tag == cell_tag::kPrefilled ? 'N'
+                  : cell.tag == cell_tag::kUnsupported ? 'X' : 'U';
+    if (!cell.activeSelf()) letter = static_cast<char>(letter - 'A' + 'a');
+    row += letter;
+  }
+  return row;
+}
+
+int basketIndex(const GameManager& gm, const Basket* basket) {
+  const eng::Node* panel = gm.contentPanel.get();
+  for (int i = 0; panel && basket && i < panel->childCount(); ++i)
+    if (panel->child(i)->child(0) == &basket->node()) return i;
+  return -1;
+}
+
+void writeStorage(eng::JsonWriter& w, const GameManager& gm, const Storage& s) {
+  w.beginObject();
+  w.key("kind").value(s.type().name);
+  w.key("storageType").value(static_cast<int>(s.storageType));
+  w.key("clickBehaviour").value(static_cast<int>(s.clickBehaviour));
+  w.key("capacity").value(s.capacity);
+  w.key("totalCapacity").value(s.totalCapacity);
+  w.key("gridCells").beginArray().value(s.gridCells.x).value(s.gridCells.y).value(s.gridCells.z).endArray();
+  w.key("cells").beginArray();
+  if (const eng::Node* grid = s.gridRoot())
+    for (const auto& layerNode : grid->children()) {
+      w.beginArray();
+      for (const auto& rowNode : layerNode->children()) w.value(cellRows(*rowNode));
+      w.endArray();
+    }
+  w.endArray();
+  w.key("items").beginArray();
+  for (const ItemInfo& item : s.itemInfoList) {
+    w.beginObject();
+    w.key("basket").value(basketIndex(gm, item.basket.get()));
+    w.key("points").beginArray();
+    for (eng::IVec3 p : item.points) w.beginArray().value(p.x).value(p.y).value(p.z).endArray();
+    w.endArray();
+    w.endObject();
+  }
+  w.endArray();
+  w.endObject();
+}
+
+void writeHudButton(eng::JsonWriter& w, eng::Node* button) {
+  w.beginObject();
+  const eng::RectTransform* rect = button ? button->getComponent<eng::RectTransform>() : nullptr;
+  const eng::Button* b = button ? button->getComponent<eng::Button>() : nullptr;
+  w.key("x").value(rect ? rect->anchoredPosition.x : 0.0f);
+  w.key("interactable").value(b && b->interactable);
+  w.endObject();
+}
+
+void writeLevel(eng::JsonWriter& w) {
+  GameManager* gm = level();
+  if (!gm) {
+    w.null();
+    return;
+  }
+  w.beginObject();
+  w.key("closet").value(GlobalValues::CurrentCloset());
+  w.key("isClosetOpen").value(gm->isClosetOpen);
+  w.key("isClosetDetectable").value(gm->isClosetDetectable);
+  w.key("detectingPlacement").value(gm->detectingPlacement);
+  w.key("isUndoActive").value(gm->isUndoActive);
+  w.key("placedItems").value(gm->placedItems);
+  w.key("totalItems").value(gm->totalItems);
+  int storageIndex = -1;
+  if (const Storage* cur = gm->currentStorage.get()) storageIndex = cur->node().siblingIndex();
+  w.key("currentStorage").value(storageIndex);
+  w.key("currentBasket").value(basketIndex(*gm, gm->currentBasket.get()));
+  w.key("timeSinceLastAd").value(gm->timeSinceLastAd);
+  const Animations* a = gm->animations.get();
+  w.key("starsEarned").value(a ? a->starsEarned : 0);
+  w.key("storages").beginArray();
+  if (const eng::Node* list = gm->storages.get())
+    for (const auto& n : list->children())
+      if (const Storage* s = n->getComponent<Storage>()) writeStorage(w, *gm, *s);
+  w.endArray();
+  w.key("baskets").beginArray();
+  if (const eng::Node* panel = gm->contentPanel.get())
+    for (const auto& cell : panel->children()) {
+      const eng::Node* bn = cell->child(0);
+      const Basket* b = bn ? bn->getComponent<Basket>() : nullptr;
+      if (!b) continue;
+      w.beginObject();
+      w.key("itemType").value(static_cast<int>(b->itemType));
+      w.key("itemSize").beginArray().value(b->itemSize.x).value(b->itemSize.y).value(b->itemSize.z).endArray();
+      w.key("itemCount").value(b->itemCount);
+      w.key("selected").value(gm->currentBasket.get() == b);
+      w.endObject();
+    }
+  w.endArray();
+  w.key("hud").beginObject();
+  for (const char* name : {"back", "undo", "next", "skip"}) {
+    w.key(name);
+    writeHudButton(w, hudButton(*gm, name));
+  }
+  const eng::Image* fill = a ? a->progressFillImage.get() : nullptr;
+  w.key("progressFill").value(fill ? fill->fillAmount() : 0.0f);
+  w.endObject();
+  w.endObject();
+}
+
+}  // namespace
+
+void registerLevelReplay(GameSession& session) {
+  registerTargets();
+  using replay::StateDump;
+  StateDump::addSection("level", writeLevel);
+  StateDump::addSection("sounds", [&session](eng::JsonWriter& w) {
+    w.beginArray();
+    for (const auto& p : session.audio().played()) {
+      w.beginObject();
+      w.key("frame").value(p.frame).key("clip").value(p.clip).key("source").value(p.source);
+      w.endObject();
+    }
+    w.endArray();
+  });
+  StateDump::addSection("analytics", [&session](eng::JsonWriter& w) {
+    w.beginArray();
+    for (const auto& e : session.analytics().events()) {
+      w.beginObject();
+      w.key("frame").value(e.frame);
+      if (e.name.empty()) {
+        w.key("design").value(e.text);
+      } else {
+        w.key("event").value(e.name).key("parameter").value(e.parameter).key("value").value(e.text);
+      }
+      w.endObject();
+    }
+    w.endArray();
+  });
+  StateDump::addSection("ads", [&session](eng::JsonWriter& w) {
+    w.beginArray();
+    for (const auto& r : session.ads().requests()) {
+      w.beginObject();
+      w.key("frame").value(r.frame).key("format").value(r.format);
+      if (!r.outcome.empty()) w.key("outcome").value(r.outcome);
+      w.endObject();
+    }
+    w.endArray();
+  });
+}

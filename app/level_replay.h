@@ -1,0 +1,8 @@
+#pragma once
+// What the replay tool knows of a level: the named targets (@closet, @storage:I, @basket:I,
+// @cell:I:C,L,R, @hud:back|undo|next|skip) and the state dump's level section, with the
+// sounds, analytics events and ad requests the session recorded.
+
+class GameSession;
+
+void registerLevelReplay(GameSession& session);

@@ -1,0 +1,115 @@
+// The end of a level: the level-over sequence when the last item is in (or the next-level
+// button is pressed), the skip through a rewarded ad, and the ad timer that paces the
+// interstitials on storage taps.
+
+#include <cmath>
+#include <string>
+
+#include "engine/ad_service.h"
+#include "engine/analytics.h"
+#include "engine/media/particle_system.h"
+#include "engine/node.h"
+#include "engine/ui/button.h"
+#include "engine/virtual_camera.h"
+#include "feedback/animations.h"
+#include "feedback/camera_blend_controller.h"
+#include "feedback/sound_manager.h"
+#include "feedback/toast.h"
+#include "game/closet_information.h"
+#include "game/game_manager.h"
+#include "game/level_events.h"
+#include "game/storage.h"
+#include "menus/global_values.h"
+
+namespace {
+
+void playSound(SoundType type) {
+  if (SoundManager* sounds = SoundManager::instance.get()) sounds->PlaySound(type);
+}
+
+/// The accuracy on the scale the level events use: 0 to 10, truncated.
+std::string tenths(float accuracy) { return std::to_string(static_cast<int>(std::trunc(accuracy * 10.0))); }
+
+}  // namespace
+
+eng::Sequence GameManager::GameOver() {
+  const std::string n = std::to_string(GlobalValues::CurrentCloset());
+  eng::analytics().designEvent(levelEventPrefix() + ":Level:" + n + "Completed:" + n + " With Accuracy " +
+                               tenths(accuracy()));
+  isClosetDetectable = false;
+  Animations* a = animations.get();
+  if (a) a->SlideOutBaskets(contentPanel.get());
+  if (eng::Node* hud = gameplayUI.get())
+    for (int i = 1; i < hud->childCount(); ++i)
+      if (eng::Button* button = hud->child(i)->getComponent<eng::Button>()) button->interactable = false;
+
+  const eng::VirtualCamera* closetView = closetCam ? closetCam->getComponent<eng::VirtualCamera>() : nullptr;
+  if (!closetView || closetView->priority == 0) {
+    // A storage view is live: back to the start view, the storage back in its place.
+    co_await eng::waitSeconds(1);
+    if (CameraBlendController* blend = cameraBlendController.get()) blend->SwitchToCamera(startCam.get(), 1.2f);
+    if ((a = animations.get())) {
+      a->hideBackBtn();
+      a->hideUndoBtn();
+    }
+    if (Storage* s = currentStorage.get()) s->moveInAnimation();
+  }
+  if ((a = animations.get())) {
+    a->HideNextBtn();
+    a->HideProgressBar();
+  }
+  if (eng::Node* panel = contentPanel.get())
+    if (eng::Node* bar = panel->parent() ? panel->parent()->parent() : nullptr) bar->setActive(false);
+  co_await eng::waitSeconds(1);
+  if ((a = animations.get())) {
+    const ClosetInformation* info = closetInfo.get();
+    a->CloseCloset(doorLeft.get(), info && info->Freezer, doorRight.get(), info && info->Fridge, smokeeffects);
+  }
+  co_await eng::waitSeconds(1);
+  for (const auto& effect : Completion_PS)
+    if (eng::Node* n = effect.get()) n->setActive(true);
+  co_await eng::waitSeconds(1);
+  playSound(SoundType::levelComplete);
+  // The level-complete screen takes over from here; it comes with the menus.
+}
+
+void GameManager::OnClickNextLevelBtn() {
+  if (isUndoActive) {
+    OnClickUndoButton();
+  } else {
+    playSound(SoundType::click);
+  }
+  startSequence(GameOver(), "GameOver");
+}
+
+void GameManager::WatchAdToSkipLevel() {
+  playSound(SoundType::click);
+  eng::AdService* ads = eng::adService();
+  eng::Handle<GameManager> self(this);
+  auto done = [self](bool isDone) {
+    if (GameManager* gm = self.get()) gm->SkipLevel(isDone);
+  };
+  if (ads && ads->isRewardedVideoReady()) {
+    ads->showRewardedVideo(done);
+  } else if (ads && ads->isRewardedInterstitialReady()) {
+    ads->showRewardedInterstitial(done);
+  } else {
+    Toast::Show("Ad not Available !", 2);
+  }
+}
+
+void GameManager::SkipLevel(bool isDone) {
+  if (!isDone) return;
+  const std::string n = std::to_string(GlobalValues::CurrentCloset());
+  eng::analytics().designEvent(levelEventPrefix() + ":Level:" + n + "Skipped With Ad:" + n + " With Accuracy " +
+                               tenths(accuracy()) + " Accuracy");
+  // Loading the next level 0.2 s later belongs to the level-complete screen, which comes with
+  // the menus.
+}
+
+eng::Sequence GameManager::AdTimer() {
+  for (;;) {
+    co_await eng::waitRealSeconds(1);
+    ++timeSinceLastAd;
+  }
+}

@@ -1,0 +1,309 @@
+// Touch input and storage focus: the per-frame input step (closet taps, swipes over the focused
+// storage), what a tap on a storage does by its click behaviour, and the camera moves between
+// the closet view and a storage view. Input is off while the camera moves: detection is
+// switched off before a switch and back on by an after-blend callback.
+
+#include <cmath>
+
+#include "engine/ad_service.h"
+#include "engine/camera.h"
+#include "engine/input.h"
+#include "engine/node.h"
+#include "engine/physics.h"
+#include "engine/ui/event_system.h"
+#include "feedback/animations.h"
+#include "feedback/camera_blend_controller.h"
+#include "feedback/hanger_storage.h"
+#include "feedback/sound_manager.h"
+#include "feedback/toast.h"
+#include "game/basket.h"
+#include "game/closet_information.h"
+#include "game/game_manager.h"
+#include "game/storage.h"
+#include "menus/global_values.h"
+
+namespace {
+
+constexpr float kStorageBlendSeconds = 1.2f;
+constexpr float kBackBlendSeconds = 1.0f;
+constexpr float kRayLength = 100;
+constexpr int kInterstitialAfterSeconds = 111;
+
+void playSound(SoundType type) {
+  if (SoundManager* sounds = SoundManager::instance.get()) sounds->PlaySound(type);
+}
+
+bool inside(eng::Vec2 p, eng::Vec2 lo, eng::Vec2 hi) { return p.x >= lo.x && p.y >= lo.y && p.x <= hi.x && p.y <= hi.y; }
+
+eng::Vec2 screenXY(const eng::Camera& cam, const eng::Node* marker) {
+  if (!marker) return eng::Vec2(0);
+  const eng::Vec3 s = cam.worldToScreenPoint(marker->position());
+  return {s.x, s.y};
+}
+
+}  // namespace
+
+void GameManager::update() {
+  if (eng::EventSystem* events = eng::EventSystem::current(); events && events->currentSelected()) return;
+  if (GlobalValues::IsPanelActive) return;
+  const eng::PointerState& pointer = eng::Input::pointer();
+  bool releaseStep = true;
+  if (isClosetDetectable && pointer.wentDown) {
+    tapCloset(pointer.position);
+  } else if (detectingPlacement && pointer.held) {
+    releaseStep = !swipe(pointer.position);
+  }
+  if (!releaseStep || !pointer.wentUp) return;
+  lastScreenPoint = eng::Vec2(-std::numeric_limits<float>::infinity());
+  if (listA.empty()) return;
+  if (isUndoActive) {
+    deactivecollidersofCurrentLayer();
+  } else {
+    activecollidersofUperLayer();
+  }
+}
+
+void GameManager::tapCloset(eng::Vec2 pointer) {
+  eng::Camera* cam = mainCamera.get();
+  if (!cam) return;
+  // The point of the plane z = 0 under the finger.
+  const eng::Vec3 camPos = cam->node().position();
+  const eng::Vec3 w = cam->screenToWorldPoint({pointer, -camPos.z});
+  const eng::Vec2 p{w.x, w.y};
+  if (!inside(p, closetMin, closetMax)) return;
+
+  if (!isClosetOpen) {
+    // The first tap of the level opens the closet.
+    SpawnBaskets();
+    isClosetDetectable = false;
+    CameraBlendController::AddCallAfterBlend({this, "AllowClosetOpen"});
+    if (CameraBlendController* blend = cameraBlendController.get()) blend->SwitchToCamera(closetCam.get(), 1.2f);
+    if (Animations* a = animations.get()) {
+      a->SlideInBaskets(contentPanel.get());
+      const ClosetInformation* info = closetInfo.get();
+      a->OpenCloset(doorLeft.get(), info && info->Freezer, doorRight.get(), info && info->Fridge);
+      a->ShowProgressBar(gameplayUI ? gameplayUI->child(5) : nullptr);
+    }
+    return;
+  }
+
+  eng::Node* list = storages.get();
+  for (int i = 0; list && i < list->childCount(); ++i) {
+    Storage* storage = list->child(i)->getComponent<Storage>();
+    if (!storage) continue;
+    currentStorage = storage;
+    const eng::Node* bounds = storage->storageBounds.get();
+    const eng::Node* lo = bounds ? bounds->child(0) : nullptr;
+    const eng::Node* hi = bounds ? bounds->child(1) : nullptr;
+    if (!lo || !hi || !inside(p, {lo->position().x, lo->position().y}, {hi->position().x, hi->position().y}))
+      continue;
+    eng::AdService* ads = eng::adService();
+    if (ads && ads->mayShowAds() && ads->isInterstitialReady() && timeSinceLastAd >= kInterstitialAfterSeconds) {
+      // An interstitial instead of this storage; the scan goes on over the others.
+      ads->showInterstitial();
+      timeSinceLastAd = 0;
+      continue;
+    }
+    tapStorage(*storage);
+    break;
+  }
+  playSound(SoundType::closetClick);
+}
+
+void GameManager::tapStorage(Storage& storage) {
+  switch (storage.clickBehaviour) {
+    case StorageClickBehaviour::breakIce:
+      storage.breakIce();
+      break;
+    case StorageClickBehaviour::showAd:
+      WatchAdToUnLockStorage();
+      break;
+    case StorageClickBehaviour::moveOut:
+      selectStorage();
+      break;
+    case StorageClickBehaviour::startTimedChallenge:
+    case StorageClickBehaviour::doNothing:
+      break;
+  }
+}
+
+eng::Node* GameManager::hitCell(eng::Vec2 pointer) const {
+  eng::Camera* cam = mainCamera.get();
+  if (!cam) return nullptr;
+  eng::RaycastHit hit;
+  if (!eng::Physics::raycast(cam->screenPointToRay(pointer), hit, kRayLength, layerMask)) return nullptr;
+  return hit.node.get();
+}
+
+void GameManager::showArrowHints(const Storage& storage, bool byColumns) {
+  Animations* a = animations.get();
+  if (!a) return;
+  const int width = static_cast<int>(byColumns ? storage.gridCells.x : storage.gridCells.z);
+  a->AnimateArrowHint(contentPanel.get(), storage.storageType, width, static_cast<int>(storage.gridCells.y));
+}
+
+bool GameManager::swipe(eng::Vec2 p) {
+  if (p.x > storageInnerMax.x || p.y > storageInnerMax.y || p.x < storageInnerMin.x || p.y < storageInnerMin.y)
+    return false;
+  return isUndoActive ? swipeUndo(p) : swipePlacing(p);
+}
+
+bool GameManager::swipePlacing(eng::Vec2 p) {
+  Storage* s = currentStorage.get();
+  Basket* b = currentBasket.get();
+  if (!s) return false;
+  Animations* a = animations.get();
+  if (!b) {
+    showArrowHints(*s, false);
+    return false;
+  }
+  if (b->itemType != s->storageType) {
+    if (a) a->BasketShake(&b->node());
+    showArrowHints(*s, false);
+    return false;
+  }
+  if (s->gridCells.x < static_cast<float>(b->itemSize.x) || s->gridCells.y < static_cast<float>(b->itemSize.y)) {
+    if (a) a->BasketShake(&b->node());
+    showArrowHints(*s, true);
+    return true;  // the frame ends without the release step
+  }
+  const auto* rail = s->storageType == StorageType::hang ? dynamic_cast<const HangerStorage*>(s) : nullptr;
+  if (rail && rail->hangerHeight < b->hangerHeight) {
+    if (a) a->BasketShake(&b->node());
+    showArrowHints(*s, false);
+    return true;
+  }
+  if (b->itemCount < 1) {
+    if (a) a->AnimateEmptyBasket(&b->node());
+    currentBasket = nullptr;
+    return false;
+  }
+  if (s->capacity > 0 && (std::abs(lastScreenPoint.x - p.x) > std::abs(itemDistance.x) ||
+                          std::abs(lastScreenPoint.y - p.y) > std::abs(itemDistance.y))) {
+    eng::Node* cell = hitCell(p);
+    if (cell && placeItemInGrid(cell)) {
+      ++placedItems;
+      if (a) a->AnimateProgressBar(accuracy());
+      if (placedItems == totalItems) startSequence(GameOver(), "GameOver");
+      return true;
+    }
+  }
+  return false;
+}
+
+bool GameManager::swipeUndo(eng::Vec2 p) {
+  Storage* s = currentStorage.get();
+  eng::Node* items = s ? s->itemsContainer() : nullptr;
+  if (!items || items->childCount() < 1) return false;
+  if (!(std::abs(lastScreenPoint.x - p.x) > std::abs(unitDistance.x) ||
+        std::abs(lastScreenPoint.y - p.y) > std::abs(unitDistance.y)))
+    return false;
+  eng::Node* cell = hitCell(p);
+  if (!cell || cell->tag == "notRemoveable") return false;
+  lastScreenPoint = p;
+  if (!UndoItemInGrid(cell)) return false;
+  --placedItems;
+  playSound(SoundType::itemPlacing);
+  if (Animations* a = animations.get()) a->AnimateProgressBar(accuracy());
+  return true;
+}
+
+void GameManager::selectStorage() {
+  Storage* s = currentStorage.get();
+  if (!s) return;
+  Layers = s->gridRoot();
+  isClosetDetectable = false;
+  CameraBlendController::AddCallAfterBlend({this, "StartDetectingPlacement"});
+  if (CameraBlendController* blend = cameraBlendController.get())
+    blend->SwitchToCamera(s->storageCam.get(), kStorageBlendSeconds);
+  s->moveOutAnimation();
+}
+
+void GameManager::StartDetectingPlacement() {
+  Storage* s = currentStorage.get();
+  eng::Camera* cam = mainCamera.get();
+  if (!s || !cam) return;
+  if (Animations* a = animations.get()) {
+    a->showBackBtn(gameplayUI ? gameplayUI->child(3) : nullptr);
+    if (s->totalCapacity != s->capacity) a->showUndoBtn(gameplayUI ? gameplayUI->child(4) : nullptr);
+  }
+  detectingPlacement = true;
+  const eng::Node* bounds = s->storageBounds.get();
+  storageInnerMin = screenXY(*cam, bounds ? bounds->child(3) : nullptr);
+  storageInnerMax = screenXY(*cam, bounds ? bounds->child(4) : nullptr);
+  // The swipe step for undo: 1/2.5 of the screen distance between two neighbouring cells.
+  const eng::Node* grid = Layers.get();
+  const eng::Node* bottom = grid ? grid->child(0) : nullptr;
+  const eng::Node* row0 = bottom ? bottom->child(0) : nullptr;
+  const eng::Node* row1 = bottom ? (bottom->childCount() == 1 ? row0 : bottom->child(1)) : nullptr;
+  const eng::Node* c0 = row0 ? row0->child(0) : nullptr;
+  const eng::Node* c1 = row1 ? row1->child(1) : nullptr;
+  if (c0 && c1) {
+    const eng::Vec2 q0 = screenXY(*cam, c0), q1 = screenXY(*cam, c1);
+    unitDistance = (q1 - q0) / 2.5f;
+  }
+  if (currentBasket) refreshItemDistance();
+}
+
+void GameManager::refreshItemDistance() {
+  const Basket* b = currentBasket.get();
+  if (!b) return;
+  itemDistance = {unitDistance.x * static_cast<float>(b->itemSize.x), unitDistance.y * static_cast<float>(b->itemSize.z)};
+}
+
+void GameManager::OnClickBackBtn() {
+  if (Animations* a = animations.get()) {
+    a->hideBackBtn();
+    a->hideUndoBtn();
+    a->HideArrowHints(contentPanel.get());
+    a->SlideInBaskets(contentPanel.get());
+  }
+  CameraBlendController::AddCallAfterBlend({this, "makeClosetDetectable"});
+  if (CameraBlendController* blend = cameraBlendController.get()) blend->SwitchToCamera(closetCam.get(), kBackBlendSeconds);
+  detectingPlacement = false;
+  if (Storage* s = currentStorage.get()) s->moveInAnimation();
+  if (isUndoActive) {
+    OnClickUndoButton();  // leaves undo mode, with its click
+  } else {
+    playSound(SoundType::click);
+  }
+}
+
+void GameManager::AllowClosetOpen() {
+  isClosetDetectable = true;
+  isClosetOpen = true;
+}
+
+void GameManager::makeClosetDetectable() { isClosetDetectable = true; }
+
+void GameManager::WatchAdToUnLockStorage() {
+  playSound(SoundType::click);
+  eng::AdService* ads = eng::adService();
+  eng::Handle<GameManager> self(this);
+  auto done = [self](bool isDone) {
+    if (GameManager* gm = self.get()) gm->UnlockStorageAndSelect(isDone);
+  };
+  if (ads && ads->isRewardedVideoReady()) {
+    ads->showRewardedVideo(done);
+  } else if (ads && ads->isRewardedInterstitialReady()) {
+    ads->showRewardedInterstitial(done);
+  } else {
+    Toast::Show("Ad not Available !", 2);
+  }
+}
+
+void GameManager::UnlockStorageAndSelect(bool isDone) {
+  if (isDone) startSequence(unlockAndSelect(), "unlockAndSelect");
+}
+
+eng::Sequence GameManager::unlockAndSelect() {
+  eng::Handle<Storage> s = currentStorage;
+  if (!s) co_return;
+  s->playUnlockAnimation();
+  s->clickBehaviour = StorageClickBehaviour::doNothing;  // taps do nothing while the chains fall
+  co_await eng::waitSeconds(1.5);
+  if (!s) co_return;
+  if (eng::Node* chains = s->chainAnimParent.get()) chains->setActive(false);
+  s->clickBehaviour = StorageClickBehaviour::moveOut;
+  if (currentStorage == s) selectStorage();
+}
