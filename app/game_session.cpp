@@ -59,7 +59,7 @@ std::unique_ptr<GameSession> GameSession::boot(const BootOptions& options, std::
   session->ads_ = std::make_unique<headless::ScriptedAds>(engine, options.ads);
   eng::installAdService(session->ads_.get());
   engine.setSceneBuilder([&engine](int index, eng::Scene&) { buildScene(engine, index); });
-  registerLevelReplay(*session);
+  registerLevelDump(*session);
   engine.loadSceneNow(kLoadingScene);
   if (!eng::Resources::contentErrors().empty()) {
     if (error) *error = "the game cannot start: the content has errors (reported above)";

@@ -66,7 +66,9 @@ eng::Node* hudButton(const GameManager& gm, std::string_view name) {
   return nullptr;
 }
 
-void registerTargets() {
+}  // namespace
+
+void registerLevelTargets() {
   using replay::Targets;
   Targets::add("closet", [](std::string_view args, std::string* why) -> std::optional<eng::Vec2> {
     GameManager* gm = level();
@@ -117,6 +119,8 @@ void registerTargets() {
     return eng::screenRect(*rect).center();
   });
 }
+
+namespace {
 
 std::string cellRows(const eng::Node& rowNode) {
   std::string row;
@@ -228,8 +232,7 @@ void writeLevel(eng::JsonWriter& w) {
 
 }  // namespace
 
-void registerLevelReplay(GameSession& session) {
-  registerTargets();
+void registerLevelDump(GameSession& session) {
   using replay::StateDump;
   StateDump::addSection("level", writeLevel);
   StateDump::addSection("sounds", [&session](eng::JsonWriter& w) {

@@ -5,4 +5,7 @@
 
 class GameSession;
 
-void registerLevelReplay(GameSession& session);
+/// The level's named targets; they need no session, so a script can be checked before boot.
+void registerLevelTargets();
+/// The level section of the dump and what `session` recorded.
+void registerLevelDump(GameSession& session);

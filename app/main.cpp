@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "app/game_session.h"
+#include "app/level_replay.h"
 #include "app/options.h"
 #include "app/replay_runner.h"
 #include "app/replay_script.h"
@@ -28,6 +29,7 @@ int runHeadless(const Options& o) {
   text << in.rdbuf();
 
   std::string error;
+  registerLevelTargets();
   auto commands = replay::parse(text.str(), o.replay.string(), &error);
   if (!commands) {
     std::fprintf(stderr, "closet: %s\n", error.c_str());

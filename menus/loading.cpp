@@ -2,11 +2,20 @@
 
 #include "engine/engine.h"
 #include "engine/log.h"
+#include "engine/node.h"
+#include "engine/prefab.h"
+#include "engine/ui/image.h"
+#include "engine/ui/text.h"
 #include "menus/global_values.h"
 #include "menus/scene_index.h"
 
 const eng::TypeInfo& Loading::Type() {
-  static const eng::TypeInfo type = eng::describe<Loading>("Loading");
+  static const eng::TypeInfo type = eng::describe<Loading>("Loading")
+                                        .field("soundsManagerPrefab", &Loading::soundsManagerPrefab)
+                                        .field("loadingBar", &Loading::loadingBar)
+                                        .field("loadingText", &Loading::loadingText)
+                                        .field("menuCanvas", &Loading::menuCanvas)
+                                        .op("AnimateText", &Loading::AnimateText);
   return type;
 }
 
@@ -16,10 +25,29 @@ int Loading::chooseScene() {
 
 void Loading::start() {
   eng::Log::setDevEnabled(false);  // development lines are off for the rest of the run
+  if (eng::Text* text = loadingText.get()) animateBackup = text->text;
+  invokeRepeating("AnimateText", 0.05f, 0.25f);
+  eng::Engine& engine = eng::Engine::current();
+  if (const eng::Prefab* prefab = soundsManagerPrefab.get()) {
+    // The sound manager makes itself the run's instance when it wakes.
+    engine.scene().keepAcrossScenes(engine.instantiate(prefab->root()));
+  }
   startSequence(LoadAsyncScene(), "LoadAsyncScene");
+  if (eng::Node* menu = menuCanvas.get()) {
+    engine.scene().keepAcrossScenes(menu);
+    GlobalValues::menuCanvas = menu;
+  }
+}
+
+void Loading::AnimateText() {
+  eng::Text* text = loadingText.get();
+  if (!text) return;
+  text->text = text->text.size() < 5 ? text->text + " ." : animateBackup;
 }
 
 eng::Sequence Loading::LoadAsyncScene() {
   co_await eng::waitSeconds(0.5);
+  // Scenes load at the end of this frame, all at once: the bar shows the whole load.
+  if (eng::Image* bar = loadingBar.get()) bar->setFillAmount(1);
   eng::Engine::current().loadScene(chooseScene());
 }

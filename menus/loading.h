@@ -1,17 +1,35 @@
 #pragma once
-// The loading scene's controller: after a short pause it opens the tutorial scene or the game
-// scene, whichever the stored progress asks for.
+// The loading scene's controller. It sets up what lives for the whole run (the sound manager,
+// the menu canvas), animates its label, and after a short pause opens the tutorial scene or the
+// game scene, whichever the stored progress asks for.
 
+#include <string>
+
+#include "engine/asset.h"
 #include "engine/component.h"
+
+namespace eng {
+class Image;
+class Prefab;
+class Text;
+}  // namespace eng
 
 class Loading : public eng::ComponentOf<Loading> {
  public:
   static const eng::TypeInfo& Type();
 
+  eng::AssetRef<eng::Prefab> soundsManagerPrefab;  ///< created once per run
+  eng::Handle<eng::Image> loadingBar;              ///< its fill shows the load's progress
+  eng::Handle<eng::Text> loadingText;              ///< the animated label
+  std::string animateBackup;                       ///< the label as the scene started
+  eng::Handle<eng::Node> menuCanvas;               ///< kept alive across scenes
+
   /// Scene to open: 2 (the game) once the tutorial is done and the current closet is not the
   /// tutorial's closet 0, otherwise 1 (the tutorial).
   static int chooseScene();
 
+  /// One step of the label: " ." more until it has 5 characters or more, then back.
+  void AnimateText();
   eng::Sequence LoadAsyncScene();
 
  protected:

@@ -202,11 +202,15 @@ TEST(HorizontalLayoutGroup, LinesUpActiveChildrenAndSizesItself) {
   for (float width : {100.0f, 50.0f, 80.0f}) {
     auto* rect = f.node("cell", panel)->addComponent<eng::RectTransform>();
     rect->sizeDelta = {width, 40};
+    rect->pivot = {0, 0.5f};
     cells.push_back(rect);
   }
   cells[1]->node().setActive(false);
   eng::HorizontalLayoutGroup::arrangeAll();
   EXPECT_EQ(cells[0]->anchoredPosition.x, 5);
   EXPECT_EQ(cells[2]->anchoredPosition.x, 115) << "the inactive cell takes no room";
+  cells[2]->pivot.x = 0.5f;
+  eng::HorizontalLayoutGroup::arrangeAll();
+  EXPECT_EQ(cells[2]->anchoredPosition.x, 155) << "a centred pivot sits in the middle of its slot";
   EXPECT_EQ(panel->getComponent<eng::RectTransform>()->sizeDelta.x, 5 + 100 + 10 + 80 + 7);
 }

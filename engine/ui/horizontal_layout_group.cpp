@@ -26,8 +26,7 @@ void HorizontalLayoutGroup::arrange() {
     if (!first) x += spacing;
     first = false;
     rect->anchorMin.x = rect->anchorMax.x = 0;
-    rect->pivot.x = 0;
-    rect->anchoredPosition.x = x;
+    rect->anchoredPosition.x = x + rect->pivot.x * rect->sizeDelta.x;
     x += rect->sizeDelta.x;
   }
   if (auto* own = node().getComponent<RectTransform>()) own->sizeDelta.x = x + paddingRight;

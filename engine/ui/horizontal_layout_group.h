@@ -1,8 +1,8 @@
 #pragma once
 // Lines its active children up from left to right (the basket bar's cells) and sizes itself to
 // hold them, so a scroll view over it knows how far it can scroll. Each child keeps its own
-// width; the group sets the children's anchored x from its left edge (children are anchored at
-// their left, as the group sets their anchors and pivot x to 0). Runs before every layout pass.
+// width and pivot; the group anchors the children at its left edge and sets their anchored x.
+// Runs before every layout pass.
 
 #include "engine/component.h"
 
