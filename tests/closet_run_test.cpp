@@ -21,9 +21,9 @@ struct RunResult {
 class ClosetRun : public ::testing::Test {
  protected:
   ClosetRun() {
-    std::filesystem::create_directories(content());
-    std::filesystem::copy(std::filesystem::path(CLOSET_SOURCE_DIR) / "content" / "scenes",
-                          content() / "scenes", std::filesystem::copy_options::recursive);
+    // The game's own content, which each test then breaks in one place.
+    std::filesystem::copy(std::filesystem::path(CLOSET_SOURCE_DIR) / "content", content(),
+                          std::filesystem::copy_options::recursive);
   }
 
   std::filesystem::path content() const { return folder_.path() / "content"; }
