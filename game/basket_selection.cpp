@@ -8,17 +8,13 @@
 #include "engine/prefab.h"
 #include "engine/resources.h"
 #include "feedback/animations.h"
-#include "feedback/sound_manager.h"
 #include "game/basket.h"
 #include "game/closet_information.h"
 #include "game/game_manager.h"
+#include "game/level_sound.h"
 #include "menus/global_values.h"
 
 namespace {
-
-void playSound(SoundType type) {
-  if (SoundManager* sounds = SoundManager::instance.get()) sounds->PlaySound(type);
-}
 
 }  // namespace
 

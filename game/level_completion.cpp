@@ -5,7 +5,6 @@
 #include <cmath>
 #include <string>
 
-#include "engine/ad_service.h"
 #include "engine/analytics.h"
 #include "engine/media/particle_system.h"
 #include "engine/node.h"
@@ -13,19 +12,15 @@
 #include "engine/virtual_camera.h"
 #include "feedback/animations.h"
 #include "feedback/camera_blend_controller.h"
-#include "feedback/sound_manager.h"
-#include "feedback/toast.h"
 #include "game/closet_information.h"
 #include "game/game_manager.h"
+#include "game/level_sound.h"
 #include "game/level_events.h"
 #include "game/storage.h"
+#include "services/rewarded_ad.h"
 #include "menus/global_values.h"
 
 namespace {
-
-void playSound(SoundType type) {
-  if (SoundManager* sounds = SoundManager::instance.get()) sounds->PlaySound(type);
-}
 
 /// The accuracy on the scale the level events use: 0 to 10, truncated.
 std::string tenths(float accuracy) { return std::to_string(static_cast<int>(std::trunc(accuracy * 10.0))); }
@@ -84,18 +79,9 @@ void GameManager::OnClickNextLevelBtn() {
 
 void GameManager::WatchAdToSkipLevel() {
   playSound(SoundType::click);
-  eng::AdService* ads = eng::adService();
-  eng::Handle<GameManager> self(this);
-  auto done = [self](bool isDone) {
+  requestRewardedAd([self = eng::Handle<GameManager>(this)](bool isDone) {
     if (GameManager* gm = self.get()) gm->SkipLevel(isDone);
-  };
-  if (ads && ads->isRewardedVideoReady()) {
-    ads->showRewardedVideo(done);
-  } else if (ads && ads->isRewardedInterstitialReady()) {
-    ads->showRewardedInterstitial(done);
-  } else {
-    Toast::Show("Ad not Available !", 2);
-  }
+  });
 }
 
 void GameManager::SkipLevel(bool isDone) {

@@ -14,12 +14,12 @@
 #include "feedback/animations.h"
 #include "feedback/camera_blend_controller.h"
 #include "feedback/hanger_storage.h"
-#include "feedback/sound_manager.h"
-#include "feedback/toast.h"
 #include "game/basket.h"
 #include "game/closet_information.h"
 #include "game/game_manager.h"
+#include "game/level_sound.h"
 #include "game/storage.h"
+#include "services/rewarded_ad.h"
 #include "menus/global_values.h"
 
 namespace {
@@ -28,10 +28,6 @@ constexpr float kStorageBlendSeconds = 1.2f;
 constexpr float kBackBlendSeconds = 1.0f;
 constexpr float kRayLength = 100;
 constexpr int kInterstitialAfterSeconds = 111;
-
-void playSound(SoundType type) {
-  if (SoundManager* sounds = SoundManager::instance.get()) sounds->PlaySound(type);
-}
 
 bool inside(eng::Vec2 p, eng::Vec2 lo, eng::Vec2 hi) { return p.x >= lo.x && p.y >= lo.y && p.x <= hi.x && p.y <= hi.y; }
 
@@ -278,18 +274,9 @@ void GameManager::makeClosetDetectable() { isClosetDetectable = true; }
 
 void GameManager::WatchAdToUnLockStorage() {
   playSound(SoundType::click);
-  eng::AdService* ads = eng::adService();
-  eng::Handle<GameManager> self(this);
-  auto done = [self](bool isDone) {
+  requestRewardedAd([self = eng::Handle<GameManager>(this)](bool isDone) {
     if (GameManager* gm = self.get()) gm->UnlockStorageAndSelect(isDone);
-  };
-  if (ads && ads->isRewardedVideoReady()) {
-    ads->showRewardedVideo(done);
-  } else if (ads && ads->isRewardedInterstitialReady()) {
-    ads->showRewardedInterstitial(done);
-  } else {
-    Toast::Show("Ad not Available !", 2);
-  }
+  });
 }
 
 void GameManager::UnlockStorageAndSelect(bool isDone) {

@@ -7,9 +7,9 @@
 
 #include "engine/node.h"
 #include "feedback/animations.h"
-#include "feedback/sound_manager.h"
 #include "game/basket.h"
 #include "game/game_manager.h"
+#include "game/level_sound.h"
 #include "game/grid_cell.h"
 #include "game/storage.h"
 
@@ -122,5 +122,5 @@ void GameManager::OnClickUndoButton() {
     makingStorageReadyForPlacing();
   }
   isUndoActive = !isUndoActive;
-  if (SoundManager* sounds = SoundManager::instance.get()) sounds->PlaySound(SoundType::click);
+  playSound(SoundType::click);
 }
