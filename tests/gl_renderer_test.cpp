@@ -50,7 +50,8 @@ std::shared_ptr<eng::Mesh> boxMesh(float size) {
       v[(axis + 2) % 3] = 1;
       const auto base = static_cast<std::uint32_t>(mesh->vertices.size());
       for (eng::Vec2 c : {eng::Vec2(-1, -1), eng::Vec2(-1, 1), eng::Vec2(1, 1), eng::Vec2(1, -1)})
-        mesh->vertices.push_back({(n + u * c.x + v * c.y) * s, n, (c + 1.0f) * 0.5f, eng::Color(1)});
+        mesh->vertices.push_back(
+            {(n + u * c.x + v * c.y) * s, n, (c + 1.0f) * 0.5f, eng::Color(1)});
       for (std::uint32_t i : {0u, 1u, 2u, 0u, 2u, 3u}) mesh->submeshes[0].push_back(base + i);
     }
   mesh->recalculateBounds();
@@ -83,7 +84,12 @@ class GlRendererTest : public ::testing::Test, public UiFixture {
   void SetUp() override {
     ASSERT_EQ(setupError(), "") << "the renderer tests need Xvfb and a GL ES 3.0 context";
     std::string error;
-    ASSERT_TRUE(renderer.init(&error)) << error;
+    bool ready = false;
+    {
+      const LeaksIgnored compilerCaches;  // the driver keeps what its shader compiler builds
+      ready = renderer.init(&error);
+    }
+    ASSERT_TRUE(ready) << error;
     engine.setScreenSize({kWidth, kHeight});
     eng::Node* camNode = node("Main Camera");
     camNode->tag = "MainCamera";
@@ -249,7 +255,8 @@ TEST_F(GlRendererTest, OverlayImageFillsItsRectangleWithItsColour) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     eng::Canvas* canvas = this->canvas(c.name);
-    if (c.reference.x > 0) canvas->node().addComponent<eng::CanvasScaler>()->referenceResolution = c.reference;
+    if (c.reference.x > 0)
+      canvas->node().addComponent<eng::CanvasScaler>()->referenceResolution = c.reference;
     overlayImage(&canvas->node(), c.at, c.size, {0, 1, 0, 1});
     render();
     // On screen the image spans x 60..140, y 180..220 in both cases.
@@ -297,7 +304,7 @@ TEST_F(GlRendererTest, FilledImageCoversItsFillAmount) {
     render();
     const eng::Vec2 centre{270, 480};
     EXPECT_EQ(at(centre + c.covered), (Rgba{255, 0, 255, 255}));
-    EXPECT_EQ(at(centre - c.uncovered * -1.0f), kBackgroundPixel);
+    EXPECT_EQ(at(centre + c.uncovered), kBackgroundPixel);
     // Half the rectangle, give or take the edge pixels.
     EXPECT_NEAR(drawnIn({170, 380}, {370, 580}), 200 * 200 / 2, 400);
     engine.destroy(&canvas->node());
@@ -306,7 +313,8 @@ TEST_F(GlRendererTest, FilledImageCoversItsFillAmount) {
 }
 
 TEST_F(GlRendererTest, TextDrawsInsideItsRectangleAtItsAlignment) {
-  ASSERT_FALSE(sdl::gl::findUiFont().empty()) << "DejaVu Sans is missing: install fonts-dejavu-core";
+  ASSERT_FALSE(sdl::gl::findUiFont().empty())
+      << "DejaVu Sans is missing: install fonts-dejavu-core";
   struct Case {
     eng::TextAlignment alignment;
     bool left, upper;

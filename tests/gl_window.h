@@ -66,10 +66,23 @@ class PrivateXvfb {
   pid_t pid_ = -1;
 };
 
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+// D-Bus and the GL driver keep a few one-time allocations for the life of the process (the
+// driver's from a library SDL unloads again, so they cannot even be named); the leak checker
+// is told to ignore what is allocated while the window comes and goes.
+using LeaksIgnored = __lsan::ScopedDisabler;
+#else
+struct LeaksIgnored {
+  ~LeaksIgnored() {}  // user-provided, so a scoped one is not an unused variable
+};
+#endif
+
 /// A hidden window of `width` x `height` pixels whose GL ES 3.0 context is current.
 class GlWindow {
  public:
   bool open(int width, int height, std::string* error) {
+    const LeaksIgnored systemLibraries;
     if (SDL_Init(SDL_INIT_VIDEO) != 0) return fail("SDL video", error);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
@@ -83,6 +96,7 @@ class GlWindow {
     return SDL_GL_MakeCurrent(window_, context_) == 0 || fail("make current", error);
   }
   void close() {
+    const LeaksIgnored systemLibraries;
     if (context_) SDL_GL_DeleteContext(context_);
     if (window_) SDL_DestroyWindow(window_);
     if (window_) SDL_Quit();

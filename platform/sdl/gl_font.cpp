@@ -51,7 +51,9 @@ std::filesystem::path findUiFont() {
   std::error_code ec;
   if (fs::is_regular_file(usual, ec)) return usual;
   for (const fs::path root : {"/usr/share/fonts", "/usr/local/share/fonts"}) {
-    for (fs::recursive_directory_iterator it(root, fs::directory_options::skip_permission_denied, ec), end;
+    for (fs::recursive_directory_iterator
+             it(root, fs::directory_options::skip_permission_denied, ec),
+         end;
          !ec && it != end; it.increment(ec))
       if (it->path().filename() == "DejaVuSans.ttf") return it->path();
   }
@@ -75,7 +77,8 @@ bool Font::load(const std::filesystem::path& file, std::string* error) {
   std::vector<stbtt_packedchar> packed(kLastCodePoint + 1);
   std::vector<stbtt_pack_range> ranges;
   for (const CodeRange& r : kRanges)
-    ranges.push_back({kBakeSize, r.first, nullptr, r.count, &packed[static_cast<size_t>(r.first)], 0, 0});
+    ranges.push_back(
+        {kBakeSize, r.first, nullptr, r.count, &packed[static_cast<size_t>(r.first)], 0, 0});
   stbtt_pack_context pack;
   if (!stbtt_PackBegin(&pack, atlas.data(), kAtlasSize, kAtlasSize, 0, 1, nullptr))
     return fail("atlas cannot be set up");
@@ -86,7 +89,8 @@ bool Font::load(const std::filesystem::path& file, std::string* error) {
 
   glyphs_.assign(kLastCodePoint + 1, {});
   for (const CodeRange& r : kRanges)
-    for (int c = r.first; c < r.first + r.count; ++c) glyphs_[static_cast<size_t>(c)] = {packed[static_cast<size_t>(c)], true};
+    for (int c = r.first; c < r.first + r.count; ++c)
+      glyphs_[static_cast<size_t>(c)] = {packed[static_cast<size_t>(c)], true};
   int ascent = 0, descent = 0, gap = 0;
   stbtt_GetFontVMetrics(&info, &ascent, &descent, &gap);
   const float scale = stbtt_ScaleForPixelHeight(&info, kBakeSize);
@@ -169,7 +173,7 @@ void Font::layout(std::string_view text, float size, eng::TextAlignment alignmen
                     : row == 1 ? rect.center().y + blockHeight * 0.5f
                                : rect.min.y + blockHeight;
   for (size_t l = 0; l < lines.size(); ++l) {
-    float x = column == 0 ? rect.min.x
+    float x = column == 0   ? rect.min.x
               : column == 1 ? rect.center().x - widths[l] * 0.5f
                             : rect.max().x - widths[l];
     const float baseline = top - ascent_ * s - lineHeight * static_cast<float>(l);

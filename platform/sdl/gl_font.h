@@ -47,7 +47,7 @@ class Font {
   struct Baked;
   std::vector<unsigned char> file_;
   GLuint texture_ = 0;
-  std::vector<Baked> glyphs_;  ///< indexed by code point, holes for the missing ones
+  std::vector<Baked> glyphs_;          ///< indexed by code point, holes for the missing ones
   float ascent_ = 0, lineHeight_ = 0;  ///< at the baked size
 };
 

@@ -46,7 +46,8 @@ GpuMesh build(const eng::Mesh& mesh, const std::vector<eng::Vertex>& vertices, G
   attribute(kColor, 4, offsetof(eng::Vertex, color));
   std::vector<std::uint32_t> all;
   for (const auto& submesh : mesh.submeshes) {
-    gpu.submeshes.push_back({static_cast<GLsizei>(all.size()), static_cast<GLsizei>(submesh.size())});
+    gpu.submeshes.push_back(
+        {static_cast<GLsizei>(all.size()), static_cast<GLsizei>(submesh.size())});
     all.insert(all.end(), submesh.begin(), submesh.end());
   }
   glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, gpu.indices);
@@ -65,8 +66,9 @@ void GpuMesh::draw(int index) const {
   const Range& r = submeshes[static_cast<size_t>(index)];
   if (r.count == 0) return;
   glBindVertexArray(vao);
-  glDrawElements(GL_TRIANGLES, r.count, GL_UNSIGNED_INT,
-                 reinterpret_cast<const void*>(static_cast<size_t>(r.first) * sizeof(std::uint32_t)));
+  glDrawElements(
+      GL_TRIANGLES, r.count, GL_UNSIGNED_INT,
+      reinterpret_cast<const void*>(static_cast<size_t>(r.first) * sizeof(std::uint32_t)));
 }
 
 const GpuMesh* MeshCache::get(const eng::AssetRef<eng::Mesh>& mesh) {

@@ -186,7 +186,8 @@ void GlRenderer::render(eng::Engine& engine, eng::IVec2 drawableSize) {
   const eng::Camera* camera = engine.mainCamera();
 
   glViewport(0, 0, drawableSize.x, drawableSize.y);
-  glDisable(GL_CULL_FACE);  // content comes in either winding; the closets are viewed from inside too
+  glDisable(
+      GL_CULL_FACE);  // content comes in either winding; the closets are viewed from inside too
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LEQUAL);
   glDepthMask(GL_TRUE);

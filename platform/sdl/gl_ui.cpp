@@ -108,12 +108,13 @@ void drawTree(const eng::Node& node, const eng::Rect& rect, float alpha, FlatBat
 std::vector<eng::Canvas*> canvasesToDraw(const eng::Scene& scene, bool cameraKind) {
   std::vector<eng::Canvas*> out;
   for (eng::Component* c : scene.components())
-    if (auto* canvas = dynamic_cast<eng::Canvas*>(c);
-        canvas && canvas->isActiveAndEnabled() && canvas->isRootCanvas() &&
-        (canvas->camera() != nullptr) == cameraKind)
+    if (auto* canvas = dynamic_cast<eng::Canvas*>(c); canvas && canvas->isActiveAndEnabled() &&
+                                                      canvas->isRootCanvas() &&
+                                                      (canvas->camera() != nullptr) == cameraKind)
       out.push_back(canvas);
-  std::stable_sort(out.begin(), out.end(),
-                   [](const eng::Canvas* a, const eng::Canvas* b) { return a->sortOrder < b->sortOrder; });
+  std::stable_sort(out.begin(), out.end(), [](const eng::Canvas* a, const eng::Canvas* b) {
+    return a->sortOrder < b->sortOrder;
+  });
   return out;
 }
 
