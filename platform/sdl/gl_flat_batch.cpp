@@ -1,0 +1,62 @@
+#include "platform/sdl/gl_flat_batch.h"
+
+#include <cstddef>
+
+#include "platform/sdl/gl_shaders.h"
+
+namespace sdl::gl {
+
+void FlatBatch::init() {
+  glGenVertexArrays(1, &vao_);
+  glGenBuffers(1, &buffer_);
+  glBindVertexArray(vao_);
+  glBindBuffer(GL_ARRAY_BUFFER, buffer_);
+  const auto attribute = [](Attribute at, GLint size, size_t offset) {
+    glEnableVertexAttribArray(at);
+    glVertexAttribPointer(at, size, GL_FLOAT, GL_FALSE, sizeof(FlatVertex),
+                          reinterpret_cast<const void*>(offset));
+  };
+  attribute(kPosition, 3, offsetof(FlatVertex, position));
+  attribute(kUv, 2, offsetof(FlatVertex, uv));
+  attribute(kColor, 4, offsetof(FlatVertex, color));
+  // The flat program has no normals; a fixed one keeps the unused slot well defined.
+  glVertexAttrib3f(kNormal, 0, 0, -1);
+  glBindVertexArray(0);
+}
+
+void FlatBatch::destroy() {
+  if (vao_) glDeleteVertexArrays(1, &vao_);
+  if (buffer_) glDeleteBuffers(1, &buffer_);
+  vao_ = buffer_ = 0;
+  vertices_.clear();
+}
+
+void FlatBatch::use(GLuint texture) {
+  if (texture == texture_) return;
+  flush();
+  texture_ = texture;
+}
+
+void FlatBatch::triangle(const FlatVertex& a, const FlatVertex& b, const FlatVertex& c) {
+  vertices_.insert(vertices_.end(), {a, b, c});
+}
+
+void FlatBatch::quad(const FlatVertex& a, const FlatVertex& b, const FlatVertex& c,
+                     const FlatVertex& d) {
+  vertices_.insert(vertices_.end(), {a, b, c, a, c, d});
+}
+
+void FlatBatch::flush() {
+  if (vertices_.empty()) return;
+  glBindVertexArray(vao_);
+  glBindBuffer(GL_ARRAY_BUFFER, buffer_);
+  // Orphaning the old storage lets the driver keep drawing from it while we fill the new one.
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices_.size() * sizeof(FlatVertex)),
+               vertices_.data(), GL_STREAM_DRAW);
+  glActiveTexture(GL_TEXTURE0);
+  glBindTexture(GL_TEXTURE_2D, texture_);
+  glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(vertices_.size()));
+  vertices_.clear();
+}
+
+}  // namespace sdl::gl

@@ -1,0 +1,195 @@
+#include "platform/sdl/gl_font.h"
+
+#include <fstream>
+#include <iterator>
+#include <system_error>
+
+#define STB_RECT_PACK_IMPLEMENTATION
+#include <stb/stb_rect_pack.h>
+#define STB_TRUETYPE_IMPLEMENTATION
+#include <stb/stb_truetype.h>
+
+namespace sdl::gl {
+namespace {
+
+constexpr float kBakeSize = 64;  ///< pixels per line in the atlas; larger text is magnified
+constexpr int kAtlasSize = 1024;
+constexpr int kLastCodePoint = 255;
+struct CodeRange {
+  int first, count;
+};
+constexpr CodeRange kRanges[] = {{32, 95}, {160, 96}};
+
+/// The next code point of UTF-8 `text` at `i` (advancing it); U+FFFD for a broken sequence.
+char32_t nextCodePoint(std::string_view text, size_t& i) {
+  const auto byte = [&](size_t k) { return static_cast<unsigned char>(text[k]); };
+  const unsigned char lead = byte(i++);
+  if (lead < 0x80) return lead;
+  const int extra = lead >= 0xF0 ? 3 : lead >= 0xE0 ? 2 : lead >= 0xC0 ? 1 : -1;
+  if (extra < 0) return U'\uFFFD';
+  char32_t cp = lead & (0x3F >> extra);
+  for (int k = 0; k < extra; ++k) {
+    if (i >= text.size() || (byte(i) & 0xC0) != 0x80) return U'\uFFFD';
+    cp = (cp << 6) | (byte(i++) & 0x3F);
+  }
+  return cp;
+}
+
+}  // namespace
+
+struct Font::Baked {
+  stbtt_packedchar glyph{};
+  bool present = false;
+};
+
+Font::Font() = default;
+Font::~Font() = default;
+
+std::filesystem::path findUiFont() {
+  namespace fs = std::filesystem;
+  const fs::path usual = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+  std::error_code ec;
+  if (fs::is_regular_file(usual, ec)) return usual;
+  for (const fs::path root : {"/usr/share/fonts", "/usr/local/share/fonts"}) {
+    for (fs::recursive_directory_iterator
+             it(root, fs::directory_options::skip_permission_denied, ec),
+         end;
+         !ec && it != end; it.increment(ec))
+      if (it->path().filename() == "DejaVuSans.ttf") return it->path();
+  }
+  return {};
+}
+
+bool Font::load(const std::filesystem::path& file, std::string* error) {
+  const auto fail = [&](const std::string& why) {
+    if (error) *error = "UI font " + file.string() + ": " + why;
+    return false;
+  };
+  std::ifstream in(file, std::ios::binary);
+  if (!in) return fail("cannot be opened");
+  file_.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  stbtt_fontinfo info;
+  if (file_.empty() || stbtt_GetFontOffsetForIndex(file_.data(), 0) < 0 ||
+      !stbtt_InitFont(&info, file_.data(), stbtt_GetFontOffsetForIndex(file_.data(), 0)))
+    return fail("is not a TrueType font");
+
+  std::vector<unsigned char> atlas(static_cast<size_t>(kAtlasSize) * kAtlasSize);
+  std::vector<stbtt_packedchar> packed(kLastCodePoint + 1);
+  std::vector<stbtt_pack_range> ranges;
+  for (const CodeRange& r : kRanges)
+    ranges.push_back(
+        {kBakeSize, r.first, nullptr, r.count, &packed[static_cast<size_t>(r.first)], 0, 0});
+  stbtt_pack_context pack;
+  if (!stbtt_PackBegin(&pack, atlas.data(), kAtlasSize, kAtlasSize, 0, 1, nullptr))
+    return fail("atlas cannot be set up");
+  const bool fits = stbtt_PackFontRanges(&pack, file_.data(), 0, ranges.data(),
+                                         static_cast<int>(ranges.size())) != 0;
+  stbtt_PackEnd(&pack);
+  if (!fits) return fail("glyphs do not fit the atlas");
+
+  glyphs_.assign(kLastCodePoint + 1, {});
+  for (const CodeRange& r : kRanges)
+    for (int c = r.first; c < r.first + r.count; ++c)
+      glyphs_[static_cast<size_t>(c)] = {packed[static_cast<size_t>(c)], true};
+  int ascent = 0, descent = 0, gap = 0;
+  stbtt_GetFontVMetrics(&info, &ascent, &descent, &gap);
+  const float scale = stbtt_ScaleForPixelHeight(&info, kBakeSize);
+  ascent_ = ascent * scale;
+  lineHeight_ = (ascent - descent + gap) * scale;
+
+  glGenTextures(1, &texture_);
+  glBindTexture(GL_TEXTURE_2D, texture_);
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, kAtlasSize, kAtlasSize, 0, GL_RED, GL_UNSIGNED_BYTE,
+               atlas.data());
+  glGenerateMipmap(GL_TEXTURE_2D);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  // Coverage reads as alpha over white, so the flat shader tints glyphs like any sprite.
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_R, GL_ONE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_G, GL_ONE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_B, GL_ONE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_A, GL_RED);
+  file_.clear();  // everything needed is baked
+  file_.shrink_to_fit();
+  return true;
+}
+
+void Font::destroy() {
+  if (texture_) glDeleteTextures(1, &texture_);
+  texture_ = 0;
+}
+
+void Font::layout(std::string_view text, float size, eng::TextAlignment alignment,
+                  const eng::Rect& rect, std::vector<GlyphQuad>& out) const {
+  if (!loaded() || size <= 0) return;
+  const float s = size / kBakeSize;
+  const auto glyph = [&](char32_t cp) -> const stbtt_packedchar* {
+    return cp < glyphs_.size() && glyphs_[cp].present ? &glyphs_[cp].glyph : nullptr;
+  };
+  const auto advance = [&](char32_t cp) {
+    const stbtt_packedchar* g = glyph(cp);
+    return g ? g->xadvance * s : 0.0f;
+  };
+
+  // Break into lines of code points: at '\n', and before a word that would overflow.
+  std::vector<std::u32string> lines(1);
+  std::vector<float> widths(1, 0.0f);
+  std::u32string word;
+  float wordWidth = 0;
+  const auto endWord = [&] {
+    if (widths.back() > 0 && widths.back() + wordWidth > rect.size.x) {
+      while (!lines.back().empty() && lines.back().back() == U' ') {  // no trailing space
+        widths.back() -= advance(U' ');
+        lines.back().pop_back();
+      }
+      lines.emplace_back();
+      widths.push_back(0);
+    }
+    lines.back() += word;
+    widths.back() += wordWidth;
+    word.clear();
+    wordWidth = 0;
+  };
+  for (size_t i = 0; i < text.size();) {
+    const char32_t cp = nextCodePoint(text, i);
+    if (cp == U'\n') {
+      endWord();
+      lines.emplace_back();
+      widths.push_back(0);
+      continue;
+    }
+    word += cp;
+    wordWidth += advance(cp);
+    if (cp == U' ') endWord();
+  }
+  endWord();
+
+  const int column = static_cast<int>(alignment) % 3;  // left, centre, right
+  const int row = static_cast<int>(alignment) / 3;     // upper, middle, lower
+  const float lineHeight = lineHeight_ * s;
+  const float blockHeight = lineHeight * static_cast<float>(lines.size());
+  const float top = row == 0   ? rect.max().y
+                    : row == 1 ? rect.center().y + blockHeight * 0.5f
+                               : rect.min.y + blockHeight;
+  for (size_t l = 0; l < lines.size(); ++l) {
+    float x = column == 0   ? rect.min.x
+              : column == 1 ? rect.center().x - widths[l] * 0.5f
+                            : rect.max().x - widths[l];
+    const float baseline = top - ascent_ * s - lineHeight * static_cast<float>(l);
+    for (char32_t cp : lines[l]) {
+      const stbtt_packedchar* g = glyph(cp);
+      if (!g) continue;
+      if (g->x1 > g->x0) {
+        // The atlas is uploaded top row first, so its v runs downwards like the baked offsets.
+        out.push_back({{x + g->xoff * s, baseline - g->yoff2 * s},
+                       {x + g->xoff2 * s, baseline - g->yoff * s},
+                       {g->x0 / float(kAtlasSize), g->y1 / float(kAtlasSize)},
+                       {g->x1 / float(kAtlasSize), g->y0 / float(kAtlasSize)}});
+      }
+      x += g->xadvance * s;
+    }
+  }
+}
+
+}  // namespace sdl::gl

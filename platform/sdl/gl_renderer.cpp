@@ -1,0 +1,249 @@
+#include "platform/sdl/gl_renderer.h"
+
+#include <algorithm>
+#include <cstring>
+#include <glm/ext/matrix_clip_space.hpp>
+#include <glm/geometric.hpp>
+#include <glm/gtc/type_ptr.hpp>
+#include <glm/matrix.hpp>
+#include <vector>
+
+#include "engine/camera.h"
+#include "engine/engine.h"
+#include "engine/log.h"
+#include "engine/media/image_file.h"
+#include "engine/media/mesh_renderer.h"
+#include "engine/media/particle_system.h"
+#include "engine/node.h"
+#include "engine/ui/canvas.h"
+#include "platform/sdl/gl_flat_batch.h"
+#include "platform/sdl/gl_font.h"
+#include "platform/sdl/gl_mesh_cache.h"
+#include "platform/sdl/gl_shaders.h"
+#include "platform/sdl/gl_textures.h"
+#include "platform/sdl/gl_ui.h"
+
+namespace sdl {
+namespace {
+
+/// Frames between sweeps of the GPU caches for assets and renderers that are gone.
+constexpr long kSweepEvery = 120;
+
+const eng::Material kPlainMaterial{};
+
+/// One submesh to draw, gathered before drawing so transparent ones can be sorted.
+struct MeshDraw {
+  const gl::GpuMesh* gpu;
+  int submesh;
+  const eng::Material* material;
+  const eng::Mat4* model;
+  float distance;  ///< from the camera to the mesh's centre, for back-to-front order
+};
+
+}  // namespace
+
+struct GlRenderer::Impl {
+  bool ready = false;
+  gl::LitProgram lit;
+  gl::FlatProgram flat;
+  gl::TextureCache textures;
+  gl::MeshCache meshes;
+  gl::FlatBatch batch;
+  gl::Font font;
+  long frame = 0;
+  std::vector<MeshDraw> opaque, transparent;
+
+  void release() {
+    if (!ready) return;
+    lit.destroy();
+    flat.destroy();
+    textures.clear();
+    meshes.clear();
+    batch.destroy();
+    font.destroy();
+    ready = false;
+  }
+
+  void gatherMeshes(eng::Engine& engine, eng::Vec3 eye);
+  void add(const gl::GpuMesh* gpu, const eng::Mesh& mesh, const eng::Node& node,
+           const std::vector<eng::Material>& materials, eng::Vec3 eye);
+  void drawMeshes(const std::vector<MeshDraw>& draws);
+  void drawParticles(eng::Engine& engine, const eng::Camera& camera);
+  void drawCanvases(const eng::Scene& scene, bool cameraKind, const eng::Mat4& viewProjection);
+};
+
+GlRenderer::GlRenderer() : impl_(std::make_unique<Impl>()) {}
+GlRenderer::~GlRenderer() { impl_->release(); }
+
+bool GlRenderer::init(std::string* error) {
+  Impl& r = *impl_;
+  r.release();
+  const auto* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
+  GLint major = 0;
+  glGetIntegerv(GL_MAJOR_VERSION, &major);
+  if (!version || major < 3) {
+    if (error)
+      *error = std::string("the renderer needs OpenGL ES 3.0; the context offers ") +
+               (version ? version : "no GL at all (is a context current?)");
+    return false;
+  }
+  if (!r.lit.build(error)) return false;
+  if (!r.flat.build(error)) {
+    r.lit.destroy();
+    return false;
+  }
+  r.textures.init();
+  r.batch.init();
+  r.ready = true;
+  if (const std::filesystem::path file = gl::findUiFont(); file.empty()) {
+    eng::Log::warn(
+        "No UI font: DejaVuSans.ttf is not under /usr/share/fonts (install fonts-dejavu-core); "
+        "texts will not be drawn");
+  } else if (std::string why; !r.font.load(file, &why)) {
+    eng::Log::warn(why + "; texts will not be drawn");
+  }
+  return true;
+}
+
+void GlRenderer::Impl::add(const gl::GpuMesh* gpu, const eng::Mesh& mesh, const eng::Node& node,
+                           const std::vector<eng::Material>& materials, eng::Vec3 eye) {
+  if (!gpu) return;
+  const eng::Mat4& model = node.localToWorld();
+  const eng::Vec3 centre =
+      eng::Vec3(model * eng::Vec4((mesh.boundsMin() + mesh.boundsMax()) * 0.5f, 1));
+  const float distance = glm::distance(centre, eye);
+  for (int i = 0; i < static_cast<int>(gpu->submeshes.size()); ++i) {
+    // As the renderers have it: the last material serves any submesh beyond the list.
+    const eng::Material* m =
+        materials.empty() ? &kPlainMaterial : &materials[std::min<size_t>(i, materials.size() - 1)];
+    (m->transparent ? transparent : opaque).push_back({gpu, i, m, &model, distance});
+  }
+}
+
+void GlRenderer::Impl::gatherMeshes(eng::Engine& engine, eng::Vec3 eye) {
+  opaque.clear();
+  transparent.clear();
+  for (eng::Component* c : engine.scene().components()) {
+    if (!c || !c->isActiveAndEnabled()) continue;
+    if (auto* renderer = dynamic_cast<eng::MeshRenderer*>(c)) {
+      const auto* filter = renderer->node().getComponent<eng::MeshFilter>();
+      if (!filter || !filter->mesh) continue;
+      add(meshes.get(filter->mesh), *filter->mesh, renderer->node(), renderer->materials, eye);
+    } else if (auto* skinned = dynamic_cast<eng::SkinnedMeshRenderer*>(c)) {
+      if (!skinned->mesh) continue;
+      add(meshes.get(*skinned), *skinned->mesh, skinned->node(), skinned->materials, eye);
+    }
+  }
+  // Farthest first, so nearer see-through surfaces blend over what lies behind them.
+  std::stable_sort(transparent.begin(), transparent.end(),
+                   [](const MeshDraw& a, const MeshDraw& b) { return a.distance > b.distance; });
+}
+
+void GlRenderer::Impl::drawMeshes(const std::vector<MeshDraw>& draws) {
+  for (const MeshDraw& d : draws) {
+    const eng::Mat4& model = *d.model;
+    const glm::mat3 normalMatrix = glm::transpose(glm::inverse(glm::mat3(model)));
+    glUniformMatrix4fv(lit.model, 1, GL_FALSE, glm::value_ptr(model));
+    glUniformMatrix3fv(lit.normalMatrix, 1, GL_FALSE, glm::value_ptr(normalMatrix));
+    glUniform4fv(lit.color, 1, glm::value_ptr(d.material->color));
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, textures.get(d.material->texture));
+    d.gpu->draw(d.submesh);
+  }
+}
+
+void GlRenderer::Impl::drawParticles(eng::Engine& engine, const eng::Camera& camera) {
+  // Camera-facing squares: spanned by the camera's own right and up.
+  const eng::Vec3 right = camera.node().right(), up = camera.node().up();
+  batch.use(textures.spot());
+  for (eng::Component* c : engine.scene().components()) {
+    auto* system = dynamic_cast<eng::ParticleSystem*>(c);
+    if (!system || !system->isActiveAndEnabled()) continue;
+    const eng::Vec3 dx = right * (system->size * 0.5f), dy = up * (system->size * 0.5f);
+    const eng::Color color = system->color;
+    for (const eng::Particle& p : system->particles()) {
+      batch.quad({p.position - dx - dy, {0, 0}, color}, {p.position - dx + dy, {0, 1}, color},
+                 {p.position + dx + dy, {1, 1}, color}, {p.position + dx - dy, {1, 0}, color});
+    }
+  }
+  batch.flush();
+}
+
+void GlRenderer::Impl::drawCanvases(const eng::Scene& scene, bool cameraKind,
+                                    const eng::Mat4& viewProjection) {
+  const std::vector<eng::Canvas*> canvases = gl::canvasesToDraw(scene, cameraKind);
+  if (canvases.empty()) return;
+  glUseProgram(flat.id);
+  glUniformMatrix4fv(flat.viewProjection, 1, GL_FALSE, glm::value_ptr(viewProjection));
+  for (const eng::Canvas* canvas : canvases) gl::drawCanvas(*canvas, batch, textures, font);
+  batch.flush();
+}
+
+void GlRenderer::render(eng::Engine& engine, eng::IVec2 drawableSize) {
+  Impl& r = *impl_;
+  if (!r.ready) return;
+  eng::Canvas::layoutAll();  // this frame's tweens have moved the UI since the events pass
+  const eng::Camera* camera = engine.mainCamera();
+
+  glViewport(0, 0, drawableSize.x, drawableSize.y);
+  glDisable(
+      GL_CULL_FACE);  // content comes in either winding; the closets are viewed from inside too
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LEQUAL);
+  glDepthMask(GL_TRUE);
+  glDisable(GL_BLEND);
+  const eng::Color bg = camera ? camera->background : eng::Color(0, 0, 0, 1);
+  glClearColor(bg.x, bg.y, bg.z, bg.w);
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+
+  if (camera) {
+    const eng::Mat4 viewProjection = camera->projectionMatrix() * camera->viewMatrix();
+    r.gatherMeshes(engine, camera->node().position());
+    glUseProgram(r.lit.id);
+    glUniformMatrix4fv(r.lit.viewProjection, 1, GL_FALSE, glm::value_ptr(viewProjection));
+    r.drawMeshes(r.opaque);
+    glEnable(GL_BLEND);
+    glDepthMask(GL_FALSE);
+    r.drawMeshes(r.transparent);
+
+    glUseProgram(r.flat.id);
+    glUniformMatrix4fv(r.flat.viewProjection, 1, GL_FALSE, glm::value_ptr(viewProjection));
+    r.drawParticles(engine, *camera);
+    // Camera-canvas UI lies on its plane in the world: tested against the scene's depth, so 3D
+    // models in front of the plane (the baskets) cover their backdrops, but not written, so the
+    // elements on the plane stack in hierarchy order like overlay UI does.
+    r.drawCanvases(engine.scene(), true, viewProjection);
+  }
+
+  glEnable(GL_BLEND);
+  glDisable(GL_DEPTH_TEST);
+  // Overlay UI: world x, y are screen pixels; z only orders nothing, so any range will do.
+  const eng::Vec2 screen = engine.screenSize();
+  r.drawCanvases(engine.scene(), false, glm::ortho(0.0f, screen.x, 0.0f, screen.y, -1e6f, 1e6f));
+  glDepthMask(GL_TRUE);
+
+  if (++r.frame % kSweepEvery == 0) {
+    r.meshes.sweep();
+    r.textures.sweep();
+  }
+}
+
+bool GlRenderer::readPixels(eng::IVec2 drawableSize, eng::RgbaImage& out) {
+  if (!impl_->ready || drawableSize.x <= 0 || drawableSize.y <= 0) return false;
+  const size_t row = static_cast<size_t>(drawableSize.x) * 4;
+  std::vector<std::uint8_t> bottomUp(row * static_cast<size_t>(drawableSize.y));
+  while (glGetError() != GL_NO_ERROR) continue;  // only the read's own error counts
+  glPixelStorei(GL_PACK_ALIGNMENT, 1);
+  glReadPixels(0, 0, drawableSize.x, drawableSize.y, GL_RGBA, GL_UNSIGNED_BYTE, bottomUp.data());
+  if (glGetError() != GL_NO_ERROR) return false;
+  out.width = drawableSize.x;
+  out.height = drawableSize.y;
+  out.pixels.resize(bottomUp.size());
+  for (int y = 0; y < drawableSize.y; ++y)
+    std::memcpy(&out.pixels[row * static_cast<size_t>(y)],
+                &bottomUp[row * static_cast<size_t>(drawableSize.y - 1 - y)], row);
+  return true;
+}
+
+}  // namespace sdl

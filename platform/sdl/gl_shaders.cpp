@@ -1,0 +1,147 @@
+#include "platform/sdl/gl_shaders.h"
+
+#include <vector>
+
+namespace sdl::gl {
+namespace {
+
+// The light comes from above and from the player's side (the camera looks along +z, so the
+// player's side is -z), slightly from the right: shelf tops read brightest, fronts a little
+// less, sides darker, so boxes keep their shape without shadows.
+constexpr const char* kLitVertex = R"(
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec2 aUv;
+layout(location = 3) in vec4 aColor;
+uniform mat4 uViewProjection;
+uniform mat4 uModel;
+uniform mat3 uNormalMatrix;
+out vec3 vNormal;
+out vec2 vUv;
+out vec4 vColor;
+void main() {
+  vNormal = uNormalMatrix * aNormal;
+  vUv = aUv;
+  vColor = aColor;
+  gl_Position = uViewProjection * uModel * vec4(aPosition, 1.0);
+}
+)";
+
+constexpr const char* kLitFragment = R"(
+in vec3 vNormal;
+in vec2 vUv;
+in vec4 vColor;
+uniform vec4 uColor;
+uniform sampler2D uTexture;
+out vec4 outColor;
+const vec3 kTowardLight = normalize(vec3(0.3, 1.0, -0.6));
+const float kAmbient = 0.45;
+const float kDiffuse = 0.6;
+void main() {
+  vec4 base = uColor * vColor * texture(uTexture, vUv);
+  float n = length(vNormal) > 0.0 ? max(dot(normalize(vNormal), kTowardLight), 0.0) : 1.0;
+  outColor = vec4(base.rgb * min(kAmbient + kDiffuse * n, 1.0), base.a);
+}
+)";
+
+constexpr const char* kFlatVertex = R"(
+layout(location = 0) in vec3 aPosition;
+layout(location = 2) in vec2 aUv;
+layout(location = 3) in vec4 aColor;
+uniform mat4 uViewProjection;
+out vec2 vUv;
+out vec4 vColor;
+void main() {
+  vUv = aUv;
+  vColor = aColor;
+  gl_Position = uViewProjection * vec4(aPosition, 1.0);
+}
+)";
+
+constexpr const char* kFlatFragment = R"(
+in vec2 vUv;
+in vec4 vColor;
+uniform sampler2D uTexture;
+out vec4 outColor;
+void main() { outColor = vColor * texture(uTexture, vUv); }
+)";
+
+std::string infoLog(GLuint object, bool isProgram) {
+  GLint length = 0;
+  isProgram ? glGetProgramiv(object, GL_INFO_LOG_LENGTH, &length)
+            : glGetShaderiv(object, GL_INFO_LOG_LENGTH, &length);
+  std::vector<char> text(static_cast<size_t>(length > 0 ? length : 1), '\0');
+  isProgram ? glGetProgramInfoLog(object, length, nullptr, text.data())
+            : glGetShaderInfoLog(object, length, nullptr, text.data());
+  return text.data();
+}
+
+GLuint compile(GLenum kind, const char* body, const char* name, std::string* error) {
+  const GLuint shader = glCreateShader(kind);
+  const char* parts[] = {kShaderHeader, body};
+  glShaderSource(shader, 2, parts, nullptr);
+  glCompileShader(shader);
+  GLint ok = GL_FALSE;
+  glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
+  if (ok == GL_TRUE) return shader;
+  if (error) *error = std::string(name) + " shader does not compile: " + infoLog(shader, false);
+  glDeleteShader(shader);
+  return 0;
+}
+
+/// Links the two stages into a program with its sampler on texture unit 0; 0 on failure.
+GLuint link(const char* vertex, const char* fragment, const char* name, std::string* error) {
+  const GLuint vs = compile(GL_VERTEX_SHADER, vertex, name, error);
+  if (!vs) return 0;
+  const GLuint fs = compile(GL_FRAGMENT_SHADER, fragment, name, error);
+  if (!fs) {
+    glDeleteShader(vs);
+    return 0;
+  }
+  GLuint program = glCreateProgram();
+  glAttachShader(program, vs);
+  glAttachShader(program, fs);
+  glLinkProgram(program);
+  glDeleteShader(vs);
+  glDeleteShader(fs);
+  GLint ok = GL_FALSE;
+  glGetProgramiv(program, GL_LINK_STATUS, &ok);
+  if (ok != GL_TRUE) {
+    if (error) *error = std::string(name) + " program does not link: " + infoLog(program, true);
+    glDeleteProgram(program);
+    return 0;
+  }
+  glUseProgram(program);
+  glUniform1i(glGetUniformLocation(program, "uTexture"), 0);
+  return program;
+}
+
+void release(GLuint& program) {
+  if (program) glDeleteProgram(program);
+  program = 0;
+}
+
+}  // namespace
+
+bool LitProgram::build(std::string* error) {
+  id = link(kLitVertex, kLitFragment, "mesh", error);
+  if (!id) return false;
+  viewProjection = glGetUniformLocation(id, "uViewProjection");
+  model = glGetUniformLocation(id, "uModel");
+  normalMatrix = glGetUniformLocation(id, "uNormalMatrix");
+  color = glGetUniformLocation(id, "uColor");
+  return true;
+}
+
+void LitProgram::destroy() { release(id); }
+
+bool FlatProgram::build(std::string* error) {
+  id = link(kFlatVertex, kFlatFragment, "flat", error);
+  if (!id) return false;
+  viewProjection = glGetUniformLocation(id, "uViewProjection");
+  return true;
+}
+
+void FlatProgram::destroy() { release(id); }
+
+}  // namespace sdl::gl

@@ -1,0 +1,32 @@
+#pragma once
+// The renderer's two shader programs:
+//   LitProgram  meshes: colour x vertex colour x texture, lit by one fixed directional light
+//               plus ambient;
+//   FlatProgram everything unlit (UI, text, particles): texture x vertex colour.
+// Both read their texture from unit 0. A program is a GL object of the context current at
+// build(); destroy it with that context current.
+
+#include <string>
+
+#include "platform/sdl/gl_api.h"
+
+namespace sdl::gl {
+
+/// Vertex attribute locations shared by the programs and the vertex layouts.
+enum Attribute : GLuint { kPosition = 0, kNormal = 1, kUv = 2, kColor = 3 };
+
+struct LitProgram {
+  GLuint id = 0;
+  GLint viewProjection = -1, model = -1, normalMatrix = -1, color = -1;
+  bool build(std::string* error);
+  void destroy();
+};
+
+struct FlatProgram {
+  GLuint id = 0;
+  GLint viewProjection = -1;
+  bool build(std::string* error);
+  void destroy();
+};
+
+}  // namespace sdl::gl

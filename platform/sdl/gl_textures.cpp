@@ -1,0 +1,86 @@
+#include "platform/sdl/gl_textures.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <vector>
+
+namespace sdl::gl {
+
+GLuint uploadImage(const eng::RgbaImage& image) {
+  const size_t row = static_cast<size_t>(image.width) * 4;
+  std::vector<std::uint8_t> flipped(image.pixels.size());
+  for (int y = 0; y < image.height; ++y)
+    std::memcpy(&flipped[row * y], &image.pixels[row * (image.height - 1 - y)], row);
+  GLuint id = 0;
+  glGenTextures(1, &id);
+  glBindTexture(GL_TEXTURE_2D, id);
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, image.width, image.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+               flipped.data());
+  glGenerateMipmap(GL_TEXTURE_2D);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  return id;
+}
+
+namespace {
+
+eng::RgbaImage spotImage() {
+  constexpr int kSize = 32;
+  eng::RgbaImage image{kSize, kSize, std::vector<std::uint8_t>(kSize * kSize * 4, 255)};
+  for (int y = 0; y < kSize; ++y)
+    for (int x = 0; x < kSize; ++x) {
+      const float dx = (x + 0.5f) / kSize * 2 - 1, dy = (y + 0.5f) / kSize * 2 - 1;
+      const float edge = std::clamp((1 - std::sqrt(dx * dx + dy * dy)) * 4, 0.0f, 1.0f);
+      image.pixels[(y * kSize + x) * 4 + 3] = static_cast<std::uint8_t>(edge * 255);
+    }
+  return image;
+}
+
+}  // namespace
+
+void TextureCache::init() {
+  white_ = uploadImage({1, 1, {255, 255, 255, 255}});
+  spot_ = uploadImage(spotImage());
+}
+
+GLuint TextureCache::get(const eng::AssetRef<eng::Texture>& texture) {
+  if (!texture || texture->image.width <= 0 || texture->image.height <= 0 ||
+      texture->image.pixels.size() !=
+          static_cast<size_t>(texture->image.width) * texture->image.height * 4)
+    return white_;
+  Entry& entry = entries_[texture.get()];
+  if (entry.id && entry.asset.lock() != texture) {
+    glDeleteTextures(1, &entry.id);
+    entry.id = 0;
+  }
+  if (!entry.id) {
+    entry.asset = texture;
+    entry.id = uploadImage(texture->image);
+  }
+  return entry.id;
+}
+
+void TextureCache::sweep() {
+  for (auto it = entries_.begin(); it != entries_.end();) {
+    if (!it->second.asset.expired()) {
+      ++it;
+      continue;
+    }
+    glDeleteTextures(1, &it->second.id);
+    it = entries_.erase(it);
+  }
+}
+
+void TextureCache::clear() {
+  for (auto& [key, entry] : entries_) glDeleteTextures(1, &entry.id);
+  entries_.clear();
+  const GLuint own[] = {white_, spot_};
+  glDeleteTextures(2, own);
+  white_ = spot_ = 0;
+}
+
+}  // namespace sdl::gl

@@ -1,0 +1,43 @@
+#pragma once
+// GPU copies of the game's pictures. A Texture asset is uploaded the first time it is drawn and
+// kept while the asset lives; the cache holds it weakly, so a freed asset's slot is dropped
+// (and never mistaken for a new asset at the same address). Rows are stored bottom row first,
+// so texture coordinate (0, 0) is the picture's lower-left corner for meshes and UI alike.
+// All GL objects belong to the context current when the cache was used; call clear() with it
+// current before the context goes.
+
+#include <memory>
+#include <unordered_map>
+
+#include "engine/media/texture.h"
+#include "platform/sdl/gl_api.h"
+
+namespace sdl::gl {
+
+/// A new texture object holding `image` (linear filtering with mipmaps, clamped edges).
+GLuint uploadImage(const eng::RgbaImage& image);
+
+class TextureCache {
+ public:
+  /// Makes the built-in textures; call once with the context current.
+  void init();
+  /// The GPU texture of `texture`, or the plain white one for none (or an empty picture).
+  GLuint get(const eng::AssetRef<eng::Texture>& texture);
+  GLuint white() const { return white_; }
+  /// A soft round spot for particles.
+  GLuint spot() const { return spot_; }
+  /// Drops the uploads of assets that are gone.
+  void sweep();
+  void clear();
+
+ private:
+  struct Entry {
+    std::weak_ptr<const eng::Texture> asset;
+    GLuint id = 0;
+  };
+  std::unordered_map<const eng::Texture*, Entry> entries_;
+  GLuint white_ = 0;
+  GLuint spot_ = 0;
+};
+
+}  // namespace sdl::gl

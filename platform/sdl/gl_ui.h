@@ -1,0 +1,29 @@
+#pragma once
+// Turns the UI trees into flat triangles. Root canvases draw in the order the UI toolkit stacks
+// them (by sortOrder, ties to the one that joined the scene later, above); inside a canvas,
+// parents before children and earlier siblings first, so later elements cover earlier ones.
+// Images and texts are placed from their rectangles through their node's world transform, which
+// for an overlay canvas is already in screen pixels and for a camera canvas is the world, so
+// one path serves both kinds. Canvas groups fade everything under them; an element that ends
+// up fully transparent is not drawn at all.
+
+#include <vector>
+
+#include "engine/scene.h"
+#include "engine/ui/canvas.h"
+
+namespace sdl::gl {
+
+class FlatBatch;
+class TextureCache;
+class Font;
+
+/// The active root canvases of one kind in drawing order. A camera canvas without a camera
+/// acts as an overlay, so it is listed with the overlays.
+std::vector<eng::Canvas*> canvasesToDraw(const eng::Scene& scene, bool cameraKind);
+
+/// Gathers the canvas' images and texts into `batch` (flushing on texture changes).
+void drawCanvas(const eng::Canvas& canvas, FlatBatch& batch, TextureCache& textures,
+                const Font& font);
+
+}  // namespace sdl::gl

@@ -1,0 +1,404 @@
+#include "platform/sdl/gl_renderer.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <memory>
+
+#include "engine/camera.h"
+#include "engine/media/image_file.h"
+#include "engine/media/mesh_renderer.h"
+#include "engine/media/particle_system.h"
+#include "engine/ui/canvas_group.h"
+#include "engine/ui/canvas_scaler.h"
+#include "engine/ui/image.h"
+#include "engine/ui/text.h"
+#include "platform/sdl/gl_font.h"
+#include "tests/gl_window.h"
+#include "tests/ui_fixture.h"
+
+namespace {
+
+constexpr int kWidth = 540, kHeight = 960;
+using Rgba = std::array<int, 4>;
+const eng::Color kBackground{0.1f, 0.1f, 0.1f, 1};
+const Rgba kBackgroundPixel{26, 26, 26, 255};
+
+/// A w x h rectangle in the node's xy plane, facing -z (towards a camera behind it).
+std::shared_ptr<eng::Mesh> quadMesh(float w, float h) {
+  auto mesh = std::make_shared<eng::Mesh>();
+  const eng::Vec3 n{0, 0, -1};
+  mesh->vertices = {{{-w / 2, -h / 2, 0}, n, {0, 0}, eng::Color(1)},
+                    {{-w / 2, h / 2, 0}, n, {0, 1}, eng::Color(1)},
+                    {{w / 2, h / 2, 0}, n, {1, 1}, eng::Color(1)},
+                    {{w / 2, -h / 2, 0}, n, {1, 0}, eng::Color(1)}};
+  mesh->submeshes = {{0, 1, 2, 0, 2, 3}};
+  mesh->recalculateBounds();
+  return mesh;
+}
+
+/// A cube of edge `size` around the node's origin, one flat-shaded quad per face.
+std::shared_ptr<eng::Mesh> boxMesh(float size) {
+  auto mesh = std::make_shared<eng::Mesh>();
+  const float s = size / 2;
+  mesh->submeshes.emplace_back();
+  for (int axis = 0; axis < 3; ++axis)
+    for (float sign : {-1.0f, 1.0f}) {
+      eng::Vec3 n{0}, u{0}, v{0};
+      n[axis] = sign;
+      u[(axis + 1) % 3] = 1;
+      v[(axis + 2) % 3] = 1;
+      const auto base = static_cast<std::uint32_t>(mesh->vertices.size());
+      for (eng::Vec2 c : {eng::Vec2(-1, -1), eng::Vec2(-1, 1), eng::Vec2(1, 1), eng::Vec2(1, -1)})
+        mesh->vertices.push_back(
+            {(n + u * c.x + v * c.y) * s, n, (c + 1.0f) * 0.5f, eng::Color(1)});
+      for (std::uint32_t i : {0u, 1u, 2u, 0u, 2u, 3u}) mesh->submeshes[0].push_back(base + i);
+    }
+  mesh->recalculateBounds();
+  return mesh;
+}
+
+eng::Material paint(eng::Color color, bool transparent = false,
+                    eng::AssetRef<eng::Texture> texture = {}) {
+  return {color, transparent, std::move(texture)};
+}
+
+std::shared_ptr<eng::Texture> texture(int w, int h, std::vector<std::uint8_t> rgbaTopRowFirst) {
+  auto t = std::make_shared<eng::Texture>();
+  t->image = {w, h, std::move(rgbaTopRowFirst)};
+  return t;
+}
+
+class GlRendererTest : public ::testing::Test, public UiFixture {
+ protected:
+  static void SetUpTestSuite() {
+    std::string error;
+    if (!xvfb().start("540x960x24", &error) || !window().open(kWidth, kHeight, &error))
+      setupError() = error;
+  }
+  static void TearDownTestSuite() {
+    window().close();
+    xvfb().stop();
+  }
+
+  void SetUp() override {
+    ASSERT_EQ(setupError(), "") << "the renderer tests need Xvfb and a GL ES 3.0 context";
+    std::string error;
+    bool ready = false;
+    {
+      const LeaksIgnored compilerCaches;  // the driver keeps what its shader compiler builds
+      ready = renderer.init(&error);
+    }
+    ASSERT_TRUE(ready) << error;
+    engine.setScreenSize({kWidth, kHeight});
+    eng::Node* camNode = node("Main Camera");
+    camNode->tag = "MainCamera";
+    camera = camNode->addComponent<eng::Camera>();
+    camera->background = kBackground;
+  }
+
+  /// Draws the scene and reads it back.
+  void render() {
+    renderer.render(engine, {kWidth, kHeight});
+    ASSERT_TRUE(renderer.readPixels({kWidth, kHeight}, frame));
+    ASSERT_EQ(frame.width, kWidth);
+    ASSERT_EQ(frame.height, kHeight);
+  }
+  /// The pixel at screen point (x, y), origin bottom left as the engine counts.
+  Rgba at(int x, int y) const {
+    const size_t i = (static_cast<size_t>(kHeight - 1 - y) * kWidth + x) * 4;
+    return {frame.pixels[i], frame.pixels[i + 1], frame.pixels[i + 2], frame.pixels[i + 3]};
+  }
+  Rgba at(eng::Vec2 p) const { return at(static_cast<int>(p.x), static_cast<int>(p.y)); }
+  /// Pixels inside [lo, hi) that differ from the background.
+  int drawnIn(eng::IVec2 lo, eng::IVec2 hi) const {
+    int n = 0;
+    for (int y = lo.y; y < hi.y; ++y)
+      for (int x = lo.x; x < hi.x; ++x) n += at(x, y) != kBackgroundPixel;
+    return n;
+  }
+
+  eng::Node* mesh(const char* name, std::shared_ptr<eng::Mesh> m, eng::Vec3 at,
+                  std::vector<eng::Material> materials) {
+    eng::Node* n = node(name);
+    n->setPosition(at);
+    n->addComponent<eng::MeshFilter>()->mesh = std::move(m);
+    n->addComponent<eng::MeshRenderer>()->materials = std::move(materials);
+    return n;
+  }
+  eng::Image* overlayImage(eng::Node* parent, eng::Vec2 at, eng::Vec2 size, eng::Color color) {
+    auto* img = image("image", parent, at, size)->getComponent<eng::Image>();
+    img->color = color;
+    return img;
+  }
+
+  static PrivateXvfb& xvfb() {
+    static PrivateXvfb x;
+    return x;
+  }
+  static GlWindow& window() {
+    static GlWindow w;
+    return w;
+  }
+  static std::string& setupError() {
+    static std::string e;
+    return e;
+  }
+
+  sdl::GlRenderer renderer;
+  eng::Camera* camera = nullptr;
+  eng::RgbaImage frame;
+};
+
+TEST_F(GlRendererTest, OpaqueBoxInFrontOfTheCameraIsLitRedInTheMiddle) {
+  mesh("box", boxMesh(2), {0, 0, 6}, {paint({1, 0, 0, 1})});
+  render();
+  const Rgba centre = at(kWidth / 2, kHeight / 2);
+  EXPECT_GT(centre[0], 120);  // lit, but not washed out by the light
+  EXPECT_LT(centre[0], 255);
+  EXPECT_EQ(centre[1], 0);
+  EXPECT_EQ(centre[2], 0);
+  EXPECT_EQ(at(5, 5), kBackgroundPixel);
+  EXPECT_EQ(at(kWidth / 2, kHeight - 5), kBackgroundPixel);
+}
+
+TEST_F(GlRendererTest, NearerOpaqueMeshHidesFartherOneWhateverTheOrder) {
+  mesh("near", quadMesh(1, 1), {0, 0, 4}, {paint({0, 1, 0, 1})});
+  mesh("far", quadMesh(4, 4), {0, 0, 8}, {paint({1, 0, 0, 1})});
+  render();
+  const Rgba centre = at(kWidth / 2, kHeight / 2);
+  EXPECT_GT(centre[1], 100);
+  EXPECT_EQ(centre[0], 0);
+}
+
+TEST_F(GlRendererTest, TransparentQuadsBlendBackToFrontOverOpaqueOnes) {
+  mesh("wall", quadMesh(8, 8), {0, 0, 10}, {paint({1, 0, 0, 1})});
+  // Listed nearest first, so only sorting by distance gets the blend right.
+  mesh("near", quadMesh(2, 2), {0, 0, 4}, {paint({0, 1, 0, 0.5f}, true)});
+  mesh("far", quadMesh(2, 2), {0, 0, 6}, {paint({0, 0, 1, 0.5f}, true)});
+  render();
+  const Rgba wallOnly = at(kWidth / 2, kHeight / 2 + 220);
+  const Rgba centre = at(kWidth / 2, kHeight / 2);
+  EXPECT_GT(wallOnly[0], 100);
+  // Back to front: green (nearest) covers half, blue a quarter, the wall the last quarter.
+  EXPECT_NEAR(centre[0], wallOnly[0] / 4, 3);
+  EXPECT_GT(centre[1], centre[2] + 30);
+  EXPECT_GT(centre[2], 20);  // the farther quad was not hidden by the nearer one's depth
+}
+
+TEST_F(GlRendererTest, SubmeshesUseTheirOwnMaterialsAndTextures) {
+  // Two submeshes: the left half plain green, the right half a texture, red above blue.
+  auto m = quadMesh(2, 2);
+  m->submeshes = {{0, 1, 2}, {0, 2, 3}};  // upper-left and lower-right triangles
+  const auto stripes = texture(1, 2, {255, 0, 0, 255, 0, 0, 255, 255});
+  mesh("quad", m, {0, 0, 4}, {paint({0, 1, 0, 1}), paint({1, 1, 1, 1}, false, stripes)});
+  render();
+  const eng::Vec2 c{kWidth / 2.0f, kHeight / 2.0f};
+  const Rgba upperLeft = at(c + eng::Vec2(-60, 60));
+  const Rgba lowerRightLow = at(c + eng::Vec2(100, -100));
+  const Rgba lowerRightHigh = at(c + eng::Vec2(180, 150));
+  EXPECT_GT(upperLeft[1], 100);
+  EXPECT_EQ(upperLeft[0], 0);
+  EXPECT_GT(lowerRightLow[2], 100) << "the texture's lower row is blue";
+  EXPECT_GT(lowerRightHigh[0], lowerRightHigh[2]) << "its upper row is red";
+}
+
+TEST_F(GlRendererTest, SkinnedMeshFollowsItsBlendShapeWeights) {
+  auto m = quadMesh(1, 1);
+  // The blend shape slides the quad two units up, out of the middle of the view.
+  m->blendShapes.push_back({"up", std::vector<eng::Vec3>(4, eng::Vec3(0, 2, 0)), {}});
+  eng::Node* n = node("skinned");
+  n->setPosition({0, 0, 4});
+  auto* skinned = n->addComponent<eng::SkinnedMeshRenderer>();
+  skinned->mesh = std::move(m);
+  skinned->materials = {paint({0, 0, 1, 1})};
+  const eng::Vec2 middle{kWidth / 2.0f, kHeight / 2.0f};
+  const eng::Vec2 above = eng::Vec2(camera->worldToScreenPoint({0, 2, 4}));
+
+  render();
+  EXPECT_GT(at(middle)[2], 100);
+  EXPECT_EQ(at(above), kBackgroundPixel);
+
+  skinned->setBlendShapeWeight(0, 100);
+  render();
+  EXPECT_EQ(at(middle), kBackgroundPixel);
+  EXPECT_GT(at(above)[2], 100);
+}
+
+TEST_F(GlRendererTest, ParticlesAreCameraFacingSquaresOfTheirColour) {
+  eng::Node* n = node("puff");
+  n->setPosition({0, 0, 5});
+  n->setEulerAngles({0, 90, 0});  // the system's own turn does not turn its squares
+  auto* puff = n->addComponent<eng::ParticleSystem>();
+  puff->speed = 0;
+  puff->size = 1;
+  puff->color = {1, 1, 0, 1};
+  frames(1);
+  ASSERT_GT(puff->particleCount(), 0);
+  render();
+  const Rgba centre = at(kWidth / 2, kHeight / 2);
+  EXPECT_EQ(centre, (Rgba{255, 255, 0, 255}));
+  EXPECT_EQ(at(5, 5), kBackgroundPixel);
+}
+
+TEST_F(GlRendererTest, OverlayImageFillsItsRectangleWithItsColour) {
+  struct Case {
+    const char* name;
+    eng::Vec2 reference;  ///< canvas scaler reference resolution; zero: no scaler
+    eng::Vec2 at, size;   ///< in canvas units
+  };
+  const Case cases[] = {
+      {"unscaled", {0, 0}, {100, 200}, {80, 40}},
+      // A 1080 x 1920 layout on a 540 x 960 screen: half size, same place on screen.
+      {"scaled", {1080, 1920}, {200, 400}, {160, 80}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    eng::Canvas* canvas = this->canvas(c.name);
+    if (c.reference.x > 0)
+      canvas->node().addComponent<eng::CanvasScaler>()->referenceResolution = c.reference;
+    overlayImage(&canvas->node(), c.at, c.size, {0, 1, 0, 1});
+    render();
+    // On screen the image spans x 60..140, y 180..220 in both cases.
+    EXPECT_EQ(at(61, 181), (Rgba{0, 255, 0, 255}));
+    EXPECT_EQ(at(139, 219), (Rgba{0, 255, 0, 255}));
+    EXPECT_EQ(at(58, 200), kBackgroundPixel);
+    EXPECT_EQ(at(142, 200), kBackgroundPixel);
+    EXPECT_EQ(at(100, 222), kBackgroundPixel);
+    EXPECT_EQ(at(100, 178), kBackgroundPixel);
+    engine.destroy(&canvas->node());
+    frames(1);
+  }
+}
+
+TEST_F(GlRendererTest, OverlayImageShowsItsSpriteUprightAndTinted) {
+  eng::Canvas* canvas = this->canvas("hud");
+  eng::Image* img = overlayImage(&canvas->node(), {270, 480}, {100, 100}, {1, 1, 1, 0.5f});
+  img->sprite = texture(1, 2, {255, 0, 0, 255, 0, 0, 255, 255});  // red above blue
+  render();
+  const Rgba top = at(270, 515), bottom = at(270, 445);
+  EXPECT_GT(top[0], 130);
+  EXPECT_LT(top[0], 145);  // half the tint's alpha over the dark background
+  EXPECT_GT(bottom[2], 130);
+  EXPECT_LT(bottom[0], 20);
+}
+
+TEST_F(GlRendererTest, FilledImageCoversItsFillAmount) {
+  struct Case {
+    const char* name;
+    eng::FillMethod method;
+    eng::Vec2 covered, uncovered;  ///< offsets from the image centre, pixels
+  };
+  const Case cases[] = {
+      {"horizontal from the left", eng::FillMethod::Horizontal, {-40, 30}, {40, -30}},
+      {"vertical from the bottom", eng::FillMethod::Vertical, {30, -40}, {-30, 40}},
+      {"radial clockwise from the top", eng::FillMethod::Radial360, {40, 40}, {-40, 40}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    eng::Canvas* canvas = this->canvas(c.name);
+    eng::Image* img = overlayImage(&canvas->node(), {270, 480}, {200, 200}, {1, 0, 1, 1});
+    img->imageType = eng::ImageType::Filled;
+    img->fillMethod = c.method;
+    img->setFillAmount(0.5f);
+    render();
+    const eng::Vec2 centre{270, 480};
+    EXPECT_EQ(at(centre + c.covered), (Rgba{255, 0, 255, 255}));
+    EXPECT_EQ(at(centre + c.uncovered), kBackgroundPixel);
+    // Half the rectangle, give or take the edge pixels.
+    EXPECT_NEAR(drawnIn({170, 380}, {370, 580}), 200 * 200 / 2, 400);
+    engine.destroy(&canvas->node());
+    frames(1);
+  }
+}
+
+TEST_F(GlRendererTest, TextDrawsInsideItsRectangleAtItsAlignment) {
+  ASSERT_FALSE(sdl::gl::findUiFont().empty())
+      << "DejaVu Sans is missing: install fonts-dejavu-core";
+  struct Case {
+    eng::TextAlignment alignment;
+    bool left, upper;
+  };
+  const Case cases[] = {{eng::TextAlignment::UpperLeft, true, true},
+                        {eng::TextAlignment::LowerRight, false, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(static_cast<int>(c.alignment));
+    eng::Canvas* canvas = this->canvas("hud");
+    // The rectangle spans x 120..420, y 380..580.
+    eng::Node* n = box("label", &canvas->node(), {270, 480}, {300, 200});
+    auto* text = n->addComponent<eng::Text>();
+    text->text = "Tidy";
+    text->fontSize = 40;
+    text->alignment = c.alignment;
+    text->color = {1, 1, 1, 1};
+    render();
+    const int left = drawnIn({120, 380}, {270, 580}), right = drawnIn({270, 380}, {420, 580});
+    const int lower = drawnIn({120, 380}, {420, 480}), upper = drawnIn({120, 480}, {420, 580});
+    EXPECT_GT(left + right, 200);
+    EXPECT_EQ(drawnIn({0, 0}, {kWidth, 370}) + drawnIn({0, 590}, {kWidth, kHeight}), 0);
+    EXPECT_EQ(c.left ? right : left, 0);
+    EXPECT_EQ(c.upper ? lower : upper, 0);
+    engine.destroy(n);
+    frames(1);
+  }
+}
+
+TEST_F(GlRendererTest, CanvasGroupAlphaFadesEverythingUnderIt) {
+  struct Case {
+    float alpha;
+    int green;  ///< expected green of the faded image over the background
+  };
+  const Case cases[] = {{0, 26}, {0.5f, 140}, {1, 255}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.alpha);
+    eng::Canvas* canvas = this->canvas("hud");
+    eng::Node* group = box("group", &canvas->node(), {270, 480}, {300, 300});
+    group->addComponent<eng::CanvasGroup>()->alpha = c.alpha;
+    eng::Node* inner = box("inner", group, {150, 150}, {300, 300});
+    overlayImage(inner, {150, 150}, {100, 100}, {0, 1, 0, 1});
+    render();
+    EXPECT_NEAR(at(270, 480)[1], c.green, 2);
+    engine.destroy(&canvas->node());
+    frames(1);
+  }
+}
+
+TEST_F(GlRendererTest, LaterSiblingsAndHigherSortOrdersDrawOnTop) {
+  eng::Canvas* top = this->canvas("top", eng::RenderMode::Overlay, 5);
+  eng::Canvas* bottom = this->canvas("bottom", eng::RenderMode::Overlay, 0);
+  overlayImage(&top->node(), {200, 480}, {100, 100}, {0, 0, 1, 1});
+  overlayImage(&bottom->node(), {200, 480}, {100, 100}, {1, 0, 0, 1});
+  overlayImage(&bottom->node(), {330, 480}, {100, 100}, {1, 0, 0, 1});
+  overlayImage(&bottom->node(), {360, 480}, {100, 100}, {0, 1, 0, 1});
+  render();
+  EXPECT_EQ(at(200, 480), (Rgba{0, 0, 255, 255}));
+  EXPECT_EQ(at(345, 480), (Rgba{0, 255, 0, 255}));
+  EXPECT_EQ(at(300, 480), (Rgba{255, 0, 0, 255}));
+}
+
+TEST_F(GlRendererTest, CameraCanvasImagesSitOnTheirPlaneBehindNearerModels) {
+  eng::Canvas* canvas = this->canvas("bar", eng::RenderMode::Camera);
+  canvas->planeDistance = 10;
+  // An image over the middle of the screen, and a model between it and the camera.
+  overlayImage(&canvas->node(), {0, 0}, {200, 200}, {0, 0, 1, 1})
+      ->node()
+      .getComponent<eng::RectTransform>()
+      ->anchorMin = eng::Vec2(0.5f);
+  canvas->node().getComponentInChildren<eng::RectTransform>()->anchorMax = eng::Vec2(0.5f);
+  mesh("model", boxMesh(0.5f), {0, 0, 5}, {paint({1, 0, 0, 1})});
+  render();
+  EXPECT_GT(at(270, 480)[0], 100) << "the model is in front of the image";
+  EXPECT_EQ(at(270 + 90, 480 + 90), (Rgba{0, 0, 255, 255})) << "the image is seen around it";
+  EXPECT_EQ(at(270 + 110, 480), kBackgroundPixel);
+}
+
+TEST_F(GlRendererTest, WithoutAMainCameraOnlyTheOverlayIsDrawn) {
+  camera->node().tag = "Untagged";
+  mesh("box", boxMesh(2), {0, 0, 6}, {paint({1, 0, 0, 1})});
+  overlayImage(&this->canvas("hud")->node(), {100, 100}, {50, 50}, {0, 1, 0, 1});
+  render();
+  EXPECT_EQ(at(kWidth / 2, kHeight / 2), (Rgba{0, 0, 0, 255}));
+  EXPECT_EQ(at(100, 100), (Rgba{0, 255, 0, 255}));
+}
+
+}  // namespace
