@@ -9,6 +9,10 @@ and the generator places the marker points and the cameras from the grids' geome
 main camera with a 60 degree field of view on a 1080 x 1920 screen the closet fills the closet
 view, and each storage's grid, in the pose it takes when focused, fills its storage view inside
 its swipe rectangle. It refuses a table whose baskets cannot all be put away.
+
+The look is built here too, from the engine's primitive meshes: the cabinet with its doors and
+glass shelves, the storages' drawers, trays, tubs, racks, rails and shelves, the items (jars,
+bottles, cartons, cakes, eggs, ice creams, shoes, clothes on hangers) and the baskets.
 """
 
 import json
@@ -641,7 +645,7 @@ def closet_prefab(number, closet, basket_numbers):
     info = {"type": "ClosetInformation", "basketsToSpawn": basket_numbers,
             "Freezer": closet["freezer"], "Fridge": closet["fridge"]}
     return node(f"Closet {number}", [doors, cameras, node("Storages", prefabs),
-                                     body_look(outer, zs, floors[1:], colour)], [info])
+                                     body_look(outer, zs, floors, colour)], [info])
 
 
 def door_look(width, height, colour, freezer):
@@ -660,7 +664,8 @@ def door_look(width, height, colour, freezer):
 
 
 def body_look(outer, zs, floors, colour):
-    """The cabinet around the storages: sides, top, plinth, the back and glass shelves."""
+    """The cabinet around the storages: sides, top, plinth, the back, and a glass shelf under
+    each row (see-through, so it never hides a storage from its camera)."""
     x0, y0, x1, y1 = outer
     w, h = x1 - x0, y1 - y0
     back = zs[1] + 0.7
@@ -677,7 +682,7 @@ def body_look(outer, zs, floors, colour):
                           segments=12))
     for y in floors:
         parts.append(part("Glass", "box", (w - 0.6, 0.08, depth - 0.3), GLASS,
-                          ((x0 + x1) / 2, y - GAP / 2, zc)))
+                          ((x0 + x1) / 2, y - 0.25, zc)))
     return node("Body", parts)
 
 
