@@ -7,6 +7,7 @@
 #include "engine/asset_loaders.h"
 #include "engine/media/mesh_renderer.h"
 #include "engine/media/particle_system.h"
+#include "engine/media/primitive_mesh.h"
 #include "engine/media/video_player.h"
 #include "engine/physics.h"
 #include "engine/rect_transform.h"
@@ -43,5 +44,6 @@ void registerEngineTypes() {
   eng::TypeRegistry::add(eng::MeshFilter::Type());
   eng::TypeRegistry::add(eng::MeshRenderer::Type());
   eng::TypeRegistry::add(eng::SkinnedMeshRenderer::Type());
+  eng::TypeRegistry::add(eng::PrimitiveMesh::Type());
   eng::TypeRegistry::add(eng::VideoPlayer::Type());
 }

@@ -9,6 +9,10 @@ and the generator places the marker points and the cameras from the grids' geome
 main camera with a 60 degree field of view on a 1080 x 1920 screen the closet fills the closet
 view, and each storage's grid, in the pose it takes when focused, fills its storage view inside
 its swipe rectangle. It refuses a table whose baskets cannot all be put away.
+
+The look is built here too, from the engine's primitive meshes: the cabinet with its doors and
+glass shelves, the storages' drawers, trays, tubs, racks, rails and shelves, the items (jars,
+bottles, cartons, cakes, eggs, ice creams, shoes, clothes on hangers) and the baskets.
 """
 
 import json
@@ -225,6 +229,226 @@ def check_closet(number, closet):
                 sys.exit(f"closet {number}: {need} cells of {btype} items, room for {room}")
 
 
+# ---- the look ----------------------------------------------------------------------------------
+# Everything visible is built from the engine's primitive solids: a PrimitiveMesh names the
+# shape and its size, a MeshRenderer the colour (the renderer multiplies it with the vertex
+# colour, left white). Visual nodes never carry colliders, and the unit cells stay invisible.
+
+CLOSET_COLOURS = {1: (0.62, 0.86, 0.76), 2: (1.0, 0.76, 0.6), 3: (0.62, 0.8, 0.97),
+                  4: (0.8, 0.72, 0.95), 5: (1.0, 0.88, 0.52), 6: (1.0, 0.66, 0.62)}
+INTERIOR = (0.99, 0.96, 0.9)
+WOOD = (0.88, 0.68, 0.46)
+WOOD_DARK = (0.72, 0.5, 0.32)
+GOLD = (0.98, 0.78, 0.32)
+GLASS = (0.78, 0.92, 1.0, 0.3)
+ICE = (0.7, 0.88, 1.0, 0.55)
+WHITE = (1.0, 1.0, 1.0)
+# Item colours, picked per basket so that baskets of one closet differ.
+ITEM_COLOURS = [(0.95, 0.42, 0.38), (0.36, 0.66, 0.95), (0.99, 0.77, 0.3), (0.5, 0.8, 0.45),
+                (0.85, 0.5, 0.85), (1.0, 0.6, 0.3), (0.4, 0.8, 0.8), (0.95, 0.55, 0.65)]
+# Model units per cell of the storage the items go into: a placed item is scaled by 200 and
+# tilted -90 about x by the game (z up, like a model from a modelling tool).
+ITEM_SCALE = 200
+CELL_EDGE = {"place": 1, "hang": 1, "stand": 1, "eggs": 2, "iceCream": 2}
+HOOK_Y = 0.62  # the rail's bar, above the cells of a hanger, in cells
+
+
+def rgba(c):
+    return [round(v, 3) for v in c] + ([1] if len(c) == 3 else [])
+
+
+def part(name, shape, size, colour, position=(0, 0, 0), rotation=None, segments=None,
+         children=(), transparent=False, melt=False):
+    """A visible node: a primitive of `size` centred on `position`."""
+    mesh = {"type": "PrimitiveMesh", "shape": shape, "size": r4(size)}
+    if segments:
+        mesh["segments"] = segments
+    extra = {"position": tuple(position)} if any(position) else {}
+    if rotation:
+        extra["rotation"] = tuple(rotation)
+    if melt:
+        mesh["melt"] = True
+        renderer = {"type": "SkinnedMeshRenderer", "materials": [[rgba(colour), True, None]]}
+        return node(name, children, [renderer, mesh], **extra)
+    renderer = {"type": "MeshRenderer",
+                "materials": [[rgba(colour), transparent or len(colour) == 4, None]]}
+    return node(name, children, [mesh, renderer], **extra)
+
+
+def group(name, children, position=(0, 0, 0), rotation=None, scale=None):
+    extra = {"position": tuple(position)} if any(position) else {}
+    if rotation:
+        extra["rotation"] = tuple(rotation)
+    if scale:
+        extra["scale"] = tuple(scale)
+    return node(name, children, **extra)
+
+
+def bar_x(name, length, thickness, colour, position):
+    """A round bar along x."""
+    return part(name, "cylinder", (thickness, length, thickness), colour, position, (0, 0, 90),
+                segments=10)
+
+
+# -- items, in cells of their storage: y up, the bottom at -0.5, the footprint centred ---------
+
+def item_parts(btype, size, height, colour):
+    sx, sy, sz = size
+    w, d = sx - 0.2, sz - 0.2
+    if btype == "eggs":
+        return [part("Egg", "sphere", (0.55, 0.75, 0.55), (0.99, 0.93, 0.82), (0, -0.125, 0),
+                     segments=12)]
+    if btype == "iceCream":
+        flavour = tuple(min(1, c * 0.4 + 0.6) for c in colour)
+        return [part("Cone", "cone", (0.5, 1.1, 0.5), (0.9, 0.64, 0.34), (0, -0.25, 0.3),
+                     (90, 0, 0), segments=12),
+                part("Scoop", "sphere", (0.62, 0.6, 0.62), flavour, (0, -0.2, -0.32), segments=12),
+                part("Top", "sphere", (0.5, 0.48, 0.5), colour, (0, -0.22, -0.68), segments=10)]
+    if btype == "stand":
+        return [part("Sole", "roundedBox", (0.46, 0.1, 0.86), WHITE, (0, -0.45, 0)),
+                part("Shoe", "roundedBox", (0.42, 0.26, 0.8), colour, (0, -0.29, 0.02)),
+                part("Ankle", "roundedBox", (0.42, 0.34, 0.38), colour, (0, -0.12, 0.2)),
+                part("Laces", "box", (0.26, 0.04, 0.26), WHITE, (0, -0.15, -0.14))]
+    if btype == "hang":
+        length = 0.55 + 0.4 * height
+        return [part("Hook", "torus", (0.2, 0.2, 0.035), (0.75, 0.75, 0.78), (0, HOOK_Y, 0),
+                     (0, 90, 0), segments=12),
+                part("Shoulders", "capsule", (0.06, 0.74, 0.06), WOOD, (0, HOOK_Y - 0.16, 0),
+                     (0, 0, 90), segments=8),
+                part("Cloth", "roundedBox", (0.78, length, 0.12), colour,
+                     (0, HOOK_Y - 0.2 - length / 2, 0)),
+                part("Pocket", "box", (0.2, 0.16, 0.02), tuple(c * 0.8 for c in colour),
+                     (0.18, HOOK_Y - 0.42, -0.065))]
+    # Things to put away on shelves and in drawers, by their footprint.
+    top = sy - 0.5 - 0.12  # the highest point, a little under the cell above
+    h = top + 0.5
+    if sy >= 2 and sx == 1 and sz == 1:  # a bottle
+        body = h * 0.6
+        return [part("Bottle", "cylinder", (0.5, body, 0.5), colour, (0, -0.5 + body / 2, 0),
+                     segments=14),
+                part("Shoulder", "cone", (0.5, h * 0.22, 0.5), colour,
+                     (0, -0.5 + body + h * 0.11, 0), segments=14),
+                part("Neck", "cylinder", (0.16, h * 0.14, 0.16), (0.9, 0.95, 0.95),
+                     (0, top - h * 0.07, 0), segments=8),
+                part("Label", "cylinder", (0.52, body * 0.4, 0.52), WHITE,
+                     (0, -0.5 + body * 0.45, 0), segments=14)]
+    if sx >= 2 and sz >= 2:  # a cake
+        return [part("Cake", "cylinder", (w, h * 0.55, d), (0.98, 0.86, 0.7),
+                     (0, -0.5 + h * 0.275, 0), segments=20),
+                part("Icing", "cylinder", (w * 1.02, h * 0.12, d * 1.02), colour,
+                     (0, -0.5 + h * 0.6, 0), segments=20),
+                part("Cherry", "sphere", (0.4, 0.4, 0.4), (0.9, 0.15, 0.2),
+                     (0, -0.5 + h * 0.66 + 0.2, 0), segments=10)]
+    if sx == 1 and sz == 1:  # a jar
+        return [part("Jar", "cylinder", (0.62, h * 0.78, 0.62), colour, (0, -0.5 + h * 0.39, 0),
+                     segments=14),
+                part("Lid", "cylinder", (0.66, h * 0.2, 0.66), GOLD, (0, top - h * 0.1, 0),
+                     segments=14)]
+    # a carton lying along its longest side
+    return [part("Carton", "roundedBox", (w, h * 0.8, d), colour, (0, -0.5 + h * 0.4, 0)),
+            part("Stripe", "box", (w * 1.01, h * 0.2, d * 0.5), WHITE, (0, -0.5 + h * 0.45, 0)),
+            part("Cap", "cylinder", (0.22, h * 0.2, 0.22), WHITE, (0, -0.5 + h * 0.9, 0),
+                 segments=8)]
+
+
+def item_look(btype, size, height, colour):
+    """The item's model under its node: scaled from cells to model units, turned upright."""
+    k = CELL_EDGE[btype] / ITEM_SCALE
+    return group("Look", item_parts(btype, size, height, colour), rotation=(90, 0, 0),
+                 scale=(k, k, k))
+
+
+# -- storages, in the storage's own units ---------------------------------------------------------
+
+def storage_look(st, colour):
+    kind, (gx, gy, gz), s = st["kind"], st["grid"], st["s"]
+    w, d = gx * s, gz * s
+    top = (gy - 0.5) * s
+    shade = tuple(c * 0.85 for c in colour)
+    parts = []
+    if kind in ("box", "egg", "iceCream"):
+        floor = -0.5 if kind == "box" else -s / 2  # drawer items stand on shelf-sized cells
+        wall_top = floor + (1.3 if kind != "egg" else 0.5)
+        h = wall_top - floor + 0.2
+        body = {"box": colour, "egg": (0.95, 0.87, 0.72), "iceCream": (0.9, 0.96, 1.0)}[kind]
+        parts += [part("Floor", "box", (w + 0.4, 0.2, d + 0.4), body, (0, floor - 0.1, 0)),
+                  part("Left", "box", (0.2, h, d + 0.4), body, (-(w / 2 + 0.1), wall_top - h / 2, 0)),
+                  part("Right", "box", (0.2, h, d + 0.4), body, (w / 2 + 0.1, wall_top - h / 2, 0)),
+                  part("Back", "box", (w, h, 0.2), body, (0, wall_top - h / 2, d / 2 + 0.1)),
+                  part("Front", "roundedBox", (w + 0.5, h + 0.3, 0.25), shade,
+                       (0, wall_top - h / 2 + 0.15, -(d / 2 + 0.12)))]
+        if kind == "box":
+            parts.append(bar_x("Handle", min(w * 0.4, 2.0), 0.16, GOLD,
+                               (0, wall_top - h / 2 + 0.15, -(d / 2 + 0.35))))
+        if kind == "egg":
+            for r in range(gz):
+                for c in range(gx):
+                    x, _, z = cell_local(st["grid"], s, c, 0, r)
+                    parts.append(part("Cup", "cylinder", (1.2, 0.45, 1.2), (0.88, 0.78, 0.6),
+                                      (x, floor + 0.2, z), segments=12))
+        if kind == "iceCream":
+            parts.append(part("Label", "roundedBox", (w * 0.6, 0.5, 0.06), (0.98, 0.55, 0.7),
+                              (0, wall_top - h / 2 + 0.15, -(d / 2 + 0.27))))
+    elif kind == "shelf":
+        height = top + 0.5
+        parts += [part("Floor", "box", (w + 0.3, 0.12, d + 0.3), WOOD, (0, -0.56, 0)),
+                  part("Back", "box", (w + 0.3, height, 0.1), INTERIOR,
+                       (0, top - height / 2, d / 2 + 0.2)),
+                  part("Lip", "box", (w + 0.3, 0.16, 0.06), WOOD_DARK, (0, -0.54, -(d / 2 + 0.15)))]
+    elif kind == "stand":
+        parts += [part("Base", "roundedBox", (w + 0.4, 0.12, d + 0.3), WOOD, (0, -0.56, 0)),
+                  part("Left", "box", (0.12, 1.2, d + 0.3), WOOD_DARK, (-(w / 2 + 0.2), 0.0, 0)),
+                  part("Right", "box", (0.12, 1.2, d + 0.3), WOOD_DARK, (w / 2 + 0.2, 0.0, 0)),
+                  bar_x("Front", w + 0.4, 0.08, WOOD_DARK, (0, -0.4, -(d / 2 + 0.1)))]
+    elif kind == "hanger":
+        parts += [bar_x("Bar", w + 0.5, 0.1, (0.8, 0.8, 0.84), (0, HOOK_Y, 0)),
+                  part("Left", "box", (0.12, 0.5, 0.3), WOOD, (-(w / 2 + 0.3), HOOK_Y + 0.15, 0)),
+                  part("Right", "box", (0.12, 0.5, 0.3), WOOD, (w / 2 + 0.3, HOOK_Y + 0.15, 0))]
+    return node("Look", parts)
+
+
+def rack_look(st):
+    """The stand's top rail, on the node that shakes."""
+    w, d = st["grid"][0] * st["s"], st["grid"][2] * st["s"]
+    return [bar_x("Rail", w + 0.4, 0.1, WOOD_DARK, (0, 0.55, d / 2 + 0.1))]
+
+
+def top_look(st, index, count):
+    """A shelf top: the see-through board over the shelf (the first top) and what stands on it.
+    The board's material is the one faded; child 0 (a front strip) stays when it fades."""
+    w, d = st["grid"][0] * st["s"], st["grid"][2] * st["s"]
+    children = [part("Board", "box", (w + 0.5, 0.2, 0.06), WOOD_DARK, (0, 0, -(d / 2 + 0.22)))]
+    decor = [("Pot", "cylinder", (0.5, 0.5, 0.5), (0.86, 0.45, 0.3)),
+             ("Jar", "cylinder", (0.4, 0.6, 0.4), (0.96, 0.8, 0.5)),
+             ("Box", "roundedBox", (0.7, 0.4, 0.5), (0.55, 0.75, 0.95))]
+    for i in range(count - 1):
+        name, shape, size, colour = decor[(i + index) % len(decor)]
+        x = (i + 1) * w / count - w / 2
+        kids = [part("Leaves", "sphere", (0.6, 0.5, 0.6), (0.45, 0.75, 0.4), (0, 0.4, 0),
+                     segments=10)] if name == "Pot" else []
+        children.append(part(name, shape, size, colour, (x, 0.1 + size[1] / 2, d / 4 * (index + 1)),
+                             children=kids))
+    # A further top is a narrow ledge at the back, out of the camera's way.
+    size = (w + 0.5, 0.14, d + 0.4) if index == 0 else (w + 0.5, 0.1, 0.3)
+    board = {"type": "PrimitiveMesh", "shape": "box", "size": r4(size)}
+    return children, [board, {"type": "MeshRenderer", "materials": [[rgba(WOOD), True, None]]}]
+
+
+def chain_look(index, count, w, h, d, y):
+    """Links of one chain across the storage's front, crossing the others."""
+    angle = 0 if count % 2 and index == count // 2 else (35 if index % 2 == 0 else -35)
+    x = (index - (count - 1) / 2) * w / count * 0.6
+    n = max(5, int((h + 1.5) / 0.38))
+    links = [part("Link", "torus", (0.3, 0.5, 0.08), (0.62, 0.64, 0.7),
+                  (0, (i - (n - 1) / 2) * 0.38, 0), (0, 90 if i % 2 else 0, 0), segments=12)
+             for i in range(n)]
+    if index == 0:
+        links.append(part("Lock", "roundedBox", (0.7, 0.6, 0.3), GOLD, (0, -0.1, -0.2)))
+        links.append(part("Shackle", "torus", (0.5, 0.6, 0.1), (0.7, 0.7, 0.74), (0, 0.25, -0.2),
+                          segments=12))
+    return group("Links", links, position=(x, y, -(d / 2 + 0.5)), rotation=(0, 0, angle))
+
+
 # ---- writing prefabs ---------------------------------------------------------------------------
 
 
@@ -272,7 +496,7 @@ def build_storage(index, spec, position):
                 k_in=k_in)
 
 
-def storage_prefab(st, closet_cam, storage_cam_path):
+def storage_prefab(st, closet_cam, storage_cam_path, colour):
     grid, s, opt = st["grid"], st["s"], st["opt"]
     # Tap corners: the grid's front through the closet camera onto z = 0.
     flat = []
@@ -315,8 +539,9 @@ def storage_prefab(st, closet_cam, storage_cam_path):
         items = []
         for entry in prefilled.split("-"):
             c, l, r = (int(v) for v in entry.split(","))
-            items.append(node("Item", position=cell_local(grid, s, c, l, r),
-                              scale=(0.8 * s,) * 3))
+            look = item_look("place", (1, 1, 1), 0, ITEM_COLOURS[(c + 2 * r + 3 * l) % 8])
+            items.append(node("Item", [look], position=cell_local(grid, s, c, l, r),
+                              rotation=(-90, 0, 0), scale=(ITEM_SCALE,) * 3))
         comp["alreadyPlaced"] = ref(f"{st['path']}/{len(children)}")
         children.append(node(prefilled, items))
     if opt.get("chains"):
@@ -324,32 +549,38 @@ def storage_prefab(st, closet_cam, storage_cam_path):
         fall = ["fall", False, [[0, [0, 0, 0]], [1, [0, -3, 0]]], [[0, [0, 0, 0]], [1, [0, 0, 60]]], []]
         chain = {"type": "Animator", "clips": [fall], "entryState": "Idle",
                  "states": [["Idle", "", ""], ["anim", "fall", ""]]}
-        children.append(node("Chains", [node("Chain", components=[chain])
-                                        for _ in range(opt["chains"])]))
+        n = opt["chains"]
+        w, h, d = grid[0] * s, grid[1] * s, grid[2] * s
+        children.append(node("Chains", [
+            node("Chain", [chain_look(i, n, w, h, d, (grid[1] - 1) * s / 2)], [chain])
+            for i in range(n)]))
     if opt.get("click") == "breakIce":
         at = len(children)
         comp["storageIce"] = ref(f"{st['path']}/{at}/1")
-        children.append(node("Ice", [node("Splinters", components=[particles()]),
-                                     node("Block", components=[{"type": "SkinnedMeshRenderer"}])]))
+        splinters = dict(particles(), color=rgba(ICE[:3]), size=0.2, speed=3)
+        block = (grid[0] * s + 0.8, grid[1] * s + 0.8, grid[2] * s + 0.8)
+        children.append(node("Ice", [node("Splinters", components=[splinters]),
+                                     part("Block", "box", block, ICE,
+                                          (0, (grid[1] - 1) * s / 2, 0), melt=True)]))
     if opt.get("tops"):
         top_paths = []
-        for count in opt["tops"]:
+        for i, count in enumerate(opt["tops"]):
             top_paths.append(ref(f"{st['path']}/{len(children)}"))
             y = (grid[1] - 0.5) * s + 0.1
-            # The see-through material comes with the shelf meshes: the prefab loader does not
-            # read material records yet, so a shelf reports its top as not faded until then.
-            children.append(node("Top", [node("Board")] + [node("Item") for _ in range(count - 1)],
-                                 [{"type": "MeshRenderer"}], position=(0, y, 0)))
+            z = 0 if i == 0 else grid[2] * s / 2
+            kids, comps = top_look(st, i, count)
+            children.append(node("Top", kids, comps, position=(0, y, z)))
         comp["transparentTop"] = top_paths
     if st["kind"] == "stand":
         shake = ["shake", False, [], [[0, [0, 0, 0]], [0.15, [0, 0, 6]], [0.3, [0, 0, -6]],
                                       [0.45, [0, 0, 0]]], []]
-        children.append(node("Rack", components=[{
+        children.append(node("Rack", rack_look(st), [{
             "type": "Animator", "clips": [shake], "entryState": "Idle",
             "states": [["Idle", "", ""], ["Shake", "shake", "Idle"]],
             "transitions": [["", "Shake", "Shake"]]}]))
     if st["kind"] == "hanger":
         comp["hangerHeight"] = opt["height"]
+    children.append(storage_look(st, colour))
     p = st["pose_in"].p
     return node(f"{st['kind']} {st['path'][2:]}", children, [comp], position=p,
                 scale=(st["k_in"],) * 3)
@@ -384,11 +615,23 @@ def closet_prefab(number, closet, basket_numbers):
     for i, st in enumerate(storages):
         pts = [st["pose_out"].world(c) for c in grid_box(st["grid"], st["s"])]
         st["cam"] = fit_camera(pts, CAMERA_PITCH[st["kind"]], STORAGE_WINDOW)
+    # Both doors swing the same way (to -135 degrees about y), so both hinge on the right, as on
+    # a fridge with its freezer on top: the freezer door over the top row, the fridge door below.
+    colour = CLOSET_COLOURS[number]
+    top_row = storages[-len(closet["rows"][-1]):]
+    split = min(st["pose_in"].p[1] - st["s"] * st["k_in"] / 2 for st in top_row) - GAP / 2
+    outer = (lo[0] - 0.3, lo[1] - 0.3, hi[0] + 0.3, hi[1] + 0.3)
+    freezer_bottom = split if closet["fridge"] else outer[1]
+    fridge_top = split if closet["freezer"] else outer[3]
+    hinge = lambda y: (outer[2], y, zs[0] - 0.05)
+    smoke = dict(particles(), color=[0.9, 0.95, 1, 0.8], size=0.6, speed=1.5)
     doors = node("Doors", [
-        node("FreezerDoor", position=(lo[0], hi[1], zs[0])),
-        node("FridgeDoor", position=(hi[0], hi[1], zs[0])),
-        node("Smoke", [node("Smoke L", components=[particles()]),
-                       node("Smoke R", components=[particles()])]),
+        node("FreezerDoor", door_look(outer[2] - outer[0], outer[3] - freezer_bottom, colour, True)
+             if closet["freezer"] else [], position=hinge(outer[3])),
+        node("FridgeDoor", door_look(outer[2] - outer[0], fridge_top - outer[1], colour, False)
+             if closet["fridge"] else [], position=hinge(fridge_top)),
+        node("Smoke", [node("Smoke L", components=[smoke], position=(0, split, zs[0] - 0.5)),
+                       node("Smoke R", components=[smoke], position=(0, lo[1], zs[0] - 0.5))]),
     ])
     cameras = node("Cameras", [
         node("ClosetBounds", [node("LowerLeft", position=(lo[0], lo[1], 0.0)),
@@ -397,21 +640,99 @@ def closet_prefab(number, closet, basket_numbers):
         node("StorageViews", [vcam(f"View {i}", st["cam"], 0) for i, st in enumerate(storages)]),
         vcam("StartView", start_cam, 1),
     ])
-    prefabs = [storage_prefab(st, closet_cam, f"1/1/{i}") for i, st in enumerate(storages)]
+    prefabs = [storage_prefab(st, closet_cam, f"1/1/{i}", colour) for i, st in enumerate(storages)]
+    floors = sorted({round(st["pose_in"].p[1] - st["s"] * st["k_in"] / 2, 4) for st in storages})
     info = {"type": "ClosetInformation", "basketsToSpawn": basket_numbers,
             "Freezer": closet["freezer"], "Fridge": closet["fridge"]}
-    return node(f"Closet {number}", [doors, cameras, node("Storages", prefabs)], [info])
+    return node(f"Closet {number}", [doors, cameras, node("Storages", prefabs),
+                                     body_look(outer, zs, floors, colour)], [info])
 
 
-def basket_prefab(btype, size, count, height):
-    arrow = node("ArrowHint", [node("Arrow", active=False, position=(-0.05, 0, 0),
-                                    rotation=(0, 20, -90))])
-    items = [node("Item", position=(0, 0.004 * i, 0), scale=(0.01, 0.01, 0.01))
-             for i in range(count)]
+def door_look(width, height, colour, freezer):
+    """A door hanging from its hinge at its top right corner, handle on the left."""
+    handle = min(1.8, height * 0.45)
+    handle_y = -height + 0.4 + handle / 2 if freezer else -0.4 - handle / 2
+    parts = [part("Panel", "roundedBox", (width, height - 0.05, 0.35),
+                  tuple(min(1, c * 1.06) for c in colour), (-width / 2, -height / 2, -0.18)),
+             part("Handle", "capsule", (0.2, handle, 0.2), WHITE, (-width + 0.6, handle_y, -0.55)),
+             part("Foot", "box", (0.12, 0.1, 0.25), WHITE, (-width + 0.6, handle_y, -0.4))]
+    if not freezer:  # a few fridge magnets
+        for i, (x, y, c) in enumerate([(0.3, 0.25, 0), (0.55, 0.3, 2), (0.42, 0.45, 4)]):
+            parts.append(part("Magnet", "roundedBox", (0.6, 0.6, 0.12), ITEM_COLOURS[c],
+                              (-width * x, -height * y, -0.4)))
+    return parts
+
+
+def body_look(outer, zs, floors, colour):
+    """The cabinet around the storages: sides, top, plinth, the back, and a glass shelf under
+    each row (see-through, so it never hides a storage from its camera)."""
+    x0, y0, x1, y1 = outer
+    w, h = x1 - x0, y1 - y0
+    back = zs[1] + 0.7
+    depth = back - zs[0] + 0.1
+    zc = (back + zs[0]) / 2
+    parts = [part("Back", "box", (w, h, 0.2), INTERIOR, ((x0 + x1) / 2, (y0 + y1) / 2, back)),
+             part("Left", "box", (0.3, h, depth), colour, (x0 + 0.15, (y0 + y1) / 2, zc)),
+             part("Right", "box", (0.3, h, depth), colour, (x1 - 0.15, (y0 + y1) / 2, zc)),
+             part("Top", "roundedBox", (w + 0.2, 0.4, depth + 0.2), colour,
+                  ((x0 + x1) / 2, y1 - 0.1, zc)),
+             part("Bottom", "box", (w, 0.3, depth), colour, ((x0 + x1) / 2, y0 + 0.15, zc))]
+    for x in (x0 + 0.6, x1 - 0.6):
+        parts.append(part("Foot", "cylinder", (0.5, 0.4, 0.5), WOOD_DARK, (x, y0 - 0.2, zs[0] + 0.5),
+                          segments=12))
+    for y in floors:
+        parts.append(part("Glass", "box", (w - 0.6, 0.08, depth - 0.3), GLASS,
+                          ((x0 + x1) / 2, y - 0.25, zc)))
+    return node("Body", parts)
+
+
+BASKET_COLOURS = {"place": WOOD, "hang": (0.8, 0.72, 0.95), "stand": (0.6, 0.85, 0.72),
+                  "eggs": (0.96, 0.86, 0.6), "iceCream": (0.7, 0.86, 1.0)}
+
+
+def item_extent(btype, size, height):
+    """Lowest and highest point and the widest side of an item, in cells."""
+    if btype == "hang":
+        return HOOK_Y - 0.2 - (0.55 + 0.4 * height), HOOK_Y + 0.1, 0.8
+    if btype == "eggs":
+        return -0.5, 0.25, 0.55
+    if btype == "iceCream":
+        return -0.5, 0.1, 1.9
+    if btype == "stand":
+        return -0.5, 0.05, 0.86
+    return -0.5, size[1] - 0.62, max(size[0], size[2]) - 0.2
+
+
+def basket_prefab(btype, size, count, height, colour):
+    """A basket: its body on the root, the round sticker (child 0, spun when the basket is
+    picked) holding the hint arrow, and the stack of items, each a small copy of the item."""
+    arrow = part("Arrow", "cone", (0.03, 0.04, 0.03), (1.0, 0.55, 0.2), segments=12,
+                 children=[part("Shaft", "cylinder", (0.012, 0.04, 0.012), (1.0, 0.55, 0.2),
+                                (0, -0.038, 0), segments=8)])
+    arrow["active"] = False
+    arrow["position"], arrow["rotation"] = r4((-0.05, 0, 0)), r4((0, 20, -90))
+    disc = part("Disc", "cylinder", (0.028, 0.003, 0.028), WHITE, rotation=(90, 0, 0), children=[
+        part("Colour", "cylinder", (0.02, 0.0034, 0.02), colour, segments=16),
+        part("Dot", "sphere", (0.006, 0.006, 0.006), WHITE, (0.005, -0.002, 0), segments=8)],
+        segments=20)
+    sticker = node("ArrowHint", [arrow, disc], position=(0, 0.004, -0.029), rotation=(0, 0, -90))
+    low, high, wide = item_extent(btype, size, height)
+    cell = CELL_EDGE[btype] / ITEM_SCALE
+    k = 0.032 / (max(high - low, wide, size[2] - 0.2 if btype == "place" else 0) * cell)
+    items = []
+    for i in range(count):
+        # A loose heap: each item a little beside and above the one under it.
+        x, z = ((i % 3) - 1) * 0.007, ((i // 3) % 2) * 0.006 - 0.003
+        y = -0.012 - low * cell * k + 0.003 * i
+        items.append(node("Item", [item_look(btype, size, height, colour)], position=(x, y, z),
+                          rotation=(-90, 0, (i * 37) % 50 - 25), scale=(k, k, k)))
     comp = {"type": "Basket", "itemType": STORAGE_TYPE[btype], "itemSize": list(size),
             "hangerHeight": height, "itemCount": count}
-    return node(f"Basket {btype} {size[0]}x{size[1]}x{size[2]}", [arrow] + items,
-                [comp, {"type": "BoxCollider", "center": [0, 0.02, 0], "size": [0.06, 0.05, 0.06]}])
+    body = [{"type": "PrimitiveMesh", "shape": "roundedBox", "size": [0.07, 0.034, 0.054]},
+            {"type": "MeshRenderer", "materials": [[rgba(BASKET_COLOURS[btype]), False, None]]}]
+    return node(f"Basket {btype} {size[0]}x{size[1]}x{size[2]}", [sticker] + items,
+                [comp, {"type": "BoxCollider", "center": [0, 0.01, 0], "size": [0.072, 0.06, 0.06]}]
+                + body)
 
 
 def cell_prefab(name, edge):
@@ -435,7 +756,7 @@ def main():
         numbers = [baskets.setdefault(b, len(baskets) + 1) for b in closet["baskets"]]
         write(root, f"_Fridges/{number}", closet_prefab(number, closet, numbers))
     for b, n in baskets.items():
-        write(root, f"_Baskets/{n}", basket_prefab(*b))
+        write(root, f"_Baskets/{n}", basket_prefab(*b, ITEM_COLOURS[(n * 3) % len(ITEM_COLOURS)]))
     for name, edge in CELL_MODELS.items():
         write(root, name, cell_prefab(name.split("/")[-1], edge))
 

@@ -1,0 +1,132 @@
+// The shipped closets and baskets as the player sees them: every visible part has a mesh and a
+// material once live, nothing visible catches rays meant for the unit cells or the baskets, the
+// shelf tops can fade and the ice block can melt.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <string>
+
+#include "engine/media/mesh_renderer.h"
+#include "engine/media/primitive_mesh.h"
+#include "engine/node.h"
+#include "engine/physics.h"
+#include "engine/prefab.h"
+#include "engine/resources.h"
+#include "feedback/shelf_storage.h"
+#include "game/closet_information.h"
+#include "game/game_types.h"
+#include "game/storage.h"
+#include "tests/log_capture.h"
+#include "tests/probe.h"
+
+namespace {
+
+struct ContentRoot {
+  ContentRoot() {
+    eng::Resources::setContentRoot(CLOSET_SOURCE_DIR "/content");
+    eng::Resources::clearContentErrors();
+  }
+  ~ContentRoot() { eng::Resources::setContentRoot("content"); }
+};
+
+void forEachNode(eng::Node& n, const std::function<void(eng::Node&)>& visit) {
+  visit(n);
+  for (const auto& child : n.children()) forEachNode(*child, visit);
+}
+
+/// Counts the visible parts under `root` and checks each: a mesh from its PrimitiveMesh, a
+/// material to draw it with, no collider (but on `pressable`, a basket whose body is its root).
+int checkParts(eng::Node& root, const std::string& where, const eng::Node* pressable = nullptr) {
+  int parts = 0;
+  forEachNode(root, [&](eng::Node& n) {
+    if (!n.getComponent<eng::PrimitiveMesh>()) return;
+    ++parts;
+    SCOPED_TRACE(where + ": " + n.name);
+    if (&n != pressable) {
+      EXPECT_EQ(n.getComponent<eng::BoxCollider>(), nullptr) << "a visual with a collider";
+    }
+    if (!n.activeInHierarchy()) return;  // built when first shown
+    const auto* filter = n.getComponent<eng::MeshFilter>();
+    ASSERT_NE(filter, nullptr);
+    ASSERT_NE(filter->mesh, nullptr);
+    const auto* renderer = n.getComponent<eng::MeshRenderer>();
+    const auto* skinned = n.getComponent<eng::SkinnedMeshRenderer>();
+    ASSERT_TRUE(renderer || skinned) << "a mesh nothing draws";
+    EXPECT_FALSE((renderer ? renderer->materials : skinned->materials).empty());
+  });
+  return parts;
+}
+
+}  // namespace
+
+TEST(ContentLook, ClosetsAreBuiltOfDrawnPartsThatLeaveTheGameAlone) {
+  ContentRoot root;
+  EngineFixture f;
+  registerGameTypes();
+  LogCapture log;
+  for (int number = 1; number <= 6; ++number) {
+    const std::string path = "_Fridges/" + std::to_string(number);
+    SCOPED_TRACE(path);
+    auto prefab = eng::Resources::Load<eng::Prefab>(path);
+    ASSERT_NE(prefab, nullptr);
+    eng::Node* closet = f.engine.instantiate(prefab->root());
+    EXPECT_GT(checkParts(*closet, path), 30) << "a closet of bare markers";
+
+    // A door the closet opens has something to swing; a closet without it shows none.
+    const auto* info = closet->getComponent<ClosetInformation>();
+    EXPECT_EQ(closet->findPath("0/0")->childCount() > 0, info->Freezer) << "freezer door";
+    EXPECT_EQ(closet->findPath("0/1")->childCount() > 0, info->Fridge) << "fridge door";
+    for (const auto& storageNode : closet->child(2)->children()) {
+      auto* s = storageNode->getComponent<Storage>();
+      if (s->storageIce) {
+        ASSERT_NE(s->storageIce->mesh, nullptr) << storageNode->name << ": ice without a mesh";
+        EXPECT_EQ(s->storageIce->mesh->blendShapeCount(), 1);
+        s->storageIce->setBlendShapeWeight(0, 35);
+        EXPECT_EQ(s->storageIce->blendShapeWeight(0), 35);
+      }
+      if (auto* shelf = dynamic_cast<ShelfStorage*>(s); shelf && !shelf->transparentTop.empty()) {
+        auto* top = shelf->transparentTop[0]->getComponent<eng::MeshRenderer>();
+        ASSERT_NE(top, nullptr);
+        ASSERT_NE(top->materialFor(0), nullptr);
+        EXPECT_TRUE(top->materialFor(0)->transparent) << storageNode->name;
+        EXPECT_NE(shelf->transparentTop[0]->getComponent<eng::MeshFilter>(), nullptr);
+      }
+    }
+    f.engine.destroy(closet);
+    f.frames(1);
+  }
+  EXPECT_TRUE(log.of(eng::LogLevel::Warn).empty()) << log.of(eng::LogLevel::Warn).front();
+  EXPECT_TRUE(log.of(eng::LogLevel::Error).empty()) << log.of(eng::LogLevel::Error).front();
+}
+
+TEST(ContentLook, BasketsShowABodyAStickerAndTheirItems) {
+  ContentRoot root;
+  EngineFixture f;
+  registerGameTypes();
+  for (int number = 1;; ++number) {
+    const std::string path = "_Baskets/" + std::to_string(number);
+    if (!std::filesystem::exists(CLOSET_SOURCE_DIR "/content/" + path + ".json")) {
+      EXPECT_GT(number, 1) << "no baskets";
+      break;
+    }
+    SCOPED_TRACE(path);
+    auto prefab = eng::Resources::Load<eng::Prefab>(path);
+    ASSERT_NE(prefab, nullptr);
+    eng::Node* basket = f.engine.instantiate(prefab->root());
+    checkParts(*basket, path, basket);
+    EXPECT_NE(basket->getComponent<eng::MeshFilter>(), nullptr) << "the basket's body";
+    EXPECT_NE(basket->child(0)->child(0)->getComponent<eng::PrimitiveMesh>(), nullptr)
+        << "the hint arrow";
+    for (int i = 1; i < basket->childCount(); ++i) {
+      int parts = 0;
+      forEachNode(*basket->child(i), [&](eng::Node& n) {
+        parts += n.getComponent<eng::PrimitiveMesh>() != nullptr;
+      });
+      EXPECT_GT(parts, 0) << "item " << i << " is invisible";
+    }
+    f.engine.destroy(basket);
+    f.frames(1);
+  }
+}
