@@ -1,0 +1,24 @@
+#pragma once
+// Draws the scene of the running engine into the current GL ES 3.0 context.
+#include <memory>
+#include <string>
+#include "engine/math.h"
+namespace eng { class Engine; struct RgbaImage; }
+namespace sdl {
+class GlRenderer {
+ public:
+  GlRenderer();
+  ~GlRenderer();
+  /// Compiles shaders and loads the UI font (DejaVu Sans, found at run time); false with a
+  /// message when the context cannot draw. Call with the context current.
+  bool init(std::string* error);
+  /// One frame: 3D scene through the engine's main camera, then the camera-canvas UI, then
+  /// the overlay UI. `drawableSize` is in pixels (may differ from the window size on high DPI).
+  void render(eng::Engine& engine, eng::IVec2 drawableSize);
+  /// The last rendered frame, top row first, RGBA8 (for screenshots).
+  bool readPixels(eng::IVec2 drawableSize, eng::RgbaImage& out);
+ private:
+  struct Impl;
+  std::unique_ptr<Impl> impl_;
+};
+}  // namespace sdl
