@@ -62,7 +62,8 @@ bool WindowGame::start() {
     std::fprintf(stderr, "closet: cannot draw in the window: %s\n", error.c_str());
     return false;
   }
-  session_ = GameSession::boot({options_.dataFolder, options_.contentFolder, options_.closet, options_.ads}, &error);
+  session_ = GameSession::boot(
+      {options_.dataFolder, options_.contentFolder, options_.closet, options_.ads}, &error);
   if (!session_) {
     std::fprintf(stderr, "closet: %s\n", error.c_str());
     return false;

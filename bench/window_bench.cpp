@@ -78,7 +78,8 @@ void BM_WindowColdStartToFirstFrame(benchmark::State& state) {
   for (auto _ : state) {
     TempFolder folder;
     const int status = waitGame(startGame(display, folder, "frames 1\n"));
-    const double ms = firstNumberAfter(readFile(folder.path() / "stderr.txt"), "first frame shown ");
+    const double ms =
+        firstNumberAfter(readFile(folder.path() / "stderr.txt"), "first frame shown ");
     if (status != 0 || ms < 0) {
       state.SkipWithError("the game did not show a frame");
       break;
@@ -86,7 +87,10 @@ void BM_WindowColdStartToFirstFrame(benchmark::State& state) {
     state.SetIterationTime(ms / 1000);
   }
 }
-BENCHMARK(BM_WindowColdStartToFirstFrame)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WindowColdStartToFirstFrame)
+    ->UseManualTime()
+    ->Iterations(5)
+    ->Unit(benchmark::kMillisecond);
 
 void BM_WindowResidentMemoryAfterAMinute(benchmark::State& state) {
   XvfbDisplay display;
@@ -134,9 +138,10 @@ void BM_RenderedFrameCpu1080x1920(benchmark::State& state) {
   auto window = sdl::Window::open({"Tidy Closet", {1080, 1920}, true}, &error);
   sdl::GlRenderer renderer;
   TempFolder folder;
-  auto session = window && renderer.init(&error)
-                     ? GameSession::boot({folder.path(), CLOSET_SOURCE_DIR "/content", 1, {}}, &error)
-                     : nullptr;
+  auto session =
+      window && renderer.init(&error)
+          ? GameSession::boot({folder.path(), CLOSET_SOURCE_DIR "/content", 1, {}}, &error)
+          : nullptr;
   if (!session) {
     state.SkipWithError(error.c_str());
     return;
@@ -157,6 +162,9 @@ void BM_RenderedFrameCpu1080x1920(benchmark::State& state) {
   state.counters["cpu_ms_per_frame"] = 1000 * cpu / static_cast<double>(state.iterations());
   session.reset();
 }
-BENCHMARK(BM_RenderedFrameCpu1080x1920)->UseManualTime()->Iterations(300)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RenderedFrameCpu1080x1920)
+    ->UseManualTime()
+    ->Iterations(300)
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace

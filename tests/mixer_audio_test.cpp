@@ -40,7 +40,8 @@ class MixerAudio : public ::testing::Test, public EngineFixture {
 
   static eng::VoiceRequest request(double seconds, bool loop = false, double delay = 0) {
     // 8 kHz mono: the backend has to convert it to the device's format.
-    eng::VoiceRequest r{eng::AudioClip::silence(seconds, 8000, "test/clip"), 1.0f, loop, delay, "probe"};
+    eng::VoiceRequest r{eng::AudioClip::silence(seconds, 8000, "test/clip"), 1.0f, loop, delay,
+                        "probe"};
     return r;
   }
 

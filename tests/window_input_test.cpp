@@ -1,13 +1,14 @@
 // The window's input on a virtual display: SDL events pushed into a real window come out as
 // engine pointer events in bottom-left pixels, after what the script queued, with focus.
 
+#include "platform/sdl/window_input.h"
+
 #include <SDL.h>
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
 #include "platform/headless/scripted_input.h"
 #include "platform/sdl/window.h"
-#include "platform/sdl/window_input.h"
 #include "tests/xvfb_display.h"
 
 namespace {
@@ -92,7 +93,8 @@ TEST_F(WindowInputTest, LeftMouseButtonIsThePointerWithYFromTheBottom) {
   push(mouseButton(SDL_MOUSEBUTTONDOWN, 1, 1, SDL_BUTTON_RIGHT));  // not the pointer
   push(mouseButton(SDL_MOUSEBUTTONUP, 110, 950));
   push(mouseButton(SDL_MOUSEBUTTONUP, 120, 950));  // no press to end
-  expectEvents(frame(), {{Pointer::Down, {5, 5}}, {Pointer::Down, {100, 760}}, {Pointer::Up, {110, 10}}});
+  expectEvents(frame(),
+               {{Pointer::Down, {5, 5}}, {Pointer::Down, {100, 760}}, {Pointer::Up, {110, 10}}});
   EXPECT_TRUE(frame().pointer.empty()) << "a frame's events are handed over once";
 }
 
@@ -104,7 +106,8 @@ TEST_F(WindowInputTest, FirstFingerIsThePointerAndTouchMiceAreIgnored) {
   push(finger(SDL_FINGERMOTION, 7, 0.5f, 0.5f));
   push(finger(SDL_FINGERUP, 8, 0.8f, 0.8f));
   push(finger(SDL_FINGERUP, 7, 0.5f, 1.0f));
-  expectEvents(frame(), {{Pointer::Down, {135, 720}}, {Pointer::Move, {270, 480}}, {Pointer::Up, {270, 0}}});
+  expectEvents(frame(),
+               {{Pointer::Down, {135, 720}}, {Pointer::Move, {270, 480}}, {Pointer::Up, {270, 0}}});
   push(finger(SDL_FINGERDOWN, 8, 0, 0));  // once lifted, the next finger takes over
   expectEvents(frame(), {{Pointer::Down, {0, 960}}});
 }

@@ -49,11 +49,10 @@ class WindowRun : public ::testing::Test {
   RunResult run(const std::string& script, const std::string& env = {},
                 const std::string& extra = {}) const {
     std::ofstream(file("script.txt"), std::ios::binary | std::ios::trunc) << script;
-    const std::string cmd = "env -u WAYLAND_DISPLAY DISPLAY=" + display_.name() + " " + env +
-                            " timeout 120 '" + CLOSET_BINARY + "' --data '" +
-                            file("data").string() + "' --closet 1 --replay '" +
-                            file("script.txt").string() + "' " + extra + " 2>'" +
-                            file("stderr.txt").string() + "'";
+    const std::string cmd =
+        "env -u WAYLAND_DISPLAY DISPLAY=" + display_.name() + " " + env + " timeout 120 '" +
+        CLOSET_BINARY + "' --data '" + file("data").string() + "' --closet 1 --replay '" +
+        file("script.txt").string() + "' " + extra + " 2>'" + file("stderr.txt").string() + "'";
     const int raw = std::system(cmd.c_str());
     return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, readFile(file("stderr.txt"))};
   }
@@ -117,15 +116,17 @@ TEST_F(WindowRun, ClickInTheRealWindowOpensTheCloset) {
   const std::string window = shell(env + "xdotool search --name 'Tidy Closet' | head -n1");
   EXPECT_FALSE(window.empty()) << "no window named Tidy Closet";
   // Window coordinates have their origin top-left; the game's screen bottom-left.
-  const std::string click = env + "xdotool mousemove --window " + window.substr(0, window.find('\n')) +
-                            " " + std::to_string(static_cast<int>(p.x)) + " " +
+  const std::string click = env + "xdotool mousemove --window " +
+                            window.substr(0, window.find('\n')) + " " +
+                            std::to_string(static_cast<int>(p.x)) + " " +
                             std::to_string(static_cast<int>(960 - p.y)) + " click 1";
   EXPECT_EQ(std::system(click.c_str()), 0) << click;
   game.join();
   const std::string before = readFile(file("before.json"));
   const std::string after = readFile(file("after.json"));
   EXPECT_NE(before.find("\"isClosetOpen\": false"), std::string::npos) << before.substr(0, 2000);
-  EXPECT_NE(after.find("\"isClosetOpen\": true"), std::string::npos) << readFile(file("stderr.txt"));
+  EXPECT_NE(after.find("\"isClosetOpen\": true"), std::string::npos)
+      << readFile(file("stderr.txt"));
 }
 
 TEST_F(WindowRun, NoDisplayStopsWithStatus2AndPointsAtHeadless) {
@@ -144,8 +145,9 @@ TEST_F(WindowRun, NoDisplayStopsWithStatus2AndPointsAtHeadless) {
 }
 
 TEST_F(WindowRun, NoAudioDevicePlaysSilentlyAndSaysSoOnce) {
-  const RunResult r = run("wait 1\ntap @closet\nwait 1.5\ndump " + file("dump.json").string() + "\n",
-                          "SDL_AUDIODRIVER=no-such-driver");
+  const RunResult r =
+      run("wait 1\ntap @closet\nwait 1.5\ndump " + file("dump.json").string() + "\n",
+          "SDL_AUDIODRIVER=no-such-driver");
   EXPECT_EQ(r.status, 0) << r.err;
   EXPECT_EQ(count(r.err, "no audio device: playing without sound ("), 1) << r.err;
   // The silent backend still keeps time and records: the closet's sounds are in the dump.

@@ -42,7 +42,8 @@ struct MixerAudioBackend::Chunk {
   }
 };
 
-std::unique_ptr<MixerAudioBackend> MixerAudioBackend::open(eng::AudioBackend* recorder, std::string* why) {
+std::unique_ptr<MixerAudioBackend> MixerAudioBackend::open(eng::AudioBackend* recorder,
+                                                           std::string* why) {
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
     if (why) *why = SDL_GetError();
     return nullptr;
@@ -77,8 +78,8 @@ Mix_Chunk* MixerAudioBackend::chunkFor(const eng::AssetRef<eng::AudioClip>& clip
   Uint16 format = 0;
   Mix_QuerySpec(&rate, &format, &channels);
   SDL_AudioCVT cvt;
-  if (SDL_BuildAudioCVT(&cvt, AUDIO_S16SYS, static_cast<Uint8>(clip->channels()), clip->sampleRate(),
-                        format, static_cast<Uint8>(channels), rate) < 0)
+  if (SDL_BuildAudioCVT(&cvt, AUDIO_S16SYS, static_cast<Uint8>(clip->channels()),
+                        clip->sampleRate(), format, static_cast<Uint8>(channels), rate) < 0)
     return nullptr;
   auto made = std::make_unique<Chunk>();
   made->clip = clip;

@@ -42,10 +42,10 @@ class MixerAudioBackend : public eng::AudioBackend {
     eng::AssetRef<eng::AudioClip> clip;
     float volume;
     bool loop;
-    double startsAt;       ///< engine real seconds
-    int channel = -1;      ///< -1 while waiting out its delay
-    bool failed = false;   ///< its clip could not be played when its delay was over
-    unsigned finishes = 0; ///< the channel's finish count when this voice began on it
+    double startsAt;        ///< engine real seconds
+    int channel = -1;       ///< -1 while waiting out its delay
+    bool failed = false;    ///< its clip could not be played when its delay was over
+    unsigned finishes = 0;  ///< the channel's finish count when this voice began on it
     eng::VoiceId recorded = 0;
   };
   struct Chunk;

@@ -42,7 +42,8 @@ void WindowInput::take(const SDL_Event& e) {
       const bool down = e.type == SDL_MOUSEBUTTONDOWN;
       if (down == mouseHeld_) break;  // a release after the press went to another window
       mouseHeld_ = down;
-      next_.pointer.push_back({down ? Pointer::Down : Pointer::Up, fromWindow(e.button.x, e.button.y)});
+      next_.pointer.push_back(
+          {down ? Pointer::Down : Pointer::Up, fromWindow(e.button.x, e.button.y)});
       break;
     }
     case SDL_MOUSEMOTION:

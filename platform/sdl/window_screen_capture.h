@@ -11,7 +11,8 @@ class Window;
 class WindowScreenCapture : public eng::ScreenCapture {
  public:
   /// Both outlive the capture.
-  WindowScreenCapture(const Window& window, GlRenderer& renderer) : window_(window), renderer_(renderer) {}
+  WindowScreenCapture(const Window& window, GlRenderer& renderer)
+      : window_(window), renderer_(renderer) {}
   bool capture(eng::RgbaImage& out) override;
 
  private:
