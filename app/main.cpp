@@ -1,5 +1,5 @@
-// closet: the game. With --headless it runs with no window, plays a replay script and writes
-// the game's state.
+// closet: the game. It opens a window and plays; with --replay it plays a script there first.
+// With --headless it runs with no window, plays a replay script and writes the game's state.
 
 #include <cstdio>
 #include <fstream>
@@ -10,38 +10,37 @@
 #include "app/options.h"
 #include "app/replay_runner.h"
 #include "app/replay_script.h"
+#include "app/window_front_end.h"
 
 namespace {
 
 constexpr int kBadInput = 2;
 
-int runHeadless(const Options& o) {
-  if (o.replay.empty()) {
-    std::fprintf(stderr, "closet: --headless needs --replay FILE\n%s\n", kUsage);
-    return kBadInput;
-  }
+/// The script named by --replay; nothing (after a message) when it cannot be read or parsed.
+std::optional<std::vector<replay::Command>> loadScript(const Options& o) {
   std::ifstream in(o.replay, std::ios::binary);
   if (!in) {
     std::fprintf(stderr, "closet: cannot read the replay script %s\n", o.replay.c_str());
-    return kBadInput;
+    return std::nullopt;
   }
   std::stringstream text;
   text << in.rdbuf();
-
   std::string error;
   registerLevelTargets();
   auto commands = replay::parse(text.str(), o.replay.string(), &error);
-  if (!commands) {
-    std::fprintf(stderr, "closet: %s\n", error.c_str());
-    return kBadInput;
-  }
+  if (!commands) std::fprintf(stderr, "closet: %s\n", error.c_str());
+  return commands;
+}
+
+int runHeadless(const Options& o, const std::vector<replay::Command>& commands) {
+  std::string error;
   auto session = GameSession::boot({o.dataFolder, o.contentFolder, o.closet, o.ads}, &error);
   if (!session) {
     std::fprintf(stderr, "closet: %s\n", error.c_str());
     return kBadInput;
   }
   replay::Runner runner(*session);
-  if (!runner.run(*commands, o.replay.string(), &error)) {
+  if (!runner.run(commands, o.replay.string(), &error)) {
     std::fprintf(stderr, "closet: %s\n", error.c_str());
     return kBadInput;
   }
@@ -61,9 +60,15 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "closet: %s\n", error.c_str());
     return kBadInput;
   }
-  if (!options->headless) {
-    std::fprintf(stderr, "closet: this build has no window yet; run it with --headless --replay FILE\n");
+  if (options->headless && options->replay.empty()) {
+    std::fprintf(stderr, "closet: --headless needs --replay FILE\n%s\n", kUsage);
     return kBadInput;
   }
-  return runHeadless(*options);
+  std::optional<std::vector<replay::Command>> script;
+  if (!options->replay.empty()) {
+    script = loadScript(*options);
+    if (!script) return kBadInput;
+  }
+  if (options->headless) return runHeadless(*options, *script);
+  return runInWindow(*options, script ? &*script : nullptr);
 }

@@ -4,7 +4,7 @@
 #include <cstring>
 
 const char* const kUsage =
-    "usage: closet [--headless] [--data DIR] [--content DIR] [--closet N] [--ads POLICY] [--replay FILE] [--dump FILE]";
+    "usage: closet [--headless] [--data DIR] [--content DIR] [--closet N] [--ads POLICY] [--replay FILE] [--dump FILE] [--stay] [--report]";
 
 std::optional<Options> parseOptions(int argc, char** argv, std::string* error) {
   Options o;
@@ -17,6 +17,10 @@ std::optional<Options> parseOptions(int argc, char** argv, std::string* error) {
     auto nextValue = [&]() -> const char* { return i + 1 < argc ? argv[++i] : nullptr; };
     if (arg == "--headless") {
       o.headless = true;
+    } else if (arg == "--stay") {
+      o.stay = true;
+    } else if (arg == "--report") {
+      o.report = true;
     } else if (arg == "--data" || arg == "--content" || arg == "--replay" || arg == "--dump" ||
                arg == "--closet" || arg == "--ads") {
       const char* v = nextValue();

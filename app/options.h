@@ -15,6 +15,8 @@ struct Options {
   headless::AdPolicy ads;  ///< --ads: which formats the headless ad service has ready
   std::filesystem::path replay;
   std::filesystem::path dump;
+  bool stay = false;    ///< --stay: in the window, keep playing after the script has ended
+  bool report = false;  ///< --report: print start-up time, memory and CPU use (window only)
 };
 
 /// The options, or nothing with `error` saying what is wrong (the usage is appended).

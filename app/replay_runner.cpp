@@ -15,8 +15,10 @@
 
 namespace replay {
 
-Runner::Runner(GameSession& session)
-    : session_(session), engine_(session.engine()), input_(session.input()) {}
+Runner::Runner(GameSession& session, FrameStep step)
+    : session_(session), engine_(session.engine()), input_(session.input()), step_(std::move(step)) {
+  if (!step_) step_ = [this] { headless::stepFrames(engine_, 1); };
+}
 
 void Runner::tap(eng::Vec2 p) {
   input_.down(p);
@@ -41,7 +43,7 @@ bool contentFailed() { return !eng::Resources::contentErrors().empty(); }
 }  // namespace
 
 void Runner::frames(long n) {
-  for (long i = 0; i < n && !contentFailed(); ++i) headless::stepFrames(engine_, 1);
+  for (long i = 0; i < n && !contentFailed() && !engine_.quitRequested(); ++i) step_();
 }
 
 bool Runner::dump(const std::filesystem::path& file, std::string* error) {

@@ -1,8 +1,11 @@
 #pragma once
 // Plays a parsed replay script on a running game: pointer commands become scripted input,
-// waits step the engine at 60 Hz, dumps write the state.
+// waits step the engine at 60 Hz, dumps write the state. Headless, a frame is one engine step;
+// the window front end passes its own frame (events, step, draw, show) so a script runs there
+// at the same 1/60 s a frame.
 
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -20,7 +23,11 @@ namespace replay {
 
 class Runner {
  public:
-  explicit Runner(GameSession& session);
+  /// One frame of the front end; it must step the engine exactly once, by 1/60 s.
+  using FrameStep = std::function<void()>;
+
+  /// `step` empty: the headless clock.
+  explicit Runner(GameSession& session, FrameStep step = {});
 
   /// Runs every command; false with `error` naming the line when one cannot be carried out or
   /// when content errors (Resources::contentErrors) have occurred: the run stops at the frame
@@ -32,7 +39,7 @@ class Runner {
 
  private:
   bool resolve(const Point& p, eng::Vec2& out, std::string* why) const;
-  /// Steps up to `n` frames, fewer once there are content errors.
+  /// Steps up to `n` frames, fewer once there are content errors or the game has quit.
   void frames(long n);
 
   /// Down for one frame, then up for one frame, at `p`.
@@ -41,6 +48,7 @@ class Runner {
   GameSession& session_;
   eng::Engine& engine_;
   headless::ScriptedInput& input_;
+  FrameStep step_;
 };
 
 }  // namespace replay

@@ -1,0 +1,157 @@
+// Runs the real `closet` in a window on a virtual display: replays with screenshots, a click
+// from outside through xdotool, and the messages for a missing display or audio device.
+
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <thread>
+
+#include "app/game_session.h"
+#include "app/level_replay.h"
+#include "app/replay_targets.h"
+#include "engine/media/image_file.h"
+#include "platform/headless/headless_clock.h"
+#include "tests/temp_folder.h"
+#include "tests/xvfb_display.h"
+
+namespace {
+
+struct RunResult {
+  int status = -1;
+  std::string err;
+};
+
+std::string readFile(const std::filesystem::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+int count(const std::string& text, const std::string& what) {
+  int n = 0;
+  for (auto at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
+  return n;
+}
+
+class WindowRun : public ::testing::Test {
+ protected:
+  void SetUp() override { ASSERT_FALSE(display_.name().empty()) << "Xvfb did not start"; }
+
+  std::filesystem::path file(const std::string& name) const { return folder_.path() / name; }
+
+  /// Runs closet in the window on `script` with `env` ("VAR=value ..." before the command).
+  RunResult run(const std::string& script, const std::string& env = {},
+                const std::string& extra = {}) const {
+    std::ofstream(file("script.txt"), std::ios::binary | std::ios::trunc) << script;
+    const std::string cmd =
+        "env -u WAYLAND_DISPLAY DISPLAY=" + display_.name() + " " + env + " timeout 120 '" +
+        CLOSET_BINARY + "' --data '" + file("data").string() + "' --closet 1 --replay '" +
+        file("script.txt").string() + "' " + extra + " 2>'" + file("stderr.txt").string() + "'";
+    const int raw = std::system(cmd.c_str());
+    return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, readFile(file("stderr.txt"))};
+  }
+
+  XvfbDisplay display_;
+  TempFolder folder_;
+};
+
+/// Where @closet is on a screen of `size` once closet 1 is on show: the level is played
+/// headless in this process, at the window's size, and asked.
+eng::Vec2 closetPoint(eng::Vec2 size, const std::filesystem::path& data) {
+  registerLevelTargets();
+  std::string error;
+  auto session = GameSession::boot({data, CLOSET_SOURCE_DIR "/content", 1, {}}, &error);
+  EXPECT_TRUE(session) << error;
+  if (!session) return {};
+  session->engine().setScreenSize(size);
+  headless::stepFrames(session->engine(), 60);
+  auto p = replay::Targets::resolve("@closet", &error);
+  EXPECT_TRUE(p) << error;
+  return p.value_or(eng::Vec2{});
+}
+
+std::string shell(const std::string& cmd) {
+  std::string out;
+  if (FILE* p = ::popen(cmd.c_str(), "r")) {
+    char buf[256];
+    while (std::fgets(buf, sizeof buf, p)) out += buf;
+    ::pclose(p);
+  }
+  return out;
+}
+
+}  // namespace
+
+TEST_F(WindowRun, ScreenshotIsTheWindowAndTheGameEndsWithTheScript) {
+  const RunResult r = run("wait 1\nscreenshot " + file("shot.png").string() + "\n");
+  ASSERT_EQ(r.status, 0) << r.err;
+  eng::RgbaImage shot;
+  std::string error;
+  ASSERT_TRUE(eng::readImage(file("shot.png"), shot, &error)) << error;
+  EXPECT_EQ(shot.width, 540);
+  EXPECT_EQ(shot.height, 960);
+  bool anyLight = false;
+  for (size_t i = 0; i < shot.pixels.size() && !anyLight; i += 4)
+    anyLight = shot.pixels[i] | shot.pixels[i + 1] | shot.pixels[i + 2];
+  EXPECT_TRUE(anyLight) << "the screenshot is black";
+}
+
+TEST_F(WindowRun, ClickInTheRealWindowOpensTheCloset) {
+  const eng::Vec2 p = closetPoint({540, 960}, file("probe-data"));
+  // The game waits while the click comes from outside, dumping the state before and after.
+  std::thread game([&] {
+    run("wait 1.5\ndump " + file("before.json").string() + "\nwait 4\ndump " +
+        file("after.json").string() + "\n");
+  });
+  const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+  while (!std::filesystem::exists(file("before.json")) && std::chrono::steady_clock::now() < giveUp)
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  const std::string env = "DISPLAY=" + display_.name() + " ";
+  const std::string window = shell(env + "xdotool search --name 'Tidy Closet' | head -n1");
+  EXPECT_FALSE(window.empty()) << "no window named Tidy Closet";
+  // Window coordinates have their origin top-left; the game's screen bottom-left.
+  const std::string click = env + "xdotool mousemove --window " +
+                            window.substr(0, window.find('\n')) + " " +
+                            std::to_string(static_cast<int>(p.x)) + " " +
+                            std::to_string(static_cast<int>(960 - p.y)) + " click 1";
+  EXPECT_EQ(std::system(click.c_str()), 0) << click;
+  game.join();
+  const std::string before = readFile(file("before.json"));
+  const std::string after = readFile(file("after.json"));
+  EXPECT_NE(before.find("\"isClosetOpen\": false"), std::string::npos) << before.substr(0, 2000);
+  EXPECT_NE(after.find("\"isClosetOpen\": true"), std::string::npos)
+      << readFile(file("stderr.txt"));
+}
+
+TEST_F(WindowRun, NoDisplayStopsWithStatus2AndPointsAtHeadless) {
+  for (const char* display : {"", ":9999", "not-a-display"}) {
+    SCOPED_TRACE(std::string("DISPLAY=") + display);
+    const std::string cmd = std::string("env -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER DISPLAY=") +
+                            display + " timeout 60 '" + CLOSET_BINARY + "' --data '" +
+                            file("data").string() + "' 2>'" + file("stderr.txt").string() + "'";
+    const int raw = std::system(cmd.c_str());
+    ASSERT_TRUE(WIFEXITED(raw));
+    EXPECT_EQ(WEXITSTATUS(raw), 2);
+    const std::string err = readFile(file("stderr.txt"));
+    EXPECT_NE(err.find("display"), std::string::npos) << err;
+    EXPECT_NE(err.find("--headless"), std::string::npos) << err;
+  }
+}
+
+TEST_F(WindowRun, NoAudioDevicePlaysSilentlyAndSaysSoOnce) {
+  const RunResult r =
+      run("wait 1\ntap @closet\nwait 1.5\ndump " + file("dump.json").string() + "\n",
+          "SDL_AUDIODRIVER=no-such-driver");
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(count(r.err, "no audio device: playing without sound ("), 1) << r.err;
+  // The silent backend still keeps time and records: the closet's sounds are in the dump.
+  const std::string dump = readFile(file("dump.json"));
+  EXPECT_NE(dump.find("sounds/doorsOpen"), std::string::npos) << dump.substr(0, 3000);
+  EXPECT_NE(dump.find("\"isClosetOpen\": true"), std::string::npos);
+}
