@@ -1,5 +1,6 @@
 #include "app/window_front_end.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 
@@ -9,6 +10,8 @@
 #include "engine/audio_backend.h"
 #include "engine/screen_capture.h"
 #include "platform/sdl/frame_clock.h"
+#include "app/stillness.h"
+#include "engine/scheduler.h"
 #include "platform/sdl/gl_renderer.h"
 #include "platform/sdl/mixer_audio_backend.h"
 #include "platform/sdl/window.h"
@@ -20,6 +23,12 @@ namespace {
 constexpr int kBadInput = 2;
 /// How long a hidden window sleeps waiting for events before the game takes another step.
 constexpr int kHiddenWaitMs = 100;
+/// A still scene is drawn this often; any input wakes the loop at once.
+constexpr int kStillWaitMs = 250;
+/// How long the scene must have been still before the loop slows down.
+constexpr double kStillAfterSeconds = 0.5;
+/// An unchanged still scene is drawn again after this long all the same.
+constexpr double kRedrawStillSeconds = 5;
 
 /// Everything the window front end owns, in the order it must be torn down (last first).
 class WindowGame {
@@ -43,6 +52,11 @@ class WindowGame {
   std::unique_ptr<GameSession> session_;
   std::unique_ptr<sdl::WindowInput> input_;
   sdl::FrameClock clock_;
+  double stillSince_ = -1;  ///< real time the scene became still; below 0 while it moves
+  std::uint64_t drawnActivity_ = 0;  ///< the scheduler's activity when the frame was last drawn
+  bool drawnStill_ = false;          ///< the last frame drawn showed the scene still
+  eng::IVec2 drawnSize_{0};
+  double drawnAt_ = -1;
   double wallAtFirstFrame_ = -1;
   double cpuAtFirstFrame_ = 0;
 };
@@ -88,13 +102,22 @@ bool WindowGame::start() {
 
 void WindowGame::frame(bool fixedStep) {
   const bool hidden = window_->isHidden();
+  eng::Engine& engine = session_->engine();
+  const double now = engine.time().realTime;
+  const bool still = !fixedStep && sceneIsStill(engine);
+  if (!still) stillSince_ = -1;
+  if (still && stillSince_ < 0) stillSince_ = now;
+  const bool quiet = still && now - stillSince_ >= kStillAfterSeconds;
   if (hidden && !fixedStep) {
     input_->waitForEvents(kHiddenWaitMs);
+  } else if (quiet) {
+    // Sleep until the next sequence step is due (at most kStillWaitMs), or until input.
+    const double due = engine.scheduler().secondsUntilNextDue() * 1000.0;
+    input_->waitForEvents(static_cast<int>(std::clamp(due, 1.0, static_cast<double>(kStillWaitMs))));
   } else {
     input_->pump();
   }
   const float seconds = clock_.tick();
-  eng::Engine& engine = session_->engine();
   const eng::IVec2 drawable = window_->drawableSize();
   engine.setScreenSize(eng::Vec2(drawable));
   engine.step(fixedStep ? sdl::FrameClock::kFrameSeconds : seconds);
@@ -103,8 +126,19 @@ void WindowGame::frame(bool fixedStep) {
     if (fixedStep) clock_.pace();
     return;
   }
+  // A quiet scene that no sequence, delayed call or touch has changed since it was last drawn
+  // looks the same: the window keeps showing that frame (redrawn now and then all the same).
+  const eng::PointerState& pointer = engine.pointer();
+  const std::uint64_t activity = engine.scheduler().activity();
+  const bool unchanged = quiet && drawnStill_ && activity == drawnActivity_ && !pointer.wentDown &&
+                         !pointer.wentUp && drawable == drawnSize_ && now - drawnAt_ < kRedrawStillSeconds;
+  if (unchanged) return;
   renderer_->render(engine, drawable);
   window_->swap();
+  drawnActivity_ = activity;
+  drawnStill_ = quiet;
+  drawnSize_ = drawable;
+  drawnAt_ = now;
   clock_.pace();
   if (wallAtFirstFrame_ < 0) {
     wallAtFirstFrame_ = stats::secondsSinceStart();

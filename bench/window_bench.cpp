@@ -115,8 +115,9 @@ void BM_WindowIdleCpu(benchmark::State& state) {
   XvfbDisplay display;
   for (auto _ : state) {
     TempFolder folder;
-    // The closet stands still in the game scene: nothing is touched for 10 s.
-    const pid_t pid = startGame(display, folder, "wait 15\n", "");
+    // The closet stands still in the game scene, played in real time after a one-frame script:
+    // nothing is touched for 10 s.
+    const pid_t pid = startGame(display, folder, "frames 1\n", "--stay");
     std::this_thread::sleep_for(std::chrono::seconds(3));
     const double before = cpuOf(pid);
     std::this_thread::sleep_for(std::chrono::seconds(10));

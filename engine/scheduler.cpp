@@ -1,6 +1,7 @@
 #include "engine/scheduler.h"
 
 #include <algorithm>
+#include <limits>
 
 #include "engine/component.h"
 #include "engine/engine.h"
@@ -55,6 +56,7 @@ void Scheduler::startChild(Sequence::Handle child) {
 }
 
 void Scheduler::resume(Running& r) {
+  ++activity_;
   Running* outer = current_;
   current_ = &r;
   r.coroutine.promise().wait = {};
@@ -106,6 +108,22 @@ void Scheduler::stopAll(const Component& owner) {
 
 bool Scheduler::isRunning(SequenceHandle handle) const { return isLive(handle.id); }
 
+double Scheduler::secondsUntilNextDue() const {
+  double next = std::numeric_limits<double>::infinity();
+  for (auto* list : {&running_, &staged_})
+    for (auto& r : *list) {
+      if (!r || r->stopped || !r->owner) continue;
+      const SequenceWait& w = r->coroutine.promise().wait;
+      if (w.kind == SequenceWait::Child) continue;  // its child is in the list itself
+      const bool timed = w.kind == SequenceWait::GameSeconds || w.kind == SequenceWait::RealSeconds;
+      next = std::min(next, timed ? std::max(0.0, w.remaining) : 0.0);
+    }
+  for (auto* list : {&delayed_, &stagedDelayed_})
+    for (const Delayed& d : *list)
+      if (!d.cancelled && d.owner) next = std::min(next, std::max(0.0, d.remaining));
+  return next;
+}
+
 int Scheduler::runningCount() const {
   int n = 0;
   for (auto* list : {&running_, &staged_})
@@ -153,6 +171,7 @@ void Scheduler::step(const TimeState& time) {
     } else {
       d.remaining += std::max(d.interval, 1e-4);
     }
+    ++activity_;
     d.owner->callOperation(d.operation);
   }
   stepping_ = false;

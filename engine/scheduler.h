@@ -25,6 +25,12 @@ class Scheduler {
   void stop(const Component& owner, std::string_view name);
   void stopAll(const Component& owner);
   bool isRunning(SequenceHandle handle) const;
+  /// Seconds until the next sequence step or delayed call is due: 0 for one that waits for the
+  /// next frame, the end of the frame or a condition; infinity when nothing waits.
+  double secondsUntilNextDue() const;
+  /// Counts every sequence step and delayed call run so far: unchanged means they changed
+  /// nothing since.
+  std::uint64_t activity() const { return activity_; }
   int runningCount() const;
 
   void invoke(Component& owner, std::string_view operation, double delay, double interval);
@@ -72,6 +78,7 @@ class Scheduler {
   std::vector<Delayed> delayed_;
   std::vector<Delayed> stagedDelayed_;
   std::uint64_t nextId_ = 1;
+  std::uint64_t activity_ = 0;
   bool stepping_ = false;
   Running* current_ = nullptr;
 };

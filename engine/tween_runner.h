@@ -106,6 +106,14 @@ class Runner {
         if (!t->done && t->node.id() == node.id()) fn(*t);
   }
 
+  /// Some tween is running or waiting out its delay (paused ones do not count).
+  bool anyMoving() const {
+    for (auto* list : {&active_, &staged_})
+      for (auto& t : *list)
+        if (!t->done && !t->paused && t->node) return true;
+    return false;
+  }
+
   void step();
   /// Marks it finished; it leaves the list after the pass. No on-complete.
   void stop(Tween& t) { finish(t); }

@@ -155,6 +155,10 @@ bool Tweener::isTweening(const Node& node) {
   if (Runner* r = Runner::existing()) r->forEachOf(node, [&any](Tween&) { any = true; });
   return any;
 }
+bool Tweener::anyTweening() {
+  const Runner* r = Runner::existing();
+  return r && r->anyMoving();
+}
 bool Tweener::isPaused(const Node& node) {
   bool any = false;
   if (Runner* r = Runner::existing()) r->forEachOf(node, [&any](Tween& t) { any |= t.paused; });

@@ -179,6 +179,8 @@ class Tweener {
   static void resume(Node& node);
   /// The node has a tween that is waiting, paused or running.
   static bool isTweening(const Node& node);
+  /// Some tween of the current engine is running or waiting out its delay.
+  static bool anyTweening();
   static bool isPaused(const Node& node);
 };
 

@@ -1,5 +1,6 @@
 #pragma once
-// Collects every log line while alive, instead of printing it; restores the previous output.
+// Collects every log line while alive, instead of printing it, development lines included (the
+// loading scene switches those off for the rest of a run); restores the previous output.
 
 #include <string>
 #include <utility>
@@ -14,12 +15,16 @@ class LogCapture {
     std::string text;
   };
 
-  LogCapture() {
+  LogCapture() : devWasEnabled_(eng::Log::devEnabled()) {
+    eng::Log::setDevEnabled(true);
     previous_ = eng::Log::setSink([this](eng::LogLevel level, std::string_view text) {
       lines_.push_back({level, std::string(text)});
     });
   }
-  ~LogCapture() { eng::Log::setSink(std::move(previous_)); }
+  ~LogCapture() {
+    eng::Log::setSink(std::move(previous_));
+    eng::Log::setDevEnabled(devWasEnabled_);
+  }
   LogCapture(const LogCapture&) = delete;
   LogCapture& operator=(const LogCapture&) = delete;
 
@@ -32,6 +37,7 @@ class LogCapture {
   }
 
  private:
+  bool devWasEnabled_;
   std::vector<Line> lines_;
   eng::Log::Sink previous_;
 };

@@ -11,7 +11,7 @@ class FrameClock {
  public:
   static constexpr float kFrameSeconds = 1.0f / 60.0f;
   /// Longest step a frame may take, so a stall (a dragged window, a debugger) is not one leap.
-  static constexpr float kMaxStepSeconds = 0.1f;
+  static constexpr float kMaxStepSeconds = 0.3f;
 
   /// Real seconds since the previous call (1/60 the first time), capped at kMaxStepSeconds.
   float tick();
