@@ -479,8 +479,8 @@ def particles():
     return {"type": "ParticleSystem", "playOnAwake": False, "count": 12, "lifetime": 0.8}
 
 
-def build_storage(index, spec, position):
-    kind, grid, opt = spec
+def build_storage(index, entry, position):
+    kind, grid, opt = entry
     component, stype, s, model, k_in = KINDS[kind]
     z0 = position[2]
     pose_in = Pose(position, 0, k_in)
@@ -593,17 +593,17 @@ def layout(closet):
         widths = [KINDS[k][2] * KINDS[k][4] * g[0] for k, g, _ in row]
         heights = [KINDS[k][2] * KINDS[k][4] * g[1] for k, g, _ in row]
         x = -(sum(widths) + GAP * (len(row) - 1)) / 2
-        for spec, w in zip(row, widths):
-            kind, grid, opt = spec
+        for entry, w in zip(row, widths):
+            kind, grid, opt = entry
             s, k = KINDS[kind][2], KINDS[kind][4]
-            placed.append((spec, (x + w / 2, y + s * k / 2, opt.get("z", 0.0))))
+            placed.append((entry, (x + w / 2, y + s * k / 2, opt.get("z", 0.0))))
             x += w + GAP
         y += max(heights) + GAP
     return placed
 
 
 def closet_prefab(number, closet, basket_numbers):
-    storages = [build_storage(i, spec, pos) for i, (spec, pos) in enumerate(layout(closet))]
+    storages = [build_storage(i, entry, pos) for i, (entry, pos) in enumerate(layout(closet))]
     every = [st["pose_in"].world(c) for st in storages for c in grid_box(st["grid"], st["s"])]
     lo = (min(p[0] for p in every) - GAP, min(p[1] for p in every) - GAP)
     hi = (max(p[0] for p in every) + GAP, max(p[1] for p in every) + GAP)

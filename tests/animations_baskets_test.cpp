@@ -11,7 +11,7 @@
 
 namespace {
 
-using Spec = FeedbackFixture::BasketSpec;
+using BasketSetup = FeedbackFixture::BasketSetup;
 
 TEST(AnimationsBaskets, SelectingScrollsTheBarToTheBasketsSlot) {
   struct Case {
@@ -22,7 +22,7 @@ TEST(AnimationsBaskets, SelectingScrollsTheBarToTheBasketsSlot) {
   };
   for (const Case& c : cases) {
     FeedbackFixture f;
-    FeedbackFixture::Bar bar = f.basketBar(std::vector<Spec>(c.slots));
+    FeedbackFixture::Bar bar = f.basketBar(std::vector<BasketSetup>(c.slots));
     bar.scroller->setHorizontalNormalizedPosition(c.slots > 1 ? 0.6f : 0);
     f.animations->SelectBasket(bar.baskets[c.selected]);
     f.frames(25);  // 0.41 s

@@ -145,7 +145,7 @@ struct FeedbackFixture : EngineFixture {
   }
 
   // ---- basket bar ----------------------------------------------------------------------------
-  struct BasketSpec {
+  struct BasketSetup {
     StorageType type = StorageType::place;
     int items = 3;
     eng::IVec3 size{1};
@@ -159,7 +159,7 @@ struct FeedbackFixture : EngineFixture {
   };
   /// A scroll view 500 wide over a content panel as wide as its slots (300 each), one basket a
   /// slot: sticker (child 0) with an inactive arrow, at scale 2400.
-  Bar basketBar(const std::vector<BasketSpec>& specs) {
+  Bar basketBar(const std::vector<BasketSetup>& setups) {
     Bar bar;
     node("EventSystem")->addComponent<eng::EventSystem>();  // lays the canvas out every frame
     eng::Node* canvasNode = node("Basket Canvas");
@@ -168,17 +168,17 @@ struct FeedbackFixture : EngineFixture {
     view->sizeDelta = {500, 300};
     bar.scroller = view->node().addComponent<eng::ScrollRect>();
     eng::RectTransform* content = element("Content", &view->node(), {0, 220});
-    content->sizeDelta = {300.0f * static_cast<float>(specs.size()), 300};
+    content->sizeDelta = {300.0f * static_cast<float>(setups.size()), 300};
     bar.scroller->content = content;
     bar.panel = &content->node();
-    for (const BasketSpec& spec : specs) {
+    for (const BasketSetup& setup : setups) {
       eng::Node* slot = &element("Slot", bar.panel, {0, 0})->node();
       eng::Node* b = node("Basket", slot);
       b->setLocalScale(eng::Vec3(2400));
       auto* basket = b->addComponent<Basket>();
-      basket->itemType = spec.type;
-      basket->itemCount = spec.items;
-      basket->itemSize = spec.size;
+      basket->itemType = setup.type;
+      basket->itemCount = setup.items;
+      basket->itemSize = setup.size;
       eng::Node* sticker = node("Sticker", b);
       node("Arrow", sticker)->setActive(false);
       bar.baskets.push_back(b);
