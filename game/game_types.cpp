@@ -18,11 +18,13 @@
 #include "game/storage.h"
 #include "game/storage_sounds.h"
 #include "menus/loading.h"
+#include "tutorial/tutorial_stand_in.h"
 
 void registerGameTypes() {
   registerEngineTypes();
   connectStorageSounds();
   eng::TypeRegistry::add(Loading::Type());
+  eng::TypeRegistry::add(TutorialStandIn::Type());
   eng::TypeRegistry::add(CameraBlendController::Type());
   eng::TypeRegistry::add(Storage::Type());
   eng::TypeRegistry::add(BoxStorage::Type());

@@ -35,7 +35,22 @@ TEST(Loading, OpensTheTutorialOrTheGameByTheStoredProgress) {
     EXPECT_EQ(session->engine().scene().index(), 0);
     headless::stepFrames(session->engine(), 24);
     EXPECT_EQ(session->engine().scene().index(), 0) << c.what << ": the loading scene waits 0.5 s";
-    headless::stepFrames(session->engine(), 12);
-    EXPECT_EQ(session->engine().scene().index(), c.scene) << c.what;
+    int opened = 0;  // the first scene after the loading scene
+    for (int frame = 0; frame < 12 && opened == 0; ++frame) {
+      headless::stepFrames(session->engine(), 1);
+      opened = session->engine().scene().index();
+    }
+    EXPECT_EQ(opened, c.scene) << c.what;
   }
+}
+
+TEST(TutorialStandIn, AFirstRunPlaysClosetOneInTheGameScene) {
+  TempFolder data;
+  std::string error;
+  auto session = GameSession::boot({data.path(), {}, std::nullopt, {}}, &error);
+  ASSERT_TRUE(session) << error;
+  headless::stepFrames(session->engine(), 60);
+  EXPECT_EQ(session->engine().scene().index(), 2);
+  EXPECT_EQ(GlobalValues::CurrentCloset(), 1);
+  EXPECT_FALSE(GlobalValues::TutorialDone()) << "the tutorial is still to come";
 }
