@@ -9,6 +9,7 @@
 
 #include "platform/headless/scripted_input.h"
 #include "platform/sdl/window.h"
+#include "tests/system_library_leaks.h"
 #include "tests/xvfb_display.h"
 
 namespace {
@@ -18,6 +19,7 @@ using Pointer = eng::InputFrame::PointerEvent;
 class WindowInputTest : public ::testing::Test {
  protected:
   void SetUp() override {
+    ignoreSystemLibraryLeaks();
     ASSERT_FALSE(display_.name().empty()) << "Xvfb did not start";
     ::setenv("DISPLAY", display_.name().c_str(), 1);
     ::unsetenv("WAYLAND_DISPLAY");

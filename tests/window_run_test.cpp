@@ -17,6 +17,7 @@
 #include "engine/media/image_file.h"
 #include "platform/headless/headless_clock.h"
 #include "tests/temp_folder.h"
+#include "tests/system_library_leaks.h"
 #include "tests/xvfb_display.h"
 
 namespace {
@@ -50,7 +51,8 @@ class WindowRun : public ::testing::Test {
                 const std::string& extra = {}) const {
     std::ofstream(file("script.txt"), std::ios::binary | std::ios::trunc) << script;
     const std::string cmd =
-        "env -u WAYLAND_DISPLAY DISPLAY=" + display_.name() + " " + env + " timeout 120 '" +
+        "env -u WAYLAND_DISPLAY DISPLAY=" + display_.name() + " " + kWindowGameEnv + env +
+        " timeout 120 '" +
         CLOSET_BINARY + "' --data '" + file("data").string() + "' --closet 1 --replay '" +
         file("script.txt").string() + "' " + extra + " 2>'" + file("stderr.txt").string() + "'";
     const int raw = std::system(cmd.c_str());
