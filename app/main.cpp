@@ -5,12 +5,12 @@
 #include <fstream>
 #include <sstream>
 
-#include "app/game_session.h"
-#include "app/level_replay.h"
 #include "app/options.h"
-#include "app/replay_runner.h"
-#include "app/replay_script.h"
 #include "app/window_front_end.h"
+#include "session/game_session.h"
+#include "session/level_replay.h"
+#include "session/replay_runner.h"
+#include "session/replay_script.h"
 
 namespace {
 

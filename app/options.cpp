@@ -4,7 +4,8 @@
 #include <cstring>
 
 const char* const kUsage =
-    "usage: closet [--headless] [--data DIR] [--content DIR] [--closet N] [--ads POLICY] [--replay FILE] [--dump FILE] [--stay] [--report]";
+    "usage: closet [--headless] [--data DIR] [--content DIR] [--closet N] [--ads POLICY] [--replay "
+    "FILE] [--dump FILE] [--stay] [--report]";
 
 std::optional<Options> parseOptions(int argc, char** argv, std::string* error) {
   Options o;
@@ -39,7 +40,8 @@ std::optional<Options> parseOptions(int argc, char** argv, std::string* error) {
         int n = -1;
         auto [end, ec] = std::from_chars(v, v + std::strlen(v), n);
         if (ec != std::errc() || *end != '\0' || n < 0 || n > 74)
-          return fail(std::string("--closet takes a closet number from 0 to 74, not \"") + v + "\"");
+          return fail(std::string("--closet takes a closet number from 0 to 74, not \"") + v +
+                      "\"");
         o.closet = n;
       }
     } else {

@@ -4,19 +4,19 @@
 #include <cstdio>
 #include <memory>
 
-#include "app/game_session.h"
 #include "app/process_stats.h"
-#include "app/replay_runner.h"
 #include "engine/audio_backend.h"
+#include "engine/scheduler.h"
 #include "engine/screen_capture.h"
 #include "platform/sdl/frame_clock.h"
-#include "app/stillness.h"
-#include "engine/scheduler.h"
 #include "platform/sdl/gl_renderer.h"
 #include "platform/sdl/mixer_audio_backend.h"
 #include "platform/sdl/window.h"
 #include "platform/sdl/window_input.h"
 #include "platform/sdl/window_screen_capture.h"
+#include "session/game_session.h"
+#include "session/replay_runner.h"
+#include "session/stillness.h"
 
 namespace {
 
@@ -52,7 +52,7 @@ class WindowGame {
   std::unique_ptr<GameSession> session_;
   std::unique_ptr<sdl::WindowInput> input_;
   sdl::FrameClock clock_;
-  double stillSince_ = -1;  ///< real time the scene became still; below 0 while it moves
+  double stillSince_ = -1;           ///< real time the scene became still; below 0 while it moves
   std::uint64_t drawnActivity_ = 0;  ///< the scheduler's activity when the frame was last drawn
   bool drawnStill_ = false;          ///< the last frame drawn showed the scene still
   eng::IVec2 drawnSize_{0};
@@ -113,7 +113,8 @@ void WindowGame::frame(bool fixedStep) {
   } else if (quiet) {
     // Sleep until the next sequence step is due (at most kStillWaitMs), or until input.
     const double due = engine.scheduler().secondsUntilNextDue() * 1000.0;
-    input_->waitForEvents(static_cast<int>(std::clamp(due, 1.0, static_cast<double>(kStillWaitMs))));
+    input_->waitForEvents(
+        static_cast<int>(std::clamp(due, 1.0, static_cast<double>(kStillWaitMs))));
   } else {
     input_->pump();
   }
@@ -131,7 +132,8 @@ void WindowGame::frame(bool fixedStep) {
   const eng::PointerState& pointer = engine.pointer();
   const std::uint64_t activity = engine.scheduler().activity();
   const bool unchanged = quiet && drawnStill_ && activity == drawnActivity_ && !pointer.wentDown &&
-                         !pointer.wentUp && drawable == drawnSize_ && now - drawnAt_ < kRedrawStillSeconds;
+                         !pointer.wentUp && drawable == drawnSize_ &&
+                         now - drawnAt_ < kRedrawStillSeconds;
   if (unchanged) return;
   renderer_->render(engine, drawable);
   window_->swap();

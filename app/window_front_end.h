@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "app/options.h"
-#include "app/replay_script.h"
+#include "session/replay_script.h"
 
 /// Exit status: 0 when played to the end (or closed), 2 when there is no display, the game
 /// cannot boot, or the script fails (each with a message on stderr).

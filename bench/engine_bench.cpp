@@ -49,7 +49,8 @@ void BM_Raycast_500Boxes(benchmark::State& state) {
   eng::Scene& scene = engine.scene();
   for (int i = 0; i < 500; ++i) {
     eng::Node* n = scene.createNode("box");
-    n->setPosition({static_cast<float>(i % 25) - 12, static_cast<float>(i / 25) - 10, 5.0f + (i % 7)});
+    n->setPosition(
+        {static_cast<float>(i % 25) - 12, static_cast<float>(i / 25) - 10, 5.0f + (i % 7)});
     n->setLocalScale({0.8f, 0.8f, 0.8f});
     n->layer = 9;
     n->addComponent<eng::BoxCollider>();

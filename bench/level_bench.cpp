@@ -13,20 +13,20 @@
 #include <string>
 #include <vector>
 
-#include "app/game_session.h"
-#include "app/level_replay.h"
-#include "app/replay_targets.h"
+#include "closet/basket.h"
+#include "closet/grid_cell.h"
+#include "closet/storage.h"
 #include "engine/camera.h"
 #include "engine/engine.h"
 #include "engine/node.h"
 #include "engine/prefab.h"
 #include "engine/resources.h"
-#include "game/basket.h"
 #include "game/game_manager.h"
-#include "game/game_types.h"
-#include "game/grid_cell.h"
-#include "game/storage.h"
 #include "platform/headless/headless_clock.h"
+#include "session/game_session.h"
+#include "session/game_types.h"
+#include "session/level_replay.h"
+#include "session/replay_targets.h"
 #include "tests/temp_folder.h"
 
 namespace {

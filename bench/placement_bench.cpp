@@ -4,14 +4,14 @@
 
 #include <memory>
 
+#include "closet/basket.h"
+#include "closet/grid_cell.h"
+#include "closet/storage.h"
 #include "engine/engine.h"
 #include "engine/node.h"
 #include "engine/physics.h"
 #include "engine/prefab.h"
-#include "game/basket.h"
 #include "game/game_manager.h"
-#include "game/grid_cell.h"
-#include "game/storage.h"
 
 namespace {
 

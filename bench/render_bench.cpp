@@ -11,16 +11,16 @@
 #include <cstdlib>
 #include <string>
 
-#include "app/game_session.h"
-#include "app/level_replay.h"
-#include "app/replay_runner.h"
-#include "app/replay_script.h"
 #include "engine/camera.h"
 #include "engine/log.h"
 #include "engine/node.h"
 #include "game/game_manager.h"
 #include "platform/sdl/gl_api.h"
 #include "platform/sdl/gl_renderer.h"
+#include "session/game_session.h"
+#include "session/level_replay.h"
+#include "session/replay_runner.h"
+#include "session/replay_script.h"
 #include "tests/gl_window.h"
 #include "tests/temp_folder.h"
 

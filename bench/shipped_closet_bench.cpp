@@ -12,14 +12,15 @@
 #include "engine/engine_types.h"
 #include "engine/prefab_loader.h"
 #include "engine/resources.h"
-#include "game/game_types.h"
+#include "session/game_types.h"
 
 namespace {
 
 /// The biggest file of content/_Fridges.
 std::string largestClosetJson() {
   std::filesystem::path largest;
-  for (const auto& entry : std::filesystem::directory_iterator(CLOSET_SOURCE_DIR "/content/_Fridges"))
+  for (const auto& entry :
+       std::filesystem::directory_iterator(CLOSET_SOURCE_DIR "/content/_Fridges"))
     if (largest.empty() || entry.file_size() > std::filesystem::file_size(largest))
       largest = entry.path();
   std::ifstream in(largest);

@@ -17,11 +17,11 @@
 #include <sstream>
 #include <thread>
 
-#include "app/game_session.h"
 #include "app/process_stats.h"
 #include "platform/headless/headless_clock.h"
 #include "platform/sdl/gl_renderer.h"
 #include "platform/sdl/window.h"
+#include "session/game_session.h"
 #include "tests/temp_folder.h"
 #include "tests/xvfb_display.h"
 

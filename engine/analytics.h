@@ -10,7 +10,8 @@ class Analytics {
  public:
   virtual ~Analytics() = default;
   virtual void designEvent(std::string_view text) = 0;
-  virtual void namedEvent(std::string_view name, std::string_view parameter, std::string_view value) = 0;
+  virtual void namedEvent(std::string_view name, std::string_view parameter,
+                          std::string_view value) = 0;
 };
 
 /// Installs the clients of this run (null: none); returns the previous ones.

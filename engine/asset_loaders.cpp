@@ -22,14 +22,16 @@ std::shared_ptr<eng::Asset> owned(std::shared_ptr<const A> asset, const std::fil
 void registerEngineLoaders() {
   using eng::AssetKind;
   using eng::Resources;
-  Resources::registerLoader(AssetKind::AudioClip, {".wav"}, [](const auto& file, std::string* error) {
-    return owned(eng::loadWav(file, error), file, error);
-  });
+  Resources::registerLoader(AssetKind::AudioClip, {".wav"},
+                            [](const auto& file, std::string* error) {
+                              return owned(eng::loadWav(file, error), file, error);
+                            });
   Resources::registerLoader(AssetKind::Texture, {".png"}, [](const auto& file, std::string* error) {
     return owned(eng::loadTexture(file, error), file, error);
   });
   // A clip is a folder; its fps.txt is the file that names it.
-  Resources::registerLoader(AssetKind::Video, {"/fps.txt"}, [](const auto& file, std::string* error) {
-    return owned(eng::loadVideoClip(file.parent_path(), error), file.parent_path(), error);
-  });
+  Resources::registerLoader(
+      AssetKind::Video, {"/fps.txt"}, [](const auto& file, std::string* error) {
+        return owned(eng::loadVideoClip(file.parent_path(), error), file.parent_path(), error);
+      });
 }

@@ -18,7 +18,9 @@ const TypeInfo& Camera::Type() {
   return type;
 }
 
-Vec2 Camera::screenSize() const { return Engine::exists() ? Engine::current().screenSize() : Vec2(1080, 1920); }
+Vec2 Camera::screenSize() const {
+  return Engine::exists() ? Engine::current().screenSize() : Vec2(1080, 1920);
+}
 
 float Camera::aspect() const {
   const Vec2 s = screenSize();
@@ -52,7 +54,8 @@ Ray Camera::screenPointToRay(Vec2 screen) const {
 
 Mat4 Camera::viewMatrix() const {
   // World to camera space with x right, y up, z forward; then flip z for GL's right-handed clip.
-  const Mat4 camToWorld = glm::translate(Mat4(1), node().position()) * glm::mat4_cast(node().rotation());
+  const Mat4 camToWorld =
+      glm::translate(Mat4(1), node().position()) * glm::mat4_cast(node().rotation());
   return glm::scale(Mat4(1), Vec3(1, 1, -1)) * glm::inverse(camToWorld);
 }
 

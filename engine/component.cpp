@@ -34,7 +34,9 @@ SequenceHandle Component::startSequence(Sequence sequence, std::string_view name
 }
 
 void Component::stopSequence(SequenceHandle handle) { Engine::current().scheduler().stop(handle); }
-void Component::stopSequence(std::string_view name) { Engine::current().scheduler().stop(*this, name); }
+void Component::stopSequence(std::string_view name) {
+  Engine::current().scheduler().stop(*this, name);
+}
 void Component::stopAllSequences() { Engine::current().scheduler().stopAll(*this); }
 
 void Component::invoke(std::string_view operation, float seconds) {

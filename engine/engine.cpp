@@ -14,7 +14,9 @@ namespace {
 Engine* g_current = nullptr;
 }
 
-Engine::Engine() : scheduler_(std::make_unique<Scheduler>()), previous_(g_current) { g_current = this; }
+Engine::Engine() : scheduler_(std::make_unique<Scheduler>()), previous_(g_current) {
+  g_current = this;
+}
 
 Engine::~Engine() {
   scene_.components_.clear();
@@ -111,14 +113,14 @@ void Engine::step(float realSeconds) {
   t.realTime += realSeconds;
   t.time += t.deltaTime;
 
-  applyInput();                                              // 1
-  if (frameInput_.focus) runFocus(*frameInput_.focus);       // 2
+  applyInput();                                         // 1
+  if (frameInput_.focus) runFocus(*frameInput_.focus);  // 2
   for (t.fixedAccumulator += t.deltaTime; t.fixedAccumulator >= Time::fixedDeltaTime - 1e-9;
-       t.fixedAccumulator -= Time::fixedDeltaTime)           // 3
+       t.fixedAccumulator -= Time::fixedDeltaTime)  // 3
     forEachLive([](Component* c) { c->fixedUpdate(); });
-  runStage(FrameStage::UiEvents);                            // 4
-  runColliderEvents();                                       // 5
-  auto& list = scene_.components_;                           // 6
+  runStage(FrameStage::UiEvents);   // 4
+  runColliderEvents();              // 5
+  auto& list = scene_.components_;  // 6
   for (size_t i = 0; i < list.size(); ++i) {
     Component* c = list[i];
     if (c && !c->started_ && c->enabled_ && c->awoken_ && c->node_->activeInHierarchy()) {
@@ -126,18 +128,18 @@ void Engine::step(float realSeconds) {
       c->start();
     }
   }
-  forEachLive([](Component* c) {                             // 7
+  forEachLive([](Component* c) {  // 7
     if (c->started_) c->update();
   });
-  scheduler_->step(t);                                       // 8
-  runStage(FrameStage::Tweens);                              // 9
-  forEachLive([](Component* c) {                             // 10
+  scheduler_->step(t);            // 8
+  runStage(FrameStage::Tweens);   // 9
+  forEachLive([](Component* c) {  // 10
     if (c->started_) c->lateUpdate();
   });
-  runStage(FrameStage::Render);                              // 11
-  scheduler_->stepEndOfFrame();                              // 12
-  processDestruction();                                      // 13
-  if (pendingScene_ >= 0) {                                  // 14
+  runStage(FrameStage::Render);  // 11
+  scheduler_->stepEndOfFrame();  // 12
+  processDestruction();          // 13
+  if (pendingScene_ >= 0) {      // 14
     const int index = pendingScene_;
     pendingScene_ = -1;
     loadSceneNow(index);

@@ -1,17 +1,16 @@
 #include "engine/engine_types.h"
 
+#include "engine/asset_loaders.h"
 #include "engine/audio/audio_source.h"
 #include "engine/camera.h"
 #include "engine/camera_blender.h"
 #include "engine/media/animator.h"
-#include "engine/asset_loaders.h"
 #include "engine/media/mesh_renderer.h"
 #include "engine/media/particle_system.h"
 #include "engine/media/primitive_mesh.h"
 #include "engine/media/video_player.h"
 #include "engine/physics.h"
 #include "engine/rect_transform.h"
-#include "engine/virtual_camera.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/canvas_group.h"
@@ -21,6 +20,7 @@
 #include "engine/ui/image.h"
 #include "engine/ui/scroll_rect.h"
 #include "engine/ui/text.h"
+#include "engine/virtual_camera.h"
 
 void registerEngineTypes() {
   registerEngineLoaders();

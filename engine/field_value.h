@@ -25,7 +25,9 @@ struct FieldValue {
   template <class V>
   FieldValue(V v) : value(std::move(v)) {}
 
-  bool isNumber() const { return std::holds_alternative<long long>(value) || std::holds_alternative<double>(value); }
+  bool isNumber() const {
+    return std::holds_alternative<long long>(value) || std::holds_alternative<double>(value);
+  }
   double number() const {
     if (auto* i = std::get_if<long long>(&value)) return static_cast<double>(*i);
     if (auto* d = std::get_if<double>(&value)) return *d;

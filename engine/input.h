@@ -24,9 +24,9 @@ struct InputFrame {
 /// The pointer as the game sees it during one frame.
 struct PointerState {
   Vec2 position{0};
-  bool held = false;     ///< the pointer is down
-  bool wentDown = false; ///< it went down this frame
-  bool wentUp = false;   ///< it was released this frame
+  bool held = false;      ///< the pointer is down
+  bool wentDown = false;  ///< it went down this frame
+  bool wentUp = false;    ///< it was released this frame
 };
 
 /// Something that produces input once per frame: a window, a script.

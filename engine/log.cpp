@@ -13,7 +13,9 @@ void write(LogLevel level, std::string_view line) {
     g_sink(level, line);
     return;
   }
-  const char* prefix = level == LogLevel::Error ? "error: " : level == LogLevel::Warn ? "warning: " : "";
+  const char* prefix = level == LogLevel::Error  ? "error: "
+                       : level == LogLevel::Warn ? "warning: "
+                                                 : "";
   std::fprintf(stderr, "%s%.*s\n", prefix, static_cast<int>(line.size()), line.data());
 }
 

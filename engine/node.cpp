@@ -164,7 +164,8 @@ std::unique_ptr<Node> Node::detach() {
 }
 
 void Node::setParent(Node* newParent, bool keepWorldTransform) {
-  if (newParent == parent_ || newParent == this || (newParent && newParent->isDescendantOf(this))) return;
+  if (newParent == parent_ || newParent == this || (newParent && newParent->isDescendantOf(this)))
+    return;
   if (!parent_ && !scene_) return;  // a prefab's own root is not moved around
   const Mat4 world = localToWorld();
   const bool wasActive = activeInHierarchy();

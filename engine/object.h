@@ -40,8 +40,7 @@ class Handle {
   Handle(std::nullptr_t) {}
   Handle(T* target) : id_(target ? target->id() : ObjectId{}) {}
   template <class U>
-    requires std::is_convertible_v<U*, T*>
-  Handle(const Handle<U>& other) : id_(other.id()) {}
+  requires std::is_convertible_v<U*, T*> Handle(const Handle<U>& other) : id_(other.id()) {}
 
   /// The target, or null once it is gone. The pointer is good for the current call only.
   T* get() const { return static_cast<T*>(Object::find(id_)); }

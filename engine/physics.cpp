@@ -24,7 +24,8 @@ float intersect(const Ray& ray, const BoxCollider& box) {
   const Vec3 o = Vec3(toLocal * Vec4(ray.origin, 1));
   const Vec3 d = Vec3(toLocal * Vec4(ray.direction, 0));
   const Vec3 lo = box.center - box.size * 0.5f, hi = box.center + box.size * 0.5f;
-  float tMin = -std::numeric_limits<float>::infinity(), tMax = std::numeric_limits<float>::infinity();
+  float tMin = -std::numeric_limits<float>::infinity(),
+        tMax = std::numeric_limits<float>::infinity();
   for (int i = 0; i < 3; ++i) {
     if (std::abs(d[i]) < 1e-12f) {
       if (o[i] < lo[i] || o[i] > hi[i]) return -1;

@@ -226,7 +226,8 @@ bool Builder::reference(const Json& j, const FieldInfo& f, const Node& root, Fie
     FieldList parts;
     for (const Json& e : j) {
       FieldValue& part = parts.emplace_back();
-      if (e.is_object() ? !reference(e, f, root, part, why) : !plainValue(e, part, why)) return false;
+      if (e.is_object() ? !reference(e, f, root, part, why) : !plainValue(e, part, why))
+        return false;
     }
     out = std::move(parts);
     return true;

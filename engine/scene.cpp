@@ -39,7 +39,8 @@ Node* Scene::findByName(std::string_view name) const {
     const Node* n = stack.back();
     stack.pop_back();
     if (n->name == name) return const_cast<Node*>(n);
-    for (auto it = n->children_.rbegin(); it != n->children_.rend(); ++it) stack.push_back(it->get());
+    for (auto it = n->children_.rbegin(); it != n->children_.rend(); ++it)
+      stack.push_back(it->get());
   }
   return nullptr;
 }
@@ -91,7 +92,8 @@ void Scene::activateTree(Node* root) {
     stack.pop_back();
     if (!n->activeSelf_) continue;
     order.emplace_back(n);
-    for (auto it = n->children_.rbegin(); it != n->children_.rend(); ++it) stack.push_back(it->get());
+    for (auto it = n->children_.rbegin(); it != n->children_.rend(); ++it)
+      stack.push_back(it->get());
   }
   for (const Handle<Node>& h : order) {
     Node* n = h.get();

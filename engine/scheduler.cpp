@@ -15,8 +15,8 @@ Scheduler::~Scheduler() {
       if (r->coroutine) r->coroutine.destroy();
 }
 
-std::uint64_t Scheduler::launch(Handle<Component> owner, std::string name, Sequence::Handle coroutine,
-                                std::uint64_t parent) {
+std::uint64_t Scheduler::launch(Handle<Component> owner, std::string name,
+                                Sequence::Handle coroutine, std::uint64_t parent) {
   auto entry = std::make_unique<Running>();
   entry->id = nextId_++;
   entry->parent = parent;
@@ -68,8 +68,8 @@ void Scheduler::resume(Running& r) {
   // A parent awaiting this sequence goes on in the same step. Not when it is the one on the
   // call stack: then the child ended during its first steps and the parent simply goes on.
   if (Running* p = find(r.parent); p && p != current_ && !p->stopped && p->owner &&
-                                      p->coroutine.promise().wait.kind == SequenceWait::Child &&
-                                      p->coroutine.promise().wait.child == r.id)
+                                   p->coroutine.promise().wait.kind == SequenceWait::Child &&
+                                   p->coroutine.promise().wait.child == r.id)
     resume(*p);
 }
 
@@ -206,7 +206,8 @@ void Scheduler::dropDead() {
   std::erase_if(delayed_, [](const Delayed& d) { return d.cancelled || !d.owner; });
 }
 
-void Scheduler::invoke(Component& owner, std::string_view operation, double delay, double interval) {
+void Scheduler::invoke(Component& owner, std::string_view operation, double delay,
+                       double interval) {
   Delayed d{Handle<Component>(&owner), std::string(operation), delay, interval};
   (stepping_ ? stagedDelayed_ : delayed_).push_back(std::move(d));
 }
@@ -214,13 +215,15 @@ void Scheduler::invoke(Component& owner, std::string_view operation, double dela
 void Scheduler::cancelInvoke(const Component& owner, std::string_view operation) {
   for (auto* list : {&delayed_, &stagedDelayed_})
     for (auto& d : *list)
-      if (d.owner.id() == owner.id() && (operation.empty() || d.operation == operation)) d.cancelled = true;
+      if (d.owner.id() == owner.id() && (operation.empty() || d.operation == operation))
+        d.cancelled = true;
 }
 
 bool Scheduler::isInvoking(const Component& owner, std::string_view operation) const {
   for (auto* list : {&delayed_, &stagedDelayed_})
     for (auto& d : *list)
-      if (!d.cancelled && d.owner.id() == owner.id() && (operation.empty() || d.operation == operation))
+      if (!d.cancelled && d.owner.id() == owner.id() &&
+          (operation.empty() || d.operation == operation))
         return true;
   return false;
 }

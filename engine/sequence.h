@@ -23,16 +23,18 @@ namespace eng {
 /// What a suspended sequence waits for.
 struct SequenceWait {
   enum Kind { None, GameSeconds, RealSeconds, NextFrame, EndOfFrame, Condition, Child } kind = None;
-  double remaining = 0;            ///< GameSeconds, RealSeconds
-  std::function<bool()> done;      ///< Condition: resume once it returns true
-  std::uint64_t child = 0;         ///< Child: id of the sequence being waited for
+  double remaining = 0;        ///< GameSeconds, RealSeconds
+  std::function<bool()> done;  ///< Condition: resume once it returns true
+  std::uint64_t child = 0;     ///< Child: id of the sequence being waited for
 };
 
 class Sequence {
  public:
   struct promise_type {
     SequenceWait wait;
-    Sequence get_return_object() { return Sequence(std::coroutine_handle<promise_type>::from_promise(*this)); }
+    Sequence get_return_object() {
+      return Sequence(std::coroutine_handle<promise_type>::from_promise(*this));
+    }
     std::suspend_always initial_suspend() noexcept { return {}; }
     std::suspend_always final_suspend() noexcept { return {}; }
     void return_void() {}
@@ -62,7 +64,9 @@ namespace detail {
 struct WaitAwaiter {
   SequenceWait wait;
   bool await_ready() const noexcept { return false; }
-  void await_suspend(std::coroutine_handle<Sequence::promise_type> h) { h.promise().wait = std::move(wait); }
+  void await_suspend(std::coroutine_handle<Sequence::promise_type> h) {
+    h.promise().wait = std::move(wait);
+  }
   void await_resume() const noexcept {}
 };
 }  // namespace detail
@@ -70,7 +74,9 @@ struct WaitAwaiter {
 /// Waits this many seconds of game time (scaled by the time scale).
 inline detail::WaitAwaiter waitSeconds(double s) { return {{SequenceWait::GameSeconds, s, {}, 0}}; }
 /// Waits this many seconds of real time (goes on when the time scale is 0).
-inline detail::WaitAwaiter waitRealSeconds(double s) { return {{SequenceWait::RealSeconds, s, {}, 0}}; }
+inline detail::WaitAwaiter waitRealSeconds(double s) {
+  return {{SequenceWait::RealSeconds, s, {}, 0}};
+}
 /// Resumes in the next frame's sequence step.
 inline detail::WaitAwaiter nextFrame() { return {{SequenceWait::NextFrame, 0, {}, 0}}; }
 /// Resumes after this frame has been rendered.

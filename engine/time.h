@@ -5,12 +5,12 @@
 namespace eng {
 
 struct TimeState {
-  double time = 0;          ///< game seconds since start
-  double realTime = 0;      ///< real seconds since start
-  float deltaTime = 0;      ///< game seconds of this frame
+  double time = 0;      ///< game seconds since start
+  double realTime = 0;  ///< real seconds since start
+  float deltaTime = 0;  ///< game seconds of this frame
   float unscaledDeltaTime = 0;
   float timeScale = 1;
-  long frameCount = 0;      ///< frames stepped so far; the first frame is 1
+  long frameCount = 0;  ///< frames stepped so far; the first frame is 1
   double fixedAccumulator = 0;
 };
 

@@ -47,8 +47,8 @@ bool fail(std::string* why, const char* expected) {
 bool decodeFloats(const FieldValue& v, float* out, int n, std::string* why) {
   auto* list = std::get_if<FieldList>(&v.value);
   if (!list || static_cast<int>(list->size()) != n) {
-    static const char* names[] = {"", "a list of 1 number", "a list of 2 numbers", "a list of 3 numbers",
-                                  "a list of 4 numbers"};
+    static const char* names[] = {"", "a list of 1 number", "a list of 2 numbers",
+                                  "a list of 3 numbers", "a list of 4 numbers"};
     return fail(why, names[n]);
   }
   for (int i = 0; i < n; ++i) {

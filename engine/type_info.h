@@ -108,7 +108,8 @@ struct FieldCodec<int> {
     auto* i = std::get_if<long long>(&v.value);
     if (!i) return codec_detail::fail(why, "a whole number");
     // A number beyond int would wrap to some other value, silently.
-    if (*i < INT_MIN || *i > INT_MAX) return codec_detail::fail(why, "a whole number within int range");
+    if (*i < INT_MIN || *i > INT_MAX)
+      return codec_detail::fail(why, "a whole number within int range");
     return out = static_cast<int>(*i), true;
   }
 };
@@ -166,11 +167,14 @@ struct FieldCodec<Handle<T>> {
 };
 template <class A>
 struct FieldCodec<std::shared_ptr<const A>> {
-  static FieldValue encode(const std::shared_ptr<const A>& a) { return std::shared_ptr<const Asset>(a); }
+  static FieldValue encode(const std::shared_ptr<const A>& a) {
+    return std::shared_ptr<const Asset>(a);
+  }
   static bool decode(const FieldValue& v, std::shared_ptr<const A>& out, std::string* why) {
     if (std::holds_alternative<std::monostate>(v.value)) return out = nullptr, true;
     if (auto* a = std::get_if<std::shared_ptr<const Asset>>(&v.value)) {
-      if (auto typed = std::dynamic_pointer_cast<const A>(*a); typed || !*a) return out = typed, true;
+      if (auto typed = std::dynamic_pointer_cast<const A>(*a); typed || !*a)
+        return out = typed, true;
     }
     return codec_detail::fail(why, "an asset of the right kind");
   }
@@ -229,8 +233,11 @@ template <class R>
 struct FieldCodec<R, std::void_t<decltype(R::kMembers)>> {
   static FieldValue encode(const R& r) {
     FieldList out;
-    std::apply([&](const auto&... m) { (out.push_back(FieldCodec<MemberType<decltype(m)>>::encode(r.*m.ptr)), ...); },
-               R::kMembers);
+    std::apply(
+        [&](const auto&... m) {
+          (out.push_back(FieldCodec<MemberType<decltype(m)>>::encode(r.*m.ptr)), ...);
+        },
+        R::kMembers);
     return out;
   }
   static bool decode(const FieldValue& v, R& out, std::string* why) {
@@ -281,7 +288,8 @@ template <class A>
 struct RefTraits<std::shared_ptr<const A>> {
   static RefTarget target() { return {RefTarget::AssetRef, nullptr, A::kAssetKind}; }
   static bool isList() { return false; }
-  static void remap(std::shared_ptr<const A>&, const RefRemap&) {}  // assets are shared, never copied
+  static void remap(std::shared_ptr<const A>&, const RefRemap&) {
+  }  // assets are shared, never copied
 };
 template <class E>
 struct RefTraits<std::vector<E>> {
@@ -314,16 +322,21 @@ class TypeBuilder {
     f.set = [member](Component& c, const FieldValue& v, std::string* why) {
       return FieldCodec<M>::decode(v, self(c).*member, why);
     };
-    f.copy = [member](Component& dst, const Component& src) { self(dst).*member = self(src).*member; };
+    f.copy = [member](Component& dst, const Component& src) {
+      self(dst).*member = self(src).*member;
+    };
     if (f.ref.kind == RefTarget::NodeRef || f.ref.kind == RefTarget::ComponentRef) {
-      f.remap = [member](Component& c, const RefRemap& map) { RefTraits<M>::remap(self(c).*member, map); };
+      f.remap = [member](Component& c, const RefRemap& map) {
+        RefTraits<M>::remap(self(c).*member, map);
+      };
     }
     info_.fields.push_back(std::move(f));
     return *this;
   }
 
   TypeBuilder& op(std::string name, void (T::*fn)()) {
-    info_.operations.push_back({std::move(name), [fn](Component& c, const OpArg&) { (self(c).*fn)(); }});
+    info_.operations.push_back(
+        {std::move(name), [fn](Component& c, const OpArg&) { (self(c).*fn)(); }});
     return *this;
   }
   template <class A>

@@ -27,12 +27,12 @@
 #include <string>
 #include <vector>
 
+#include "closet/storage_enums.h"
 #include "engine/asset.h"
 #include "engine/component.h"
 #include "engine/math.h"
 #include "engine/media/texture.h"
 #include "feedback/text_type.h"
-#include "game/storage_enums.h"
 
 namespace eng {
 class Image;

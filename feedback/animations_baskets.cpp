@@ -1,13 +1,13 @@
 // The basket-bar half of Animations: selection and the bar's scroll, refusal shakes, the bar
 // sliding in and out, the empty-basket bounce and the hint arrows.
 
+#include "closet/basket.h"
 #include "engine/node.h"
 #include "engine/rect_transform.h"
 #include "engine/tweener.h"
 #include "engine/ui/scroll_rect.h"
 #include "feedback/animations.h"
 #include "feedback/sound_manager.h"
-#include "game/basket.h"
 
 namespace {
 

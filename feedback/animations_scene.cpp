@@ -8,7 +8,7 @@
 #include "engine/ui/image.h"
 #include "feedback/animations.h"
 #include "feedback/sound_manager.h"
-#include "menus/global_values.h"
+#include "values/global_values.h"
 
 namespace {
 

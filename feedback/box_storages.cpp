@@ -1,13 +1,13 @@
 #include "feedback/box_storages.h"
 
+#include "closet/storage_sounds.h"
 #include "engine/media/mesh_renderer.h"
 #include "engine/media/particle_system.h"
 #include "engine/node.h"
 #include "engine/prefab.h"
 #include "engine/resources.h"
 #include "engine/tweener.h"
-#include "game/storage_sounds.h"
-#include "menus/global_values.h"
+#include "values/global_values.h"
 
 const eng::TypeInfo& BoxStorage::Type() {
   static const eng::TypeInfo type = eng::describe<BoxStorage>("BoxStorage", &Storage::Type());

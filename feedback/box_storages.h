@@ -13,8 +13,8 @@
 // trays and ice-cream boxes space their cells 2 apart. A locked one collects its chain
 // animators; otherwise a frozen one finds its splinters on child 0 of the ice's parent node.
 
+#include "closet/storage.h"
 #include "engine/math.h"
-#include "game/storage.h"
 
 namespace eng {
 class Node;

@@ -3,7 +3,7 @@
 // No tween, no sound. Its `storageType` is always hang, and the level controller refuses a
 // basket whose hanging items are taller than `hangerHeight`.
 
-#include "game/storage.h"
+#include "closet/storage.h"
 
 class HangerStorage : public eng::ComponentOf<HangerStorage, Storage> {
  public:

@@ -11,9 +11,9 @@
 
 #include <vector>
 
+#include "closet/storage.h"
 #include "engine/math.h"
 #include "engine/object.h"
-#include "game/storage.h"
 
 namespace eng {
 class MeshRenderer;

@@ -6,7 +6,7 @@
 #include "engine/log.h"
 #include "engine/node.h"
 #include "feedback/destroy_audio_source.h"
-#include "menus/global_values.h"
+#include "values/global_values.h"
 
 namespace {
 

@@ -1,10 +1,10 @@
 #include "feedback/stand_storage.h"
 
+#include "closet/storage_sounds.h"
 #include "engine/media/animator.h"
 #include "engine/node.h"
 #include "engine/tweener.h"
-#include "game/storage_sounds.h"
-#include "menus/global_values.h"
+#include "values/global_values.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 // Out: rotation x -30, local z -z0, grid root active. In: rotation x 0, local z z0.
 // The shake is the trigger "Shake" on every animator on the stand and below it.
 
-#include "game/storage.h"
+#include "closet/storage.h"
 
 namespace eng {
 class Node;

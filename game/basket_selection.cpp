@@ -3,20 +3,18 @@
 
 #include <string>
 
+#include "closet/basket.h"
+#include "closet/closet_information.h"
 #include "engine/engine.h"
 #include "engine/node.h"
 #include "engine/prefab.h"
 #include "engine/resources.h"
 #include "feedback/animations.h"
-#include "game/basket.h"
-#include "game/closet_information.h"
 #include "game/game_manager.h"
 #include "game/level_sound.h"
-#include "menus/global_values.h"
+#include "values/global_values.h"
 
-namespace {
-
-}  // namespace
+namespace {}  // namespace
 
 void GameManager::SpawnBaskets() {
   const ClosetInformation* info = closetInfo.get();

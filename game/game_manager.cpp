@@ -1,5 +1,8 @@
 #include "game/game_manager.h"
 
+#include "closet/basket.h"
+#include "closet/closet_information.h"
+#include "closet/storage.h"
 #include "engine/camera.h"
 #include "engine/media/particle_system.h"
 #include "engine/node.h"
@@ -7,9 +10,6 @@
 #include "engine/ui/text.h"
 #include "feedback/animations.h"
 #include "feedback/camera_blend_controller.h"
-#include "game/basket.h"
-#include "game/closet_information.h"
-#include "game/storage.h"
 
 const eng::TypeInfo& GameManager::Type() {
   static const eng::TypeInfo type =

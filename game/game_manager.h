@@ -5,14 +5,16 @@
 // It opens the closet on the first tap, focuses storages, spawns and selects baskets, places
 // items and takes them back in undo mode, and ends the level. Placement claims cells around
 // the hit cell and keeps them pending (`listA`, with the cells above in `listB`) until the
-// finger moves on or is lifted; only the commit opens the cells above the new item, so one swipe does not stack
-// items on the item it has just placed. Undo keeps the cells of the item taken back pending the
-// same way. What the player sees and hears goes through the `Animations` component beside it.
+// finger moves on or is lifted; only the commit opens the cells above the new item, so one swipe
+// does not stack items on the item it has just placed. Undo keeps the cells of the item taken back
+// pending the same way. What the player sees and hears goes through the `Animations` component
+// beside it.
 
 #include <limits>
 #include <optional>
 #include <vector>
 
+#include "closet/level_controller.h"
 #include "engine/asset.h"
 #include "engine/component.h"
 #include "engine/math.h"
@@ -30,7 +32,7 @@ class CameraBlendController;
 class ClosetInformation;
 class Storage;
 
-class GameManager : public eng::ComponentOf<GameManager> {
+class GameManager : public eng::ComponentOf<GameManager, LevelController> {
  public:
   static const eng::TypeInfo& Type();
 
@@ -76,17 +78,16 @@ class GameManager : public eng::ComponentOf<GameManager> {
   int totalItems = 0;
   int placedItems = 0;
   eng::Vec2 storageInnerMin{0}, storageInnerMax{0};  ///< the swipe rectangle, screen pixels
-  eng::Vec2 unitDistance{0};  ///< swipe step for undo, screen pixels
+  eng::Vec2 unitDistance{0};                         ///< swipe step for undo, screen pixels
   eng::Vec2 itemDistance{0};  ///< swipe step for placing the selected basket's items
   /// Screen point of the last accepted swipe step; (-inf, -inf) is none.
   eng::Vec2 lastScreenPoint{-std::numeric_limits<float>::infinity()};
-  int layerMask = 512;  ///< ray casts into storages hit the unit cells' layer 9 only
+  int layerMask = 512;            ///< ray casts into storages hit the unit cells' layer 9 only
   std::vector<eng::IVec3> listA;  ///< pending cells of the last placement or undo step
   std::vector<eng::IVec3> listB;  ///< cells above the last placed item, opened at the commit
   eng::Vec2 size{0};              ///< cells per row and rows of the layer being searched
   eng::IVec2 index2D{0};          ///< result of the last neighbour function
   int timeSinceLastAd = 0;        ///< whole seconds of real time counted by the ad timer
-
 
   // ---- the level: creation, start, focus change and destruction (level_setup.cpp) -----------
   /// Loads "_Fridges/" + CurrentCloset and takes its doors, cameras and storages.
@@ -105,7 +106,7 @@ class GameManager : public eng::ComponentOf<GameManager> {
   // ---- baskets (basket_selection.cpp) ------------------------------------------------------
   void SpawnBaskets();
   /// Selects, deselects or refuses a basket the player tapped.
-  void SelectBasket(Basket* selected);
+  void SelectBasket(Basket* selected) override;
 
   // ---- placement ---------------------------------------------------------------------------
   /// Puts the selected basket's top item into the free cells nearest the hit unit cell. True

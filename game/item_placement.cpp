@@ -6,14 +6,14 @@
 #include <string>
 #include <utility>
 
+#include "closet/basket.h"
+#include "closet/grid_cell.h"
+#include "closet/storage.h"
 #include "engine/input.h"
 #include "engine/log.h"
 #include "engine/node.h"
 #include "feedback/animations.h"
-#include "game/basket.h"
 #include "game/game_manager.h"
-#include "game/grid_cell.h"
-#include "game/storage.h"
 
 namespace {
 
@@ -207,7 +207,8 @@ bool GameManager::placeItemInGrid(eng::Node* hit) {
   Animations* a = animations.get();
   if (a) a->PlaceItem(item, target, basket->itemType);
 
-  if (storage->capacity == storage->totalCapacity && a) a->showUndoBtn(gameplayUI ? gameplayUI->child(4) : nullptr);
+  if (storage->capacity == storage->totalCapacity && a)
+    a->showUndoBtn(gameplayUI ? gameplayUI->child(4) : nullptr);
   storage->capacity -= static_cast<int>(listA.size());
   if (storage->capacity == 0 && a) a->ShowAnimatedText(TextType::Appreciate);
   return true;

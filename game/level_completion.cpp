@@ -5,6 +5,8 @@
 #include <cmath>
 #include <string>
 
+#include "closet/closet_information.h"
+#include "closet/storage.h"
 #include "engine/analytics.h"
 #include "engine/media/particle_system.h"
 #include "engine/node.h"
@@ -12,37 +14,40 @@
 #include "engine/virtual_camera.h"
 #include "feedback/animations.h"
 #include "feedback/camera_blend_controller.h"
-#include "game/closet_information.h"
 #include "game/game_manager.h"
-#include "game/level_sound.h"
 #include "game/level_events.h"
-#include "game/storage.h"
+#include "game/level_sound.h"
 #include "services/rewarded_ad.h"
-#include "menus/global_values.h"
+#include "values/global_values.h"
 
 namespace {
 
 /// The accuracy on the scale the level events use: 0 to 10, truncated.
-std::string tenths(float accuracy) { return std::to_string(static_cast<int>(std::trunc(accuracy * 10.0))); }
+std::string tenths(float accuracy) {
+  return std::to_string(static_cast<int>(std::trunc(accuracy * 10.0)));
+}
 
 }  // namespace
 
 eng::Sequence GameManager::GameOver() {
   const std::string n = std::to_string(GlobalValues::CurrentCloset());
-  eng::analytics().designEvent(levelEventPrefix() + ":Level:" + n + "Completed:" + n + " With Accuracy " +
-                               tenths(accuracy()));
+  eng::analytics().designEvent(levelEventPrefix() + ":Level:" + n + "Completed:" + n +
+                               " With Accuracy " + tenths(accuracy()));
   isClosetDetectable = false;
   Animations* a = animations.get();
   if (a) a->SlideOutBaskets(contentPanel.get());
   if (eng::Node* hud = gameplayUI.get())
     for (int i = 1; i < hud->childCount(); ++i)
-      if (eng::Button* button = hud->child(i)->getComponent<eng::Button>()) button->interactable = false;
+      if (eng::Button* button = hud->child(i)->getComponent<eng::Button>())
+        button->interactable = false;
 
-  const eng::VirtualCamera* closetView = closetCam ? closetCam->getComponent<eng::VirtualCamera>() : nullptr;
+  const eng::VirtualCamera* closetView =
+      closetCam ? closetCam->getComponent<eng::VirtualCamera>() : nullptr;
   if (!closetView || closetView->priority == 0) {
     // A storage view is live: back to the start view, the storage back in its place.
     co_await eng::waitSeconds(1);
-    if (CameraBlendController* blend = cameraBlendController.get()) blend->SwitchToCamera(startCam.get(), 1.2f);
+    if (CameraBlendController* blend = cameraBlendController.get())
+      blend->SwitchToCamera(startCam.get(), 1.2f);
     if ((a = animations.get())) {
       a->hideBackBtn();
       a->hideUndoBtn();
@@ -54,11 +59,13 @@ eng::Sequence GameManager::GameOver() {
     a->HideProgressBar();
   }
   if (eng::Node* panel = contentPanel.get())
-    if (eng::Node* bar = panel->parent() ? panel->parent()->parent() : nullptr) bar->setActive(false);
+    if (eng::Node* bar = panel->parent() ? panel->parent()->parent() : nullptr)
+      bar->setActive(false);
   co_await eng::waitSeconds(1);
   if ((a = animations.get())) {
     const ClosetInformation* info = closetInfo.get();
-    a->CloseCloset(doorLeft.get(), info && info->Freezer, doorRight.get(), info && info->Fridge, smokeeffects);
+    a->CloseCloset(doorLeft.get(), info && info->Freezer, doorRight.get(), info && info->Fridge,
+                   smokeeffects);
   }
   co_await eng::waitSeconds(1);
   for (const auto& effect : Completion_PS)
@@ -87,8 +94,8 @@ void GameManager::WatchAdToSkipLevel() {
 void GameManager::SkipLevel(bool isDone) {
   if (!isDone) return;
   const std::string n = std::to_string(GlobalValues::CurrentCloset());
-  eng::analytics().designEvent(levelEventPrefix() + ":Level:" + n + "Skipped With Ad:" + n + " With Accuracy " +
-                               tenths(accuracy()) + " Accuracy");
+  eng::analytics().designEvent(levelEventPrefix() + ":Level:" + n + "Skipped With Ad:" + n +
+                               " With Accuracy " + tenths(accuracy()) + " Accuracy");
   // Loading the next level 0.2 s later belongs to the level-complete screen, which comes with
   // the menus.
 }

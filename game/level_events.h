@@ -1,5 +1,6 @@
 #pragma once
-// The start of every design event of a level: the product name and the version, "Tidy Closet:1.0.0".
+// The start of every design event of a level: the product name and the version, "Tidy
+// Closet:1.0.0".
 
 #include <string>
 

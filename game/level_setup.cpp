@@ -4,6 +4,7 @@
 #include <cmath>
 #include <string>
 
+#include "closet/closet_information.h"
 #include "engine/ad_service.h"
 #include "engine/analytics.h"
 #include "engine/app_info.h"
@@ -16,10 +17,9 @@
 #include "engine/ui/text.h"
 #include "feedback/animations.h"
 #include "feedback/camera_blend_controller.h"
-#include "game/closet_information.h"
 #include "game/game_manager.h"
 #include "game/level_events.h"
-#include "menus/global_values.h"
+#include "values/global_values.h"
 
 void GameManager::awake() {
   // The menu canvas lives across scenes; the level brings it back (the menus come with it).
@@ -27,8 +27,10 @@ void GameManager::awake() {
   mainCamera = node().getComponent<eng::Camera>();
   cameraBlendController = node().getComponent<CameraBlendController>();
   animations = node().getComponent<Animations>();
-  if (eng::Text* text = levelText.get()) text->text = "Level " + std::to_string(GlobalValues::CurrentCloset() + 1);
-  if (eng::AdService* ads = eng::adService(); ads && ads->mayShowAds()) startSequence(AdTimer(), "AdTimer");
+  if (eng::Text* text = levelText.get())
+    text->text = "Level " + std::to_string(GlobalValues::CurrentCloset() + 1);
+  if (eng::AdService* ads = eng::adService(); ads && ads->mayShowAds())
+    startSequence(AdTimer(), "AdTimer");
 }
 
 void GameManager::start() {
@@ -56,8 +58,10 @@ void GameManager::initialize_Closet() {
   startCam = root->findPath("1/2");
   eng::Node* bounds = root->findPath("1/0");
   closetCam = bounds ? bounds->child(2) : nullptr;
-  if (eng::Node* lo = bounds ? bounds->child(0) : nullptr) closetMin = {lo->position().x, lo->position().y};
-  if (eng::Node* hi = bounds ? bounds->child(1) : nullptr) closetMax = {hi->position().x, hi->position().y};
+  if (eng::Node* lo = bounds ? bounds->child(0) : nullptr)
+    closetMin = {lo->position().x, lo->position().y};
+  if (eng::Node* hi = bounds ? bounds->child(1) : nullptr)
+    closetMax = {hi->position().x, hi->position().y};
 }
 
 float GameManager::accuracy() const {
@@ -66,9 +70,11 @@ float GameManager::accuracy() const {
 
 void GameManager::onFocusChanged(bool hasFocus) {
   if (hasFocus) return;
-  const double percent = totalItems > 0 ? static_cast<double>(placedItems) / totalItems * 100.0 : 0.0;
-  eng::analytics().designEvent(levelEventPrefix() + ":Focus Loose:" + std::to_string(GlobalValues::CurrentCloset()) +
-                               ":With Accuracy " + std::to_string(static_cast<int>(std::trunc(percent))));
+  const double percent =
+      totalItems > 0 ? static_cast<double>(placedItems) / totalItems * 100.0 : 0.0;
+  eng::analytics().designEvent(
+      levelEventPrefix() + ":Focus Loose:" + std::to_string(GlobalValues::CurrentCloset()) +
+      ":With Accuracy " + std::to_string(static_cast<int>(std::trunc(percent))));
 }
 
 void GameManager::onDestroy() {

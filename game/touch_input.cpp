@@ -5,6 +5,9 @@
 
 #include <cmath>
 
+#include "closet/basket.h"
+#include "closet/closet_information.h"
+#include "closet/storage.h"
 #include "engine/ad_service.h"
 #include "engine/camera.h"
 #include "engine/input.h"
@@ -14,13 +17,10 @@
 #include "feedback/animations.h"
 #include "feedback/camera_blend_controller.h"
 #include "feedback/hanger_storage.h"
-#include "game/basket.h"
-#include "game/closet_information.h"
 #include "game/game_manager.h"
 #include "game/level_sound.h"
-#include "game/storage.h"
 #include "services/rewarded_ad.h"
-#include "menus/global_values.h"
+#include "values/global_values.h"
 
 namespace {
 
@@ -29,7 +29,9 @@ constexpr float kBackBlendSeconds = 1.0f;
 constexpr float kRayLength = 100;
 constexpr int kInterstitialAfterSeconds = 111;
 
-bool inside(eng::Vec2 p, eng::Vec2 lo, eng::Vec2 hi) { return p.x >= lo.x && p.y >= lo.y && p.x <= hi.x && p.y <= hi.y; }
+bool inside(eng::Vec2 p, eng::Vec2 lo, eng::Vec2 hi) {
+  return p.x >= lo.x && p.y >= lo.y && p.x <= hi.x && p.y <= hi.y;
+}
 
 eng::Vec2 screenXY(const eng::Camera& cam, const eng::Node* marker) {
   if (!marker) return eng::Vec2(0);
@@ -40,7 +42,8 @@ eng::Vec2 screenXY(const eng::Camera& cam, const eng::Node* marker) {
 }  // namespace
 
 void GameManager::update() {
-  if (eng::EventSystem* events = eng::EventSystem::current(); events && events->currentSelected()) return;
+  if (eng::EventSystem* events = eng::EventSystem::current(); events && events->currentSelected())
+    return;
   if (GlobalValues::IsPanelActive) return;
   const eng::PointerState& pointer = eng::Input::pointer();
   bool releaseStep = true;
@@ -73,7 +76,8 @@ void GameManager::tapCloset(eng::Vec2 pointer) {
     SpawnBaskets();
     isClosetDetectable = false;
     CameraBlendController::AddCallAfterBlend({this, "AllowClosetOpen"});
-    if (CameraBlendController* blend = cameraBlendController.get()) blend->SwitchToCamera(closetCam.get(), 1.2f);
+    if (CameraBlendController* blend = cameraBlendController.get())
+      blend->SwitchToCamera(closetCam.get(), 1.2f);
     if (Animations* a = animations.get()) {
       a->SlideInBaskets(contentPanel.get());
       const ClosetInformation* info = closetInfo.get();
@@ -91,10 +95,12 @@ void GameManager::tapCloset(eng::Vec2 pointer) {
     const eng::Node* bounds = storage->storageBounds.get();
     const eng::Node* lo = bounds ? bounds->child(0) : nullptr;
     const eng::Node* hi = bounds ? bounds->child(1) : nullptr;
-    if (!lo || !hi || !inside(p, {lo->position().x, lo->position().y}, {hi->position().x, hi->position().y}))
+    if (!lo || !hi ||
+        !inside(p, {lo->position().x, lo->position().y}, {hi->position().x, hi->position().y}))
       continue;
     eng::AdService* ads = eng::adService();
-    if (ads && ads->mayShowAds() && ads->isInterstitialReady() && timeSinceLastAd >= kInterstitialAfterSeconds) {
+    if (ads && ads->mayShowAds() && ads->isInterstitialReady() &&
+        timeSinceLastAd >= kInterstitialAfterSeconds) {
       // An interstitial instead of this storage; the scan goes on over the others.
       ads->showInterstitial();
       timeSinceLastAd = 0;
@@ -127,7 +133,8 @@ eng::Node* GameManager::hitCell(eng::Vec2 pointer) const {
   eng::Camera* cam = mainCamera.get();
   if (!cam) return nullptr;
   eng::RaycastHit hit;
-  if (!eng::Physics::raycast(cam->screenPointToRay(pointer), hit, kRayLength, layerMask)) return nullptr;
+  if (!eng::Physics::raycast(cam->screenPointToRay(pointer), hit, kRayLength, layerMask))
+    return nullptr;
   return hit.node.get();
 }
 
@@ -135,11 +142,13 @@ void GameManager::showArrowHints(const Storage& storage, bool byColumns) {
   Animations* a = animations.get();
   if (!a) return;
   const int width = static_cast<int>(byColumns ? storage.gridCells.x : storage.gridCells.z);
-  a->AnimateArrowHint(contentPanel.get(), storage.storageType, width, static_cast<int>(storage.gridCells.y));
+  a->AnimateArrowHint(contentPanel.get(), storage.storageType, width,
+                      static_cast<int>(storage.gridCells.y));
 }
 
 bool GameManager::swipe(eng::Vec2 p) {
-  if (p.x > storageInnerMax.x || p.y > storageInnerMax.y || p.x < storageInnerMin.x || p.y < storageInnerMin.y)
+  if (p.x > storageInnerMax.x || p.y > storageInnerMax.y || p.x < storageInnerMin.x ||
+      p.y < storageInnerMin.y)
     return false;
   return isUndoActive ? swipeUndo(p) : swipePlacing(p);
 }
@@ -158,12 +167,14 @@ bool GameManager::swipePlacing(eng::Vec2 p) {
     showArrowHints(*s, false);
     return false;
   }
-  if (s->gridCells.x < static_cast<float>(b->itemSize.x) || s->gridCells.y < static_cast<float>(b->itemSize.y)) {
+  if (s->gridCells.x < static_cast<float>(b->itemSize.x) ||
+      s->gridCells.y < static_cast<float>(b->itemSize.y)) {
     if (a) a->BasketShake(&b->node());
     showArrowHints(*s, true);
     return true;  // the frame ends without the release step
   }
-  const auto* rail = s->storageType == StorageType::hang ? dynamic_cast<const HangerStorage*>(s) : nullptr;
+  const auto* rail =
+      s->storageType == StorageType::hang ? dynamic_cast<const HangerStorage*>(s) : nullptr;
   if (rail && rail->hangerHeight < b->hangerHeight) {
     if (a) a->BasketShake(&b->node());
     showArrowHints(*s, false);
@@ -221,7 +232,8 @@ void GameManager::StartDetectingPlacement() {
   if (!s || !cam) return;
   if (Animations* a = animations.get()) {
     a->showBackBtn(gameplayUI ? gameplayUI->child(3) : nullptr);
-    if (s->totalCapacity != s->capacity) a->showUndoBtn(gameplayUI ? gameplayUI->child(4) : nullptr);
+    if (s->totalCapacity != s->capacity)
+      a->showUndoBtn(gameplayUI ? gameplayUI->child(4) : nullptr);
   }
   detectingPlacement = true;
   const eng::Node* bounds = s->storageBounds.get();
@@ -244,7 +256,8 @@ void GameManager::StartDetectingPlacement() {
 void GameManager::refreshItemDistance() {
   const Basket* b = currentBasket.get();
   if (!b) return;
-  itemDistance = {unitDistance.x * static_cast<float>(b->itemSize.x), unitDistance.y * static_cast<float>(b->itemSize.z)};
+  itemDistance = {unitDistance.x * static_cast<float>(b->itemSize.x),
+                  unitDistance.y * static_cast<float>(b->itemSize.z)};
 }
 
 void GameManager::OnClickBackBtn() {
@@ -255,7 +268,8 @@ void GameManager::OnClickBackBtn() {
     a->SlideInBaskets(contentPanel.get());
   }
   CameraBlendController::AddCallAfterBlend({this, "makeClosetDetectable"});
-  if (CameraBlendController* blend = cameraBlendController.get()) blend->SwitchToCamera(closetCam.get(), kBackBlendSeconds);
+  if (CameraBlendController* blend = cameraBlendController.get())
+    blend->SwitchToCamera(closetCam.get(), kBackBlendSeconds);
   detectingPlacement = false;
   if (Storage* s = currentStorage.get()) s->moveInAnimation();
   if (isUndoActive) {

@@ -5,13 +5,13 @@
 #include <limits>
 #include <string>
 
+#include "closet/basket.h"
+#include "closet/grid_cell.h"
+#include "closet/storage.h"
 #include "engine/node.h"
 #include "feedback/animations.h"
-#include "game/basket.h"
 #include "game/game_manager.h"
 #include "game/level_sound.h"
-#include "game/grid_cell.h"
-#include "game/storage.h"
 
 namespace {
 

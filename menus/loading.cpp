@@ -6,8 +6,8 @@
 #include "engine/prefab.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
-#include "menus/global_values.h"
-#include "menus/scene_index.h"
+#include "values/global_values.h"
+#include "values/scene_index.h"
 
 const eng::TypeInfo& Loading::Type() {
   static const eng::TypeInfo type = eng::describe<Loading>("Loading")
@@ -20,7 +20,8 @@ const eng::TypeInfo& Loading::Type() {
 }
 
 int Loading::chooseScene() {
-  return GlobalValues::TutorialDone() && GlobalValues::CurrentCloset() != 0 ? kGameScene : kTutorialScene;
+  return GlobalValues::TutorialDone() && GlobalValues::CurrentCloset() != 0 ? kGameScene
+                                                                            : kTutorialScene;
 }
 
 void Loading::start() {

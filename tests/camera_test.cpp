@@ -68,7 +68,8 @@ TEST(ColliderEvents, PressAndClickOnTheSameCollider) {
     frame.pointer.push_back({k, p});
     return frame;
   };
-  input.frames = {press(E::Down, centre), press(E::Up, centre), press(E::Down, centre), press(E::Up, aside)};
+  input.frames = {press(E::Down, centre), press(E::Up, centre), press(E::Down, centre),
+                  press(E::Up, aside)};
   f.engine.setInputSource(&input);
   f.frames(4);
   EXPECT_EQ(EngineFixture::count("probe:down"), 2);

@@ -12,6 +12,11 @@
 #include <string>
 #include <vector>
 
+#include "closet/basket.h"
+#include "closet/closet_information.h"
+#include "closet/grid_cell.h"
+#include "closet/prefilled_cells.h"
+#include "closet/storage.h"
 #include "engine/camera.h"
 #include "engine/media/animator.h"
 #include "engine/media/mesh_renderer.h"
@@ -22,12 +27,7 @@
 #include "engine/resources.h"
 #include "engine/virtual_camera.h"
 #include "feedback/hanger_storage.h"
-#include "game/basket.h"
-#include "game/closet_information.h"
-#include "game/game_types.h"
-#include "game/grid_cell.h"
-#include "game/prefilled_cells.h"
-#include "game/storage.h"
+#include "session/game_types.h"
 #include "tests/log_capture.h"
 #include "tests/probe.h"
 

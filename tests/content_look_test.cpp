@@ -8,6 +8,8 @@
 #include <functional>
 #include <string>
 
+#include "closet/closet_information.h"
+#include "closet/storage.h"
 #include "engine/media/mesh_renderer.h"
 #include "engine/media/primitive_mesh.h"
 #include "engine/node.h"
@@ -15,9 +17,7 @@
 #include "engine/prefab.h"
 #include "engine/resources.h"
 #include "feedback/shelf_storage.h"
-#include "game/closet_information.h"
-#include "game/game_types.h"
-#include "game/storage.h"
+#include "session/game_types.h"
 #include "tests/log_capture.h"
 #include "tests/probe.h"
 
@@ -121,9 +121,8 @@ TEST(ContentLook, BasketsShowABodyAStickerAndTheirItems) {
         << "the hint arrow";
     for (int i = 1; i < basket->childCount(); ++i) {
       int parts = 0;
-      forEachNode(*basket->child(i), [&](eng::Node& n) {
-        parts += n.getComponent<eng::PrimitiveMesh>() != nullptr;
-      });
+      forEachNode(*basket->child(i),
+                  [&](eng::Node& n) { parts += n.getComponent<eng::PrimitiveMesh>() != nullptr; });
       EXPECT_GT(parts, 0) << "item " << i << " is invisible";
     }
     f.engine.destroy(basket);

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "closet/basket.h"
 #include "engine/audio/audio_source.h"
 #include "engine/haptics.h"
 #include "engine/prefs.h"
@@ -17,7 +18,6 @@
 #include "engine/ui/scroll_rect.h"
 #include "feedback/animations.h"
 #include "feedback/sound_manager.h"
-#include "game/basket.h"
 #include "platform/headless/null_audio_backend.h"
 #include "platform/headless/recording_haptics.h"
 #include "tests/probe.h"

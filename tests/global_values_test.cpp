@@ -1,4 +1,4 @@
-#include "menus/global_values.h"
+#include "values/global_values.h"
 
 #include <gtest/gtest.h>
 

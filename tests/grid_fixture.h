@@ -7,13 +7,13 @@
 #include <string>
 #include <vector>
 
+#include "closet/basket.h"
+#include "closet/grid_cell.h"
+#include "closet/storage.h"
 #include "engine/physics.h"
 #include "engine/prefab.h"
 #include "feedback/animations.h"
-#include "game/basket.h"
 #include "game/game_manager.h"
-#include "game/grid_cell.h"
-#include "game/storage.h"
 #include "tests/probe.h"
 
 struct GridFixture : EngineFixture {

@@ -11,11 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "app/game_session.h"
-#include "app/level_replay.h"
-#include "app/replay_runner.h"
-#include "app/replay_script.h"
-#include "app/replay_targets.h"
+#include "closet/basket.h"
+#include "closet/storage.h"
 #include "engine/camera.h"
 #include "engine/engine.h"
 #include "engine/media/mesh.h"
@@ -30,10 +27,13 @@
 #include "feedback/animations.h"
 #include "feedback/camera_blend_controller.h"
 #include "feedback/toast.h"
-#include "game/basket.h"
 #include "game/game_manager.h"
-#include "game/storage.h"
 #include "platform/headless/headless_clock.h"
+#include "session/game_session.h"
+#include "session/level_replay.h"
+#include "session/replay_runner.h"
+#include "session/replay_script.h"
+#include "session/replay_targets.h"
 #include "tests/temp_folder.h"
 
 namespace {

@@ -9,11 +9,11 @@
 #include <string>
 #include <vector>
 
-#include "app/game_session.h"
-#include "app/level_replay.h"
-#include "app/replay_runner.h"
-#include "app/replay_script.h"
-#include "app/state_dump.h"
+#include "session/game_session.h"
+#include "session/level_replay.h"
+#include "session/replay_runner.h"
+#include "session/replay_script.h"
+#include "session/state_dump.h"
 #include "tests/temp_folder.h"
 
 namespace {

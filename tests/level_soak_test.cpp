@@ -26,17 +26,17 @@
 #include <string>
 #include <vector>
 
-#include "app/game_session.h"
-#include "app/level_replay.h"
-#include "app/replay_targets.h"
-#include "app/state_dump.h"
+#include "closet/basket.h"
+#include "closet/grid_cell.h"
+#include "closet/storage.h"
 #include "engine/camera.h"
 #include "engine/node.h"
 #include "engine/resources.h"
-#include "game/basket.h"
 #include "game/game_manager.h"
-#include "game/grid_cell.h"
-#include "game/storage.h"
+#include "session/game_session.h"
+#include "session/level_replay.h"
+#include "session/replay_targets.h"
+#include "session/state_dump.h"
 #include "tests/temp_folder.h"
 
 namespace {

@@ -9,7 +9,8 @@ TEST(Lifecycle, AwakeAtCreationStartOnceBeforeTheFirstUpdate) {
   Probe* p = f.node("n")->addComponent<Probe>();
   EXPECT_EQ(Probe::log(), (Log{"probe:awake", "probe:enable"}));
   f.frames(2);
-  EXPECT_EQ(Probe::log(), (Log{"probe:awake", "probe:enable", "probe:start", "probe:update", "probe:update"}));
+  EXPECT_EQ(Probe::log(),
+            (Log{"probe:awake", "probe:enable", "probe:start", "probe:update", "probe:update"}));
   (void)p;
 }
 
@@ -24,7 +25,8 @@ TEST(Lifecycle, AComponentMadeDuringAnUpdateStartsInTheNextFrame) {
     }
   };
   f.frames(1);
-  // Labels are set after addComponent, so both awakes (the maker's and the new one's) log as "probe".
+  // Labels are set after addComponent, so both awakes (the maker's and the new one's) log as
+  // "probe".
   EXPECT_EQ(EngineFixture::count("probe:awake"), 2);
   EXPECT_EQ(EngineFixture::count("made:start"), 0);
   EXPECT_EQ(EngineFixture::count("made:update"), 0);
@@ -64,9 +66,9 @@ TEST(Lifecycle, DestroyingAndReparentingDuringAnUpdateKeepsTheWalkIntact) {
   eng::Node* n2 = &probes[2]->node();
   probes[1]->onUpdate = [&](Probe& self) {
     if (self.counter++ > 0) return;
-    f.engine.destroy(n2);                // a node later in the walk
+    f.engine.destroy(n2);                  // a node later in the walk
     f.engine.destroy(&probes[0]->node());  // one already updated
-    n4->setParent(&self.node());         // moved during the walk
+    n4->setParent(&self.node());           // moved during the walk
   };
   f.frames(1);
   for (const char* who : {"p0", "p1", "p2", "p3", "p4"})

@@ -4,11 +4,11 @@
 
 #include <filesystem>
 
-#include "app/game_session.h"
 #include "engine/prefs.h"
-#include "menus/global_values.h"
 #include "platform/headless/headless_clock.h"
+#include "session/game_session.h"
 #include "tests/temp_folder.h"
+#include "values/global_values.h"
 
 TEST(Loading, OpensTheTutorialOrTheGameByTheStoredProgress) {
   struct Case {

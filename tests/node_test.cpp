@@ -66,7 +66,8 @@ TEST(Transform, SetParentKeepsOrResetsTheWorldTransform) {
 }
 
 TEST(Transform, EulerAnglesRoundTripAndReadBackInRange) {
-  const Vec3 cases[] = {{0, 0, 0}, {30, 45, 60}, {-30, -45, -60}, {350, 10, 0}, {0, 720, 0}, {10, 200, 300}};
+  const Vec3 cases[] = {{0, 0, 0},    {30, 45, 60}, {-30, -45, -60},
+                        {350, 10, 0}, {0, 720, 0},  {10, 200, 300}};
   for (Vec3 in : cases) {
     const eng::Quat q = eng::quatFromEuler(in);
     const Vec3 out = eng::eulerFromQuat(q);

@@ -16,7 +16,8 @@ struct Fixture : EngineFixture {
   }
   eng::Node* hit(float maxDistance = 1000, int mask = eng::Physics::kAllLayers) {
     eng::RaycastHit h;
-    return eng::Physics::raycast({{0, 0, -10}, {0, 0, 1}}, h, maxDistance, mask) ? h.node.get() : nullptr;
+    return eng::Physics::raycast({{0, 0, -10}, {0, 0, 1}}, h, maxDistance, mask) ? h.node.get()
+                                                                                 : nullptr;
   }
 };
 

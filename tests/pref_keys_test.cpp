@@ -1,4 +1,4 @@
-#include "menus/pref_keys.h"
+#include "values/pref_keys.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

@@ -4,8 +4,8 @@
 
 #include "engine/camera.h"
 #include "engine/media/mesh_renderer.h"
-#include "engine/ui/button.h"
 #include "engine/resources.h"
+#include "engine/ui/button.h"
 #include "tests/content_folder.h"
 #include "tests/probe.h"
 
@@ -287,7 +287,8 @@ TEST_F(PrefabLoaderTest, ButtonBindingsNameTheirTargetComponentAndOperation) {
       [{"node": ""}, "Bump"]]}]}]})");
   EXPECT_EQ(eng::Resources::Load<eng::Prefab>("bad"), nullptr);
   ASSERT_EQ(content.errors().size(), 1u);
-  EXPECT_NE(content.errors()[0].find("children/0/components/0 (Button).onClick/0"), std::string::npos)
+  EXPECT_NE(content.errors()[0].find("children/0/components/0 (Button).onClick/0"),
+            std::string::npos)
       << content.errors()[0];
 }
 

@@ -51,6 +51,8 @@ struct EngineFixture {
   EngineFixture();
   eng::Engine engine;
   void frames(int n);
-  eng::Node* node(const char* name, eng::Node* parent = nullptr) { return engine.scene().createNode(name, parent); }
+  eng::Node* node(const char* name, eng::Node* parent = nullptr) {
+    return engine.scene().createNode(name, parent);
+  }
   static int count(const std::string& entry);
 };

@@ -5,7 +5,8 @@
 TEST(SceneSwitch, ReplacesTheSceneButKeepsNodesMarkedToSurvive) {
   EngineFixture f;
   f.engine.setSceneBuilder([](int index, eng::Scene& scene) {
-    scene.createNode("scene" + std::to_string(index))->addComponent<Probe>()->label = "s" + std::to_string(index);
+    scene.createNode("scene" + std::to_string(index))->addComponent<Probe>()->label =
+        "s" + std::to_string(index);
   });
   f.engine.loadSceneNow(0);
   eng::Node* kept = f.node("kept");

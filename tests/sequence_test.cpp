@@ -122,7 +122,8 @@ TEST(Sequence, AwaitingAnotherRunsItAsAChild) {
   f.frames(29);
   EXPECT_EQ(steps.size(), 2u);
   f.frames(1);
-  EXPECT_EQ(steps, (std::vector<std::string>{"parent start", "child start", "child end", "parent end"}));
+  EXPECT_EQ(steps,
+            (std::vector<std::string>{"parent start", "child start", "child end", "parent end"}));
 }
 
 TEST(Sequence, StartedFromInsideARunningSequenceIsStagedNotLost) {

@@ -7,11 +7,11 @@
 
 #include "engine/audio/audio_source.h"
 #include "engine/engine.h"
+#include "engine/media/texture.h"
 #include "engine/prefab.h"
 #include "engine/resources.h"
-#include "engine/media/texture.h"
 #include "feedback/sound_manager.h"
-#include "game/game_types.h"
+#include "session/game_types.h"
 #include "tests/content_folder.h"
 #include "tests/probe.h"
 

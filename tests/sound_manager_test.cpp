@@ -6,8 +6,8 @@
 
 #include "engine/tweener.h"
 #include "feedback/animations.h"
-#include "menus/global_values.h"
 #include "tests/feedback_fixture.h"
+#include "values/global_values.h"
 
 namespace {
 

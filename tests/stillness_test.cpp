@@ -1,13 +1,13 @@
-#include "app/stillness.h"
+#include "session/stillness.h"
 
 #include <gtest/gtest.h>
 
-#include "app/game_session.h"
 #include "engine/node.h"
 #include "engine/scheduler.h"
 #include "engine/tweener.h"
 #include "feedback/toast.h"
 #include "platform/headless/headless_clock.h"
+#include "session/game_session.h"
 #include "tests/temp_folder.h"
 
 // The window draws a still scene rarely; everything that moves by itself must count as motion.
@@ -29,7 +29,8 @@ TEST(Stillness, AnythingThatMovesByItselfIsNotStill) {
   // Timed steps leave the scene still: the window sleeps only until the next one is due.
   Toast::Show("Ad not Available !", 2);
   headless::stepFrames(engine, 1);
-  EXPECT_LT(engine.scheduler().secondsUntilNextDue(), 1 / 60.0) << "the toast's fade steps every frame";
+  EXPECT_LT(engine.scheduler().secondsUntilNextDue(), 1 / 60.0)
+      << "the toast's fade steps every frame";
 
   session->input().down({540, 960});
   headless::stepFrames(engine, 1);

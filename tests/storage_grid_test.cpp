@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "closet/prefilled_cells.h"
 #include "engine/log.h"
-#include "game/prefilled_cells.h"
 #include "tests/grid_fixture.h"
 #include "tests/log_capture.h"
 

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "closet/storage_sounds.h"
 #include "engine/media/animator.h"
 #include "engine/media/mesh_renderer.h"
 #include "engine/node.h"
@@ -19,11 +20,10 @@
 #include "feedback/hanger_storage.h"
 #include "feedback/shelf_storage.h"
 #include "feedback/stand_storage.h"
-#include "game/game_types.h"
-#include "game/storage_sounds.h"
-#include "menus/global_values.h"
+#include "session/game_types.h"
 #include "tests/content_folder.h"
 #include "tests/probe.h"
+#include "values/global_values.h"
 
 namespace {
 

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "closet/storage_sounds.h"
 #include "engine/media/animator.h"
 #include "engine/media/mesh.h"
 #include "engine/media/mesh_renderer.h"
@@ -14,8 +15,7 @@
 #include "engine/node.h"
 #include "feedback/box_storages.h"
 #include "feedback/stand_storage.h"
-#include "game/game_types.h"
-#include "game/storage_sounds.h"
+#include "session/game_types.h"
 #include "tests/content_folder.h"
 #include "tests/probe.h"
 

@@ -3,11 +3,11 @@
 // event system and a scripted finger.
 
 #include "engine/rect_transform.h"
+#include "engine/scripted_input.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/event_system.h"
 #include "engine/ui/image.h"
-#include "platform/headless/scripted_input.h"
 #include "tests/probe.h"
 
 struct RectSpec {
@@ -15,7 +15,7 @@ struct RectSpec {
 };
 
 struct UiFixture : EngineFixture {
-  headless::ScriptedInput finger;
+  eng::ScriptedInput finger;
 
   UiFixture() { engine.setInputSource(&finger); }
 

@@ -5,11 +5,11 @@
 #include <string>
 
 #include "engine/camera.h"
+#include "engine/rect_transform.h"
 #include "engine/ui/canvas_scaler.h"
 #include "engine/ui/horizontal_layout_group.h"
-#include "engine/rect_transform.h"
-#include "tests/probe.h"
 #include "tests/log_capture.h"
+#include "tests/probe.h"
 #include "tests/ui_fixture.h"
 
 namespace {

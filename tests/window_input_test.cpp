@@ -7,7 +7,7 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
-#include "platform/headless/scripted_input.h"
+#include "engine/scripted_input.h"
 #include "platform/sdl/window.h"
 #include "tests/system_library_leaks.h"
 #include "tests/xvfb_display.h"
@@ -68,7 +68,7 @@ class WindowInputTest : public ::testing::Test {
 
   XvfbDisplay display_;
   std::unique_ptr<sdl::Window> window_;
-  headless::ScriptedInput script_;
+  eng::ScriptedInput script_;
   std::unique_ptr<sdl::WindowInput> input_;
 };
 

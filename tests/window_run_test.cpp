@@ -11,13 +11,13 @@
 #include <sstream>
 #include <thread>
 
-#include "app/game_session.h"
-#include "app/level_replay.h"
-#include "app/replay_targets.h"
 #include "engine/media/image_file.h"
 #include "platform/headless/headless_clock.h"
-#include "tests/temp_folder.h"
+#include "session/game_session.h"
+#include "session/level_replay.h"
+#include "session/replay_targets.h"
 #include "tests/system_library_leaks.h"
+#include "tests/temp_folder.h"
 #include "tests/xvfb_display.h"
 
 namespace {
@@ -50,11 +50,11 @@ class WindowRun : public ::testing::Test {
   RunResult run(const std::string& script, const std::string& env = {},
                 const std::string& extra = {}) const {
     std::ofstream(file("script.txt"), std::ios::binary | std::ios::trunc) << script;
-    const std::string cmd =
-        "env -u WAYLAND_DISPLAY DISPLAY=" + display_.name() + " " + kWindowGameEnv + env +
-        " timeout 120 '" +
-        CLOSET_BINARY + "' --data '" + file("data").string() + "' --closet 1 --replay '" +
-        file("script.txt").string() + "' " + extra + " 2>'" + file("stderr.txt").string() + "'";
+    const std::string cmd = "env -u WAYLAND_DISPLAY DISPLAY=" + display_.name() + " " +
+                            kWindowGameEnv + env + " timeout 120 '" + CLOSET_BINARY + "' --data '" +
+                            file("data").string() + "' --closet 1 --replay '" +
+                            file("script.txt").string() + "' " + extra + " 2>'" +
+                            file("stderr.txt").string() + "'";
     const int raw = std::system(cmd.c_str());
     return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, readFile(file("stderr.txt"))};
   }

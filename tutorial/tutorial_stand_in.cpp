@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "engine/engine.h"
-#include "menus/global_values.h"
-#include "menus/scene_index.h"
+#include "values/global_values.h"
+#include "values/scene_index.h"
 
 const eng::TypeInfo& TutorialStandIn::Type() {
   static const eng::TypeInfo type = eng::describe<TutorialStandIn>("TutorialStandIn");

@@ -8,9 +8,9 @@
 #include <limits>
 
 #include "engine/engine.h"
-#include "engine/ui/horizontal_layout_group.h"
 #include "engine/node.h"
 #include "engine/ui/canvas_scaler.h"
+#include "engine/ui/horizontal_layout_group.h"
 
 namespace eng {
 

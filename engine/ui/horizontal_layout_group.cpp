@@ -42,7 +42,8 @@ void HorizontalLayoutGroup::arrangeAll() {
     groups.emplace_back(depth, g);
   }
   // A nested group sizes itself before its parent group places it.
-  std::stable_sort(groups.begin(), groups.end(), [](auto& a, auto& b) { return a.first > b.first; });
+  std::stable_sort(groups.begin(), groups.end(),
+                   [](auto& a, auto& b) { return a.first > b.first; });
   for (auto& [depth, g] : groups) g->arrange();
 }
 

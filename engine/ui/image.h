@@ -5,8 +5,8 @@
 // within 0..1, however it was set (code, a tween overshooting, content).
 
 #include "engine/asset.h"
-#include "engine/ui/graphic.h"
 #include "engine/media/texture.h"
+#include "engine/ui/graphic.h"
 
 namespace eng {
 

@@ -11,7 +11,8 @@ void RecordedAnalytics::designEvent(std::string_view text) {
   events_.push_back({frameNow(), {}, std::string(text), {}});
 }
 
-void RecordedAnalytics::namedEvent(std::string_view name, std::string_view parameter, std::string_view value) {
+void RecordedAnalytics::namedEvent(std::string_view name, std::string_view parameter,
+                                   std::string_view value) {
   events_.push_back({frameNow(), std::string(name), std::string(value), std::string(parameter)});
 }
 

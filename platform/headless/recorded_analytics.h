@@ -18,7 +18,8 @@ class RecordedAnalytics : public eng::Analytics {
   };
 
   void designEvent(std::string_view text) override;
-  void namedEvent(std::string_view name, std::string_view parameter, std::string_view value) override;
+  void namedEvent(std::string_view name, std::string_view parameter,
+                  std::string_view value) override;
 
   const std::vector<Event>& events() const { return events_; }
 

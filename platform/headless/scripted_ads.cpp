@@ -21,8 +21,9 @@ std::optional<AdPolicy> AdPolicy::parse(std::string_view text, std::string* why)
       p.rewardedInterstitial = true;
     } else {
       if (why)
-        *why = "unknown ad policy \"" + std::string(text) +
-               "\" (all, none, off, or ready formats out of interstitial,video,rewarded-interstitial)";
+        *why =
+            "unknown ad policy \"" + std::string(text) +
+            "\" (all, none, off, or ready formats out of interstitial,video,rewarded-interstitial)";
       return std::nullopt;
     }
   }

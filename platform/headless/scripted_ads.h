@@ -32,7 +32,8 @@ class ScriptedAds : public eng::AdService {
  public:
   struct Request {
     long frame;
-    std::string format;   ///< "banner", "app-open", "interstitial", "rewarded-video", "rewarded-interstitial"
+    std::string format;   ///< "banner", "app-open", "interstitial", "rewarded-video",
+                          ///< "rewarded-interstitial"
     std::string outcome;  ///< rewarded formats: "reward" or "decline"; else empty
   };
 

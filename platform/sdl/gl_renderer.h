@@ -2,8 +2,12 @@
 // Draws the scene of the running engine into the current GL ES 3.0 context.
 #include <memory>
 #include <string>
+
 #include "engine/math.h"
-namespace eng { class Engine; struct RgbaImage; }
+namespace eng {
+class Engine;
+struct RgbaImage;
+}  // namespace eng
 namespace sdl {
 class GlRenderer {
  public:
@@ -19,6 +23,7 @@ class GlRenderer {
   /// The last rendered frame, top row first, RGBA8 (for screenshots). Read it before the buffers
   /// are swapped: after a swap the back buffer's content is undefined.
   bool readPixels(eng::IVec2 drawableSize, eng::RgbaImage& out);
+
  private:
   struct Impl;
   std::unique_ptr<Impl> impl_;

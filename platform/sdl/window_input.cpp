@@ -2,14 +2,14 @@
 
 #include <SDL.h>
 
-#include "platform/headless/scripted_input.h"
+#include "engine/scripted_input.h"
 #include "platform/sdl/window.h"
 
 namespace sdl {
 
 using Pointer = eng::InputFrame::PointerEvent;
 
-WindowInput::WindowInput(const Window& window, headless::ScriptedInput* script)
+WindowInput::WindowInput(const Window& window, eng::ScriptedInput* script)
     : window_(window), script_(script) {}
 
 eng::Vec2 WindowInput::fromWindow(int x, int y) const {

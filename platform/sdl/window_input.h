@@ -11,7 +11,7 @@
 
 union SDL_Event;
 
-namespace headless {
+namespace eng {
 class ScriptedInput;
 }
 
@@ -22,7 +22,7 @@ class Window;
 class WindowInput : public eng::InputSource {
  public:
   /// `script` (may be null) is read every frame; both outlive this.
-  WindowInput(const Window& window, headless::ScriptedInput* script);
+  WindowInput(const Window& window, eng::ScriptedInput* script);
 
   /// Takes every pending SDL event.
   void pump();
@@ -42,7 +42,7 @@ class WindowInput : public eng::InputSource {
   eng::Vec2 fromTouch(float x, float y) const;
 
   const Window& window_;
-  headless::ScriptedInput* script_;
+  eng::ScriptedInput* script_;
   eng::InputFrame next_;
   bool mouseHeld_ = false;
   long long finger_ = -1;  ///< the finger that is the pointer; -1 when none is down

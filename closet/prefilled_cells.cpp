@@ -1,4 +1,4 @@
-#include "game/prefilled_cells.h"
+#include "closet/prefilled_cells.h"
 
 #include <charconv>
 

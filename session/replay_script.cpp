@@ -1,10 +1,10 @@
-#include "app/replay_script.h"
+#include "session/replay_script.h"
 
 #include <charconv>
 #include <cmath>
 #include <sstream>
 
-#include "app/replay_targets.h"
+#include "session/replay_targets.h"
 
 namespace replay {
 namespace {
@@ -46,7 +46,8 @@ bool point(const std::string& word, Point& out, std::string& why) {
 
 }  // namespace
 
-std::optional<std::vector<Command>> parse(std::string_view text, std::string_view fileName, std::string* error) {
+std::optional<std::vector<Command>> parse(std::string_view text, std::string_view fileName,
+                                          std::string* error) {
   std::vector<Command> commands;
   int lineNo = 0;
   size_t start = 0;
@@ -56,7 +57,8 @@ std::optional<std::vector<Command>> parse(std::string_view text, std::string_vie
     std::string_view line = text.substr(start, end - start);
     start = end + 1;
     ++lineNo;
-    if (const size_t hash = line.find('#'); hash != std::string_view::npos) line = line.substr(0, hash);
+    if (const size_t hash = line.find('#'); hash != std::string_view::npos)
+      line = line.substr(0, hash);
     const std::vector<std::string> w = words(line);
     if (w.empty()) continue;
 
@@ -88,7 +90,8 @@ std::optional<std::vector<Command>> parse(std::string_view text, std::string_vie
     } else if (cmd == "swipe") {
       c.kind = Command::Swipe;
       c.seconds = 0.3;
-      ok = expect(2, 3, "swipe FROM TO [SECONDS]") && point(w[1], c.from, why) && point(w[2], c.to, why);
+      ok = expect(2, 3, "swipe FROM TO [SECONDS]") && point(w[1], c.from, why) &&
+           point(w[2], c.to, why);
       if (ok && args == 3 && !(number(w[3], c.seconds) && c.seconds >= 0)) {
         ok = false;
         why = "\"" + w[3] + "\" is not a number of seconds";

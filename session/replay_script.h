@@ -21,16 +21,17 @@ struct Point {
 struct Command {
   enum Kind { Wait, Frames, Down, Move, Up, Tap, Swipe, Focus, Dump, Screenshot, Press, Ad } kind;
   int line = 0;
-  double seconds = 0;  ///< Wait, and Swipe's duration
-  long frames = 0;     ///< Frames
-  Point from, to;      ///< Down, Move, Tap use `from`; Swipe both
-  bool gained = false;   ///< Focus
-  bool rewarded = false; ///< Ad: the next rewarded ad shown ends with the reward earned
-  std::string file;      ///< Dump, Screenshot
-  std::string name;      ///< Press: the button's node name
+  double seconds = 0;     ///< Wait, and Swipe's duration
+  long frames = 0;        ///< Frames
+  Point from, to;         ///< Down, Move, Tap use `from`; Swipe both
+  bool gained = false;    ///< Focus
+  bool rewarded = false;  ///< Ad: the next rewarded ad shown ends with the reward earned
+  std::string file;       ///< Dump, Screenshot
+  std::string name;       ///< Press: the button's node name
 };
 
 /// The commands of a script, or nothing with `error` naming the line and what is wrong.
-std::optional<std::vector<Command>> parse(std::string_view text, std::string_view fileName, std::string* error);
+std::optional<std::vector<Command>> parse(std::string_view text, std::string_view fileName,
+                                          std::string* error);
 
 }  // namespace replay

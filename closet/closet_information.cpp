@@ -1,4 +1,4 @@
-#include "game/closet_information.h"
+#include "closet/closet_information.h"
 
 const eng::TypeInfo& ClosetInformation::Type() {
   static const eng::TypeInfo type = eng::describe<ClosetInformation>("ClosetInformation")

@@ -1,22 +1,25 @@
-#include "app/replay_runner.h"
+#include "session/replay_runner.h"
 
 #include <algorithm>
 #include <fstream>
 
-#include "app/game_session.h"
-#include "app/replay_targets.h"
-#include "engine/screen_capture.h"
-#include "engine/ui/ui_lookup.h"
-#include "app/state_dump.h"
 #include "engine/engine.h"
 #include "engine/resources.h"
+#include "engine/screen_capture.h"
+#include "engine/scripted_input.h"
+#include "engine/ui/ui_lookup.h"
 #include "platform/headless/headless_clock.h"
-#include "platform/headless/scripted_input.h"
+#include "session/game_session.h"
+#include "session/replay_targets.h"
+#include "session/state_dump.h"
 
 namespace replay {
 
 Runner::Runner(GameSession& session, FrameStep step)
-    : session_(session), engine_(session.engine()), input_(session.input()), step_(std::move(step)) {
+    : session_(session),
+      engine_(session.engine()),
+      input_(session.input()),
+      step_(std::move(step)) {
   if (!step_) step_ = [this] { headless::stepFrames(engine_, 1); };
 }
 
@@ -57,7 +60,8 @@ bool Runner::dump(const std::filesystem::path& file, std::string* error) {
   return true;
 }
 
-bool Runner::run(const std::vector<Command>& commands, std::string_view fileName, std::string* error) {
+bool Runner::run(const std::vector<Command>& commands, std::string_view fileName,
+                 std::string* error) {
   for (const Command& c : commands) {
     std::string why;
     eng::Vec2 a, b;

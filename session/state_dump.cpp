@@ -1,12 +1,12 @@
-#include "app/state_dump.h"
+#include "session/state_dump.h"
 
 #include <vector>
 
 #include "engine/engine.h"
 #include "engine/json_writer.h"
 #include "engine/prefs.h"
-#include "menus/pref_keys.h"
-#include "menus/stored_time.h"
+#include "values/pref_keys.h"
+#include "values/stored_time.h"
 
 namespace replay {
 namespace {

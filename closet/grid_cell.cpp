@@ -1,4 +1,4 @@
-#include "game/grid_cell.h"
+#include "closet/grid_cell.h"
 
 #include <algorithm>
 #include <string>

@@ -1,9 +1,9 @@
-#include "app/stillness.h"
+#include "session/stillness.h"
 
 #include "engine/camera_blender.h"
 #include "engine/engine.h"
-#include "engine/scheduler.h"
 #include "engine/media/particle_system.h"
+#include "engine/scheduler.h"
 #include "engine/tweener.h"
 
 bool sceneIsStill(eng::Engine& engine) {
@@ -11,8 +11,10 @@ bool sceneIsStill(eng::Engine& engine) {
   if (engine.scheduler().secondsUntilNextDue() <= 0) return false;
   for (eng::Component* c : engine.scene().components()) {
     if (!c || !c->isActiveAndEnabled()) continue;
-    if (auto* blender = dynamic_cast<eng::CameraBlender*>(c); blender && blender->isBlending()) return false;
-    if (auto* particles = dynamic_cast<eng::ParticleSystem*>(c); particles && particles->isAlive()) return false;
+    if (auto* blender = dynamic_cast<eng::CameraBlender*>(c); blender && blender->isBlending())
+      return false;
+    if (auto* particles = dynamic_cast<eng::ParticleSystem*>(c); particles && particles->isAlive())
+      return false;
   }
   return true;
 }

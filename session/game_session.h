@@ -8,11 +8,11 @@
 #include <string>
 
 #include "engine/engine.h"
+#include "engine/scripted_input.h"
 #include "platform/headless/headless_screen_capture.h"
 #include "platform/headless/null_audio_backend.h"
 #include "platform/headless/recorded_analytics.h"
 #include "platform/headless/scripted_ads.h"
-#include "platform/headless/scripted_input.h"
 
 struct BootOptions {
   std::filesystem::path dataFolder;     ///< empty: the default data folder
@@ -31,7 +31,7 @@ class GameSession {
   ~GameSession();
 
   eng::Engine& engine() { return engine_; }
-  headless::ScriptedInput& input() { return input_; }
+  eng::ScriptedInput& input() { return input_; }
   headless::NullAudioBackend& audio() { return audio_; }
   headless::RecordedAnalytics& analytics() { return analytics_; }
   headless::ScriptedAds& ads() { return *ads_; }
@@ -39,7 +39,7 @@ class GameSession {
  private:
   GameSession() = default;
   eng::Engine engine_;
-  headless::ScriptedInput input_;
+  eng::ScriptedInput input_;
   headless::NullAudioBackend audio_;
   headless::HeadlessScreenCapture capture_;
   headless::RecordedAnalytics analytics_;

@@ -1,15 +1,16 @@
-#include "game/basket.h"
+#include "closet/basket.h"
 
+#include <glm/geometric.hpp>
+
+#include "closet/level_controller.h"
+#include "engine/camera.h"
 #include "engine/engine.h"
 #include "engine/input.h"
-#include <glm/geometric.hpp>
-#include "engine/camera.h"
 #include "engine/media/mesh.h"
 #include "engine/media/mesh_renderer.h"
 #include "engine/node.h"
 #include "engine/prefab.h"
 #include "engine/tweener.h"
-#include "game/game_manager.h"
 
 const eng::TypeInfo& Basket::Type() {
   static const eng::TypeInfo type = eng::describe<Basket>("Basket")
@@ -45,7 +46,8 @@ void Basket::ReAddBasketItem(eng::Node& item) {
 
 void Basket::start() {
   getItemMesh();
-  if (eng::Camera* cam = eng::Engine::current().mainCamera()) gameManager = cam->node().getComponent<GameManager>();
+  if (eng::Camera* cam = eng::Engine::current().mainCamera())
+    gameManager = cam->node().getComponent<LevelController>();
 }
 
 void Basket::getItemMesh() {
@@ -65,5 +67,5 @@ void Basket::onPointerDown() { startTouch = eng::Input::pointer().position; }
 
 void Basket::onPointerClick() {
   if (glm::distance(startTouch, eng::Input::pointer().position) >= kTapPixels) return;
-  if (GameManager* gm = gameManager.get()) gm->SelectBasket(this);
+  if (LevelController* gm = gameManager.get()) gm->SelectBasket(this);
 }

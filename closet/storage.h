@@ -16,12 +16,12 @@
 
 #include <vector>
 
+#include "closet/item_info.h"
+#include "closet/storage_enums.h"
 #include "engine/asset.h"
 #include "engine/component.h"
 #include "engine/math.h"
 #include "engine/object.h"
-#include "game/item_info.h"
-#include "game/storage_enums.h"
 
 namespace eng {
 class Animator;

@@ -1,7 +1,10 @@
-#include "game/storage.h"
+#include "closet/storage.h"
 
 #include <string>
 
+#include "closet/grid_cell.h"
+#include "closet/prefilled_cells.h"
+#include "closet/storage_sounds.h"
 #include "engine/engine.h"
 #include "engine/log.h"
 #include "engine/media/animator.h"
@@ -9,9 +12,6 @@
 #include "engine/media/particle_system.h"
 #include "engine/node.h"
 #include "engine/prefab.h"
-#include "game/grid_cell.h"
-#include "game/prefilled_cells.h"
-#include "game/storage_sounds.h"
 
 const eng::TypeInfo& Storage::Type() {
   static const eng::TypeInfo type = eng::describe<Storage>("Storage")

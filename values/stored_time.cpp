@@ -1,4 +1,4 @@
-#include "menus/stored_time.h"
+#include "values/stored_time.h"
 
 #include <ctime>
 

@@ -1,4 +1,4 @@
-#include "app/replay_targets.h"
+#include "session/replay_targets.h"
 
 #include <map>
 
@@ -20,7 +20,9 @@ std::pair<std::string_view, std::string_view> split(std::string_view target) {
 
 }  // namespace
 
-void Targets::add(std::string family, Resolver resolver) { families()[std::move(family)] = std::move(resolver); }
+void Targets::add(std::string family, Resolver resolver) {
+  families()[std::move(family)] = std::move(resolver);
+}
 
 bool Targets::knows(std::string_view target, std::string* why) {
   if (families().count(split(target).first)) return true;

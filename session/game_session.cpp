@@ -1,18 +1,18 @@
-#include "app/game_session.h"
+#include "session/game_session.h"
 
-#include "app/level_replay.h"
-#include "app/product.h"
 #include "engine/ad_service.h"
 #include "engine/analytics.h"
 #include "engine/audio_backend.h"
 #include "engine/data_folder.h"
-#include "engine/screen_capture.h"
 #include "engine/prefab.h"
 #include "engine/prefs.h"
 #include "engine/resources.h"
-#include "game/game_types.h"
-#include "menus/global_values.h"
-#include "menus/scene_index.h"
+#include "engine/screen_capture.h"
+#include "session/game_types.h"
+#include "session/level_replay.h"
+#include "session/product.h"
+#include "values/global_values.h"
+#include "values/scene_index.h"
 
 #ifndef CLOSET_CONTENT_DIR
 #define CLOSET_CONTENT_DIR "content"
@@ -39,7 +39,8 @@ std::unique_ptr<GameSession> GameSession::boot(const BootOptions& options, std::
     if (error) *error = "the content folder " + content.string() + " does not exist";
     return nullptr;
   }
-  const std::filesystem::path data = options.dataFolder.empty() ? eng::defaultDataFolder() : options.dataFolder;
+  const std::filesystem::path data =
+      options.dataFolder.empty() ? eng::defaultDataFolder() : options.dataFolder;
   // A store that cannot be opened is reported by Prefs itself; the game then runs on defaults.
   eng::Prefs::open(data);
   if (options.closet) {

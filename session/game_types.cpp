@@ -1,5 +1,8 @@
-#include "game/game_types.h"
+#include "session/game_types.h"
 
+#include "closet/basket.h"
+#include "closet/closet_information.h"
+#include "closet/storage.h"
 #include "engine/engine_types.h"
 #include "engine/type_info.h"
 #include "feedback/animations.h"
@@ -11,12 +14,9 @@
 #include "feedback/shelf_storage.h"
 #include "feedback/sound_manager.h"
 #include "feedback/stand_storage.h"
+#include "feedback/storage_sound_hooks.h"
 #include "feedback/toast.h"
-#include "game/basket.h"
-#include "game/closet_information.h"
 #include "game/game_manager.h"
-#include "game/storage.h"
-#include "game/storage_sounds.h"
 #include "menus/loading.h"
 #include "tutorial/tutorial_stand_in.h"
 

@@ -1,8 +1,8 @@
-#include "menus/pref_keys.h"
+#include "values/pref_keys.h"
 
 #include <vector>
 
-#include "menus/global_values.h"
+#include "values/global_values.h"
 
 std::string PrefKeyFamily::forCloset(int closet) const {
   return std::string(prefix) + std::to_string(closet);

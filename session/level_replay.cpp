@@ -1,11 +1,11 @@
-#include "app/level_replay.h"
+#include "session/level_replay.h"
 
 #include <charconv>
 #include <string>
 
-#include "app/game_session.h"
-#include "app/replay_targets.h"
-#include "app/state_dump.h"
+#include "closet/basket.h"
+#include "closet/grid_cell.h"
+#include "closet/storage.h"
 #include "engine/camera.h"
 #include "engine/engine.h"
 #include "engine/json_writer.h"
@@ -14,11 +14,11 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
 #include "feedback/animations.h"
-#include "game/basket.h"
 #include "game/game_manager.h"
-#include "game/grid_cell.h"
-#include "game/storage.h"
-#include "menus/global_values.h"
+#include "session/game_session.h"
+#include "session/replay_targets.h"
+#include "session/state_dump.h"
+#include "values/global_values.h"
 
 namespace {
 
@@ -72,7 +72,8 @@ void registerLevelTargets() {
   using replay::Targets;
   Targets::add("closet", [](std::string_view args, std::string* why) -> std::optional<eng::Vec2> {
     GameManager* gm = level();
-    if (!gm || !args.empty()) return *why = gm ? "takes no arguments" : "no level is being played", std::nullopt;
+    if (!gm || !args.empty())
+      return *why = gm ? "takes no arguments" : "no level is being played", std::nullopt;
     const eng::Vec2 c = (gm->closetMin + gm->closetMax) * 0.5f;
     return onScreen({c, 0}, why);
   });
@@ -82,7 +83,8 @@ void registerLevelTargets() {
     if (!gm) return *why = "no level is being played", std::nullopt;
     Storage* s = index(args, i) ? storageAt(*gm, i) : nullptr;
     const eng::Node* bounds = s ? s->storageBounds.get() : nullptr;
-    if (!bounds || bounds->childCount() < 2) return *why = "no storage " + std::string(args), std::nullopt;
+    if (!bounds || bounds->childCount() < 2)
+      return *why = "no storage " + std::string(args), std::nullopt;
     const eng::Vec3 mid = (bounds->child(0)->position() + bounds->child(1)->position()) * 0.5f;
     return onScreen(mid, why);
   });
@@ -101,21 +103,28 @@ void registerLevelTargets() {
     GameManager* gm = level();
     const size_t colon = args.find(':');
     int i = 0, c = 0, l = 0, r = 0;
-    Storage* s = gm && colon != std::string_view::npos && index(args.substr(0, colon), i) ? storageAt(*gm, i) : nullptr;
-    std::string_view rest = colon == std::string_view::npos ? std::string_view{} : args.substr(colon + 1);
+    Storage* s = gm && colon != std::string_view::npos && index(args.substr(0, colon), i)
+                     ? storageAt(*gm, i)
+                     : nullptr;
+    std::string_view rest =
+        colon == std::string_view::npos ? std::string_view{} : args.substr(colon + 1);
     const size_t a = rest.find(','), b = rest.rfind(',');
     const bool parsed = a != std::string_view::npos && b != a && index(rest.substr(0, a), c) &&
                         index(rest.substr(a + 1, b - a - 1), l) && index(rest.substr(b + 1), r);
     eng::Node* grid = s ? s->gridRoot() : nullptr;
     eng::Node* cell = parsed && grid ? cellAt(*grid, {c, l, r}) : nullptr;
-    if (!cell) return *why = "no unit cell " + std::string(args) + " (is the storage's grid built?)", std::nullopt;
+    if (!cell)
+      return *why = "no unit cell " + std::string(args) + " (is the storage's grid built?)",
+             std::nullopt;
     return onScreen(cell->position(), why);
   });
   Targets::add("hud", [](std::string_view args, std::string* why) -> std::optional<eng::Vec2> {
     GameManager* gm = level();
     eng::Node* button = gm ? hudButton(*gm, args) : nullptr;
     const eng::RectTransform* rect = button ? button->getComponent<eng::RectTransform>() : nullptr;
-    if (!rect) return *why = "no HUD button \"" + std::string(args) + "\" (back, undo, next, skip)", std::nullopt;
+    if (!rect)
+      return *why = "no HUD button \"" + std::string(args) + "\" (back, undo, next, skip)",
+             std::nullopt;
     return eng::screenRect(*rect).center();
   });
 }
@@ -126,8 +135,10 @@ std::string cellRows(const eng::Node& rowNode) {
   std::string row;
   for (int c = 0; c < rowNode.childCount(); ++c) {
     const eng::Node& cell = *rowNode.child(c);
-    char letter = cell.tag == cell_tag::kPlaced ? 'P' : cell.tag == cell_tag::kPrefilled ? 'N'
-                  : cell.tag == cell_tag::kUnsupported ? 'X' : 'U';
+    char letter = cell.tag == cell_tag::kPlaced        ? 'P'
+                  : cell.tag == cell_tag::kPrefilled   ? 'N'
+                  : cell.tag == cell_tag::kUnsupported ? 'X'
+                                                       : 'U';
     if (!cell.activeSelf()) letter = static_cast<char>(letter - 'A' + 'a');
     row += letter;
   }
@@ -148,7 +159,12 @@ void writeStorage(eng::JsonWriter& w, const GameManager& gm, const Storage& s) {
   w.key("clickBehaviour").value(static_cast<int>(s.clickBehaviour));
   w.key("capacity").value(s.capacity);
   w.key("totalCapacity").value(s.totalCapacity);
-  w.key("gridCells").beginArray().value(s.gridCells.x).value(s.gridCells.y).value(s.gridCells.z).endArray();
+  w.key("gridCells")
+      .beginArray()
+      .value(s.gridCells.x)
+      .value(s.gridCells.y)
+      .value(s.gridCells.z)
+      .endArray();
   w.key("cells").beginArray();
   if (const eng::Node* grid = s.gridRoot())
     for (const auto& layerNode : grid->children()) {
@@ -213,7 +229,12 @@ void writeLevel(eng::JsonWriter& w) {
       if (!b) continue;
       w.beginObject();
       w.key("itemType").value(static_cast<int>(b->itemType));
-      w.key("itemSize").beginArray().value(b->itemSize.x).value(b->itemSize.y).value(b->itemSize.z).endArray();
+      w.key("itemSize")
+          .beginArray()
+          .value(b->itemSize.x)
+          .value(b->itemSize.y)
+          .value(b->itemSize.z)
+          .endArray();
       w.key("itemCount").value(b->itemCount);
       w.key("selected").value(gm->currentBasket.get() == b);
       w.endObject();

@@ -1,12 +1,8 @@
-#include "game/storage_sounds.h"
+#include "feedback/storage_sound_hooks.h"
 
+#include "closet/storage_sounds.h"
 #include "engine/tweener.h"
 #include "feedback/sound_manager.h"
-
-StorageSounds& storageSounds() {
-  static StorageSounds hooks;
-  return hooks;
-}
 
 void connectStorageSounds() {
   storageSounds() = {

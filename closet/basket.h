@@ -9,17 +9,17 @@
 
 #include <vector>
 
+#include "closet/storage_enums.h"
 #include "engine/asset.h"
 #include "engine/component.h"
 #include "engine/math.h"
-#include "game/storage_enums.h"
 
 namespace eng {
 class Mesh;
 class Node;
 class Prefab;
 }  // namespace eng
-class GameManager;
+class LevelController;
 
 class Basket : public eng::ComponentOf<Basket> {
  public:
@@ -40,7 +40,7 @@ class Basket : public eng::ComponentOf<Basket> {
   int itemCount = 0;                         ///< items still in the basket
   eng::AssetRef<eng::Prefab> itemPrefab;     ///< the item model; no game logic reads it
   eng::Vec2 startTouch{0};                   ///< where the current press on the basket began
-  eng::Handle<GameManager> gameManager;      ///< the level controller, found at start
+  eng::Handle<LevelController> gameManager;  ///< the level controller, found at start
   /// Poses of the items taken out, most recent last.
   std::vector<GetOritentation> getOrientation;
   /// The item's mesh (its first submesh only), prepared at start; no game logic reads it.

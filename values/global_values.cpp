@@ -1,7 +1,7 @@
-#include "menus/global_values.h"
+#include "values/global_values.h"
 
 #include "engine/prefs.h"
-#include "menus/pref_keys.h"
+#include "values/pref_keys.h"
 
 namespace {
 

@@ -24,5 +24,3 @@ struct StorageSounds {
 
 /// The hooks every storage plays through; empty until the game sets them.
 StorageSounds& storageSounds();
-/// Points the hooks at the run's sound manager (`SoundManager::instance`, whenever it exists).
-void connectStorageSounds();

@@ -9,15 +9,13 @@
 #include <string>
 #include <vector>
 
-#include "app/replay_script.h"
+#include "session/replay_script.h"
 
 class GameSession;
 namespace eng {
 class Engine;
-}
-namespace headless {
 class ScriptedInput;
-}
+}  // namespace eng
 
 namespace replay {
 
@@ -47,7 +45,7 @@ class Runner {
 
   GameSession& session_;
   eng::Engine& engine_;
-  headless::ScriptedInput& input_;
+  eng::ScriptedInput& input_;
   FrameStep step_;
 };
 

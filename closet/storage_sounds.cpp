@@ -1,0 +1,6 @@
+#include "closet/storage_sounds.h"
+
+StorageSounds& storageSounds() {
+  static StorageSounds hooks;
+  return hooks;
+}
