@@ -45,6 +45,8 @@ class Engine {
   Scene& scene() { return scene_; }
   TimeState& time() { return time_; }
   const PointerState& pointer() const { return pointer_; }
+  /// Whether the app has focus: the front end's last report, true until it reports otherwise.
+  bool hasFocus() const { return hasFocus_; }
   Scheduler& scheduler() { return *scheduler_; }
 
   void setInputSource(InputSource* source) { input_ = source; }
@@ -113,6 +115,7 @@ class Engine {
   SceneBuilder sceneBuilder_;
   int pendingScene_ = -1;
   bool quit_ = false;
+  bool hasFocus_ = true;
   Engine* previous_ = nullptr;
 };
 

@@ -57,7 +57,8 @@ std::unique_ptr<GameSession> GameSession::boot(const BootOptions& options, std::
   eng::installAudioBackend(&session->audio_);
   eng::installScreenCapture(&session->capture_);
   eng::installAnalytics(&session->analytics_);
-  session->ads_ = std::make_unique<headless::ScriptedAds>(engine, options.ads);
+  session->ads_ = options.makeAds ? options.makeAds(engine, options.ads)
+                                  : std::make_unique<headless::ScriptedAds>(engine, options.ads);
   eng::installAdService(session->ads_.get());
   engine.setSceneBuilder([&engine](int index, eng::Scene&) { buildScene(engine, index); });
   registerLevelDump(*session);

@@ -3,6 +3,7 @@
 // the loading scene. The headless runner, the window front end and the tests all start here.
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -19,7 +20,10 @@ struct BootOptions {
   std::filesystem::path contentFolder;  ///< empty: the content folder of this build
   /// Stores this closet as the current one and marks the tutorial done before the boot.
   std::optional<int> closet;
-  headless::AdPolicy ads;  ///< which ad formats the scripted ad service has ready
+  headless::AdPolicy ads;  ///< which ads the ad service has, and when
+  /// Makes the run's ad service before scene 0 loads; empty: the headless scripted one.
+  std::function<std::unique_ptr<headless::ScriptedAds>(eng::Engine&, const headless::AdPolicy&)>
+      makeAds = {};
 };
 
 class GameSession {

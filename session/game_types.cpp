@@ -18,12 +18,14 @@
 #include "feedback/toast.h"
 #include "game/game_manager.h"
 #include "menus/loading.h"
+#include "services/ad_manager.h"
 #include "tutorial/tutorial_stand_in.h"
 
 void registerGameTypes() {
   registerEngineTypes();
   connectStorageSounds();
   eng::TypeRegistry::add(Loading::Type());
+  eng::TypeRegistry::add(AdManager::Type());
   eng::TypeRegistry::add(TutorialStandIn::Type());
   eng::TypeRegistry::add(CameraBlendController::Type());
   eng::TypeRegistry::add(Storage::Type());

@@ -283,10 +283,14 @@ void registerLevelDump(GameSession& session) {
     w.beginArray();
     for (const auto& r : session.ads().requests()) {
       w.beginObject();
-      w.key("frame").value(r.frame).key("format").value(r.format);
+      w.key("frame").value(r.frame).key("format").value(r.format).key("result").value(r.result);
+      if (r.shownFrame >= 0) w.key("shown").value(r.shownFrame);
+      if (r.closedFrame >= 0) w.key("closed").value(r.closedFrame);
       if (!r.outcome.empty()) w.key("outcome").value(r.outcome);
       w.endObject();
     }
     w.endArray();
   });
+  StateDump::addSection("adService",
+                        [&session](eng::JsonWriter& w) { session.ads().writeState(w); });
 }

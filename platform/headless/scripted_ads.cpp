@@ -1,78 +1,142 @@
 #include "platform/headless/scripted_ads.h"
 
-#include <sstream>
-
 #include "engine/engine.h"
+#include "engine/json_writer.h"
 
 namespace headless {
 
-std::optional<AdPolicy> AdPolicy::parse(std::string_view text, std::string* why) {
-  if (text == "all") return AdPolicy{};
-  if (text == "off") return AdPolicy{false, false, false, false};
-  AdPolicy p{true, false, false, false};
-  if (text == "none") return p;
-  std::istringstream in{std::string(text)};
-  for (std::string format; std::getline(in, format, ',');) {
-    if (format == "interstitial") {
-      p.interstitial = true;
-    } else if (format == "video") {
-      p.rewardedVideo = true;
-    } else if (format == "rewarded-interstitial") {
-      p.rewardedInterstitial = true;
-    } else {
-      if (why)
-        *why =
-            "unknown ad policy \"" + std::string(text) +
-            "\" (all, none, off, or ready formats out of interstitial,video,rewarded-interstitial)";
-      return std::nullopt;
-    }
-  }
-  return p;
-}
-
-ScriptedAds::ScriptedAds(eng::Engine& engine, AdPolicy policy) : engine_(engine), policy_(policy) {
-  hook_ = engine_.addHook(eng::FrameStage::UiEvents, [this] { closePending(); });
+ScriptedAds::ScriptedAds(eng::Engine& engine, AdPolicy policy)
+    : engine_(engine), policy_(policy), inventory_(policy) {
+  hook_ = engine_.addHook(eng::FrameStage::UiEvents, [this] { frame(); });
 }
 
 ScriptedAds::~ScriptedAds() { engine_.removeHook(hook_); }
 
-void ScriptedAds::record(std::string format, std::string outcome) {
-  requests_.push_back({engine_.time().frameCount, std::move(format), std::move(outcome)});
+void ScriptedAds::frame() {
+  executor_.runQueued();
+  inventory_.update(engine_.time().realTime);
+  bringBannerUp();
+  if (engine_.hasFocus() != foreground_) {
+    foreground_ = engine_.hasFocus();
+    notifier_.report(foreground_ ? eng::AppState::Foreground : eng::AppState::Background);
+  }
 }
 
-void ScriptedAds::closePending() {
-  auto due = std::move(closing_);
-  closing_.clear();
-  for (auto& fn : due) fn();
+bool ScriptedAds::canShow(AdFormat format) const {
+  return policy_.mayShowAds && !showing_ && inventory_.ready(format);
+}
+
+void ScriptedAds::record(AdFormat format, std::string result) {
+  Request& r = requests_.emplace_back();
+  r.frame = engine_.time().frameCount;
+  r.format = adFormatName(format);
+  r.result = std::move(result);
 }
 
 void ScriptedAds::initialise(std::function<void()> ready) {
-  if (ready) closing_.push_back(std::move(ready));
+  executor_.post([this, ready = std::move(ready)] {
+    initialised_ = true;
+    inventory_.start(engine_.time().realTime);
+    if (ready) ready();
+  });
 }
 
-void ScriptedAds::showBanner() { record("banner"); }
-
-void ScriptedAds::showAppOpenAd() {
-  if (policy_.mayShowAds) record("app-open");
+void ScriptedAds::showBanner(eng::BannerPosition position, eng::BannerSize size) {
+  if (!policy_.mayShowAds) {
+    record(AdFormat::Banner, "ads off");
+    return;
+  }
+  record(AdFormat::Banner, "waiting");
+  bannerRequest_ = static_cast<int>(requests_.size()) - 1;
+  bannerPosition_ = position;
+  bannerSize_ = size;
+  bannerShown_ = false;  // a banner already up comes again where it is now asked for
+  bringBannerUp();
 }
 
-void ScriptedAds::showInterstitial() {
-  if (isInterstitialReady()) record("interstitial");
+void ScriptedAds::bringBannerUp() {
+  if (bannerShown_ || bannerRequest_ < 0 || !inventory_.ready(AdFormat::Banner)) return;
+  bannerShown_ = true;
+  Request& r = requests_[bannerRequest_];
+  r.shownFrame = engine_.time().frameCount;
+  if (r.shownFrame == r.frame) r.result = "shown";
+  presentBanner(bannerPosition_, bannerSize_);
 }
 
-void ScriptedAds::showRewarded(std::string format, std::function<void(bool)> done) {
-  const bool rewarded = nextRewarded_;
-  nextRewarded_ = false;  // each scripted outcome is for one ad
-  record(std::move(format), rewarded ? "reward" : "decline");
-  if (done) closing_.push_back([done = std::move(done), rewarded] { done(rewarded); });
+void ScriptedAds::showFullScreen(AdFormat format, std::function<void(bool)> done) {
+  const char* refused = !policy_.mayShowAds         ? "ads off"
+                        : showing_                  ? "busy"
+                        : !inventory_.ready(format) ? "not ready"
+                                                    : nullptr;
+  if (refused) {
+    record(format, refused);
+    // The caller still hears back once, as after an ad closed without a reward.
+    if (done) executor_.post([done = std::move(done)] { done(false); });
+    return;
+  }
+  record(format, "shown");
+  requests_.back().shownFrame = requests_.back().frame;
+  inventory_.use(format, engine_.time().realTime);
+  showing_ = format;
+  showingRequest_ = static_cast<int>(requests_.size()) - 1;
+  showingDone_ = std::move(done);
+  ++shows_;
+  present(format);
+}
+
+void ScriptedAds::present(AdFormat format) {
+  const bool earned = isRewarded(format) && takeScriptedOutcome().value_or(false);
+  executor_.post([this, show = showNumber(), earned] { close(show, earned); });
+}
+
+void ScriptedAds::close(int show, bool earned) {
+  if (!showing_ || show != showNumber()) return;
+  const bool rewarded = isRewarded(*showing_);
+  Request& r = requests_[showingRequest_];
+  r.closedFrame = engine_.time().frameCount;
+  if (rewarded) r.outcome = earned ? "reward" : "decline";
+  showing_.reset();
+  showingRequest_ = -1;
+  if (auto done = std::exchange(showingDone_, {})) done(rewarded && earned);
+}
+
+void ScriptedAds::showAppOpenAd(std::function<void()> closed) {
+  showFullScreen(AdFormat::AppOpen, closed ? [closed = std::move(closed)](bool) { closed(); }
+                                           : std::function<void(bool)>{});
+}
+
+void ScriptedAds::showInterstitial(std::function<void()> closed) {
+  showFullScreen(AdFormat::Interstitial, closed ? [closed = std::move(closed)](bool) { closed(); }
+                                                : std::function<void(bool)>{});
 }
 
 void ScriptedAds::showRewardedVideo(std::function<void(bool)> done) {
-  if (isRewardedVideoReady()) showRewarded("rewarded-video", std::move(done));
+  showFullScreen(AdFormat::RewardedVideo, std::move(done));
 }
 
 void ScriptedAds::showRewardedInterstitial(std::function<void(bool)> done) {
-  if (isRewardedInterstitialReady()) showRewarded("rewarded-interstitial", std::move(done));
+  showFullScreen(AdFormat::RewardedInterstitial, std::move(done));
+}
+
+void ScriptedAds::subscribeAppState(std::function<void(eng::AppState)> listener) {
+  notifier_.subscribe(std::move(listener));
+}
+
+void ScriptedAds::writeState(eng::JsonWriter& w) const {
+  w.beginObject();
+  w.key("mayShowAds").value(policy_.mayShowAds).key("initialised").value(initialised_);
+  w.key("formats").beginObject();
+  for (AdFormat f : kAdFormats)
+    w.key(adFormatName(f)).value(AdInventory::slotName(inventory_.slot(f)));
+  w.endObject();
+  w.key("banner").value(bannerShown_ ? "shown" : bannerRequest_ >= 0 ? "waiting" : "none");
+  w.key("showing");
+  if (showing_) {
+    w.value(adFormatName(*showing_));
+  } else {
+    w.null();
+  }
+  w.endObject();
 }
 
 }  // namespace headless
