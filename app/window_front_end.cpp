@@ -8,9 +8,11 @@
 #include "engine/audio_backend.h"
 #include "engine/scheduler.h"
 #include "engine/screen_capture.h"
+#include "platform/sdl/ad_touch_shield.h"
 #include "platform/sdl/frame_clock.h"
 #include "platform/sdl/gl_renderer.h"
 #include "platform/sdl/mixer_audio_backend.h"
+#include "platform/sdl/simulated_ad_network.h"
 #include "platform/sdl/window.h"
 #include "platform/sdl/window_input.h"
 #include "platform/sdl/window_screen_capture.h"
@@ -51,10 +53,13 @@ class WindowGame {
   std::unique_ptr<sdl::WindowScreenCapture> capture_;
   std::unique_ptr<GameSession> session_;
   std::unique_ptr<sdl::WindowInput> input_;
+  sdl::SimulatedAdNetwork* ads_ = nullptr;  ///< the session's ad service
+  std::unique_ptr<sdl::AdTouchShield> adShield_;
   sdl::FrameClock clock_;
   double stillSince_ = -1;           ///< real time the scene became still; below 0 while it moves
   std::uint64_t drawnActivity_ = 0;  ///< the scheduler's activity when the frame was last drawn
-  bool drawnStill_ = false;          ///< the last frame drawn showed the scene still
+  std::uint64_t drawnAdChanges_ = 0;
+  bool drawnStill_ = false;  ///< the last frame drawn showed the scene still
   eng::IVec2 drawnSize_{0};
   double drawnAt_ = -1;
   double wallAtFirstFrame_ = -1;
@@ -76,8 +81,15 @@ bool WindowGame::start() {
     std::fprintf(stderr, "closet: cannot draw in the window: %s\n", error.c_str());
     return false;
   }
+  // Ads: the window's own simulated network, drawn over the game and taking the presses on it.
+  const auto makeAds = [this](eng::Engine& engine, const headless::AdPolicy& policy) {
+    auto network = std::make_unique<sdl::SimulatedAdNetwork>(engine, policy);
+    ads_ = network.get();
+    return std::unique_ptr<headless::ScriptedAds>(std::move(network));
+  };
   session_ = GameSession::boot(
-      {options_.dataFolder, options_.contentFolder, options_.closet, options_.ads}, &error);
+      {options_.dataFolder, options_.contentFolder, options_.closet, options_.ads, makeAds},
+      &error);
   if (!session_) {
     std::fprintf(stderr, "closet: %s\n", error.c_str());
     return false;
@@ -95,7 +107,8 @@ bool WindowGame::start() {
     std::fprintf(stderr, "closet: no audio device: playing without sound (%s)\n", why.c_str());
   }
   input_ = std::make_unique<sdl::WindowInput>(*window_, &session_->input());
-  engine.setInputSource(input_.get());
+  adShield_ = std::make_unique<sdl::AdTouchShield>(*input_, *ads_);
+  engine.setInputSource(adShield_.get());
   engine.setScreenSize(eng::Vec2(window_->drawableSize()));
   return true;
 }
@@ -104,7 +117,7 @@ void WindowGame::frame(bool fixedStep) {
   const bool hidden = window_->isHidden();
   eng::Engine& engine = session_->engine();
   const double now = engine.time().realTime;
-  const bool still = !fixedStep && sceneIsStill(engine);
+  const bool still = !fixedStep && sceneIsStill(engine) && !ads_->fullScreenShown();
   if (!still) stillSince_ = -1;
   if (still && stillSince_ < 0) stillSince_ = now;
   const bool quiet = still && now - stillSince_ >= kStillAfterSeconds;
@@ -133,11 +146,13 @@ void WindowGame::frame(bool fixedStep) {
   const std::uint64_t activity = engine.scheduler().activity();
   const bool unchanged = quiet && drawnStill_ && activity == drawnActivity_ && !pointer.wentDown &&
                          !pointer.wentUp && drawable == drawnSize_ &&
-                         now - drawnAt_ < kRedrawStillSeconds;
+                         now - drawnAt_ < kRedrawStillSeconds && ads_->changes() == drawnAdChanges_;
   if (unchanged) return;
   renderer_->render(engine, drawable);
+  renderer_->drawPicture(ads_->picture(), drawable);
   window_->swap();
   drawnActivity_ = activity;
+  drawnAdChanges_ = ads_->changes();
   drawnStill_ = quiet;
   drawnSize_ = drawable;
   drawnAt_ = now;

@@ -124,6 +124,11 @@ void ScriptedAds::subscribeAppState(std::function<void(eng::AppState)> listener)
 
 void ScriptedAds::writeState(eng::JsonWriter& w) const {
   w.beginObject();
+  writeFields(w);
+  w.endObject();
+}
+
+void ScriptedAds::writeFields(eng::JsonWriter& w) const {
   w.key("mayShowAds").value(policy_.mayShowAds).key("initialised").value(initialised_);
   w.key("formats").beginObject();
   for (AdFormat f : kAdFormats)
@@ -136,7 +141,6 @@ void ScriptedAds::writeState(eng::JsonWriter& w) const {
   } else {
     w.null();
   }
-  w.endObject();
 }
 
 }  // namespace headless

@@ -54,9 +54,8 @@ class ScriptedAds : public eng::AdService {
   std::optional<AdFormat> showing() const { return showing_; }
   bool bannerShown() const { return bannerShown_; }
 
-  /// The service's state for the dump: whether ads may be shown, initialised, each format's
-  /// slot, the banner and the full-screen ad on screen.
-  virtual void writeState(eng::JsonWriter& w) const;
+  /// The service's state for the dump, as one object.
+  void writeState(eng::JsonWriter& w) const;
 
   void initialise(std::function<void()> ready) override;
   void showBanner(eng::BannerPosition position, eng::BannerSize size) override;
@@ -82,6 +81,9 @@ class ScriptedAds : public eng::AdService {
   /// Main thread: the full-screen ad of show number `show` closes, with the reward when `earned`
   /// (rewarded formats only). Runs its completion; a second close of the same show does nothing.
   void close(int show, bool earned);
+  /// The fields of writeState: whether ads may be shown, initialised, each format's slot, the
+  /// banner and the full-screen ad on screen.
+  virtual void writeFields(eng::JsonWriter& w) const;
   /// The number of the full-screen ad on screen (for close), counting from 0.
   int showNumber() const { return shows_ - 1; }
   /// The outcome the script set for the next rewarded ad, taken; nothing when none was set.
