@@ -116,7 +116,7 @@ void registerLevelTargets() {
     if (!cell)
       return *why = "no unit cell " + std::string(args) + " (is the storage's grid built?)",
              std::nullopt;
-    return onScreen(cell->position(), why);
+    return onScreen(cellAimPoint(*cell), why);
   });
   Targets::add("hud", [](std::string_view args, std::string* why) -> std::optional<eng::Vec2> {
     GameManager* gm = level();

@@ -295,8 +295,7 @@ TEST(ContentCheck, ViewsShowTheClosetAndEachStorageWhereItsRectanglesAre) {
       for (int r = 0; r < bottom.childCount(); ++r) {
         for (int c = 0; c < bottom.child(r)->childCount(); ++c) {
           eng::Node* cell = bottom.child(r)->child(c);
-          const float top = 0.45f * cell->getComponent<eng::BoxCollider>()->size.y;
-          const eng::Vec2 p = f.screen(cell->transformPoint({0, top, 0}));
+          const eng::Vec2 p = f.screen(cellAimPoint(*cell));
           EXPECT_TRUE(inside(p, swipeMin, swipeMax)) << "cell " << c << ",0," << r;
           eng::RaycastHit hit;
           ASSERT_TRUE(eng::Physics::raycast(f.camera->screenPointToRay(p), hit, 100, kCellMask))

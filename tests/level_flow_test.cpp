@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "closet/basket.h"
+#include "closet/grid_cell.h"
 #include "closet/storage.h"
 #include "engine/camera.h"
 #include "engine/engine.h"
@@ -593,10 +594,10 @@ TEST_F(LevelFlow, TheUndoStepIsTwoFifthsOfTheCellSpacingEvenOnASingleRow) {
   struct Case {
     const char* what;
     int storage;
-    const char* cell1;  ///< column 1 of row 1, or of row 0 on a single row
+    eng::IVec3 cell1;  ///< column 1 of row 1, or of row 0 on a single row
   } cases[] = {
-      {"drawer box, two rows", 0, "1,0,1"},
-      {"hanger rail, one row", 3, "1,0,0"},
+      {"drawer box, two rows", 0, {1, 0, 1}},
+      {"hanger rail, one row", 3, {1, 0, 0}},
   };
   boot(1);
   ASSERT_TRUE(play("tap @closet\nwait 1.5"));
@@ -605,8 +606,13 @@ TEST_F(LevelFlow, TheUndoStepIsTwoFifthsOfTheCellSpacingEvenOnASingleRow) {
     const std::string s = std::to_string(c.storage);
     ASSERT_TRUE(play("tap @storage:" + s + "\nwait 1.5"));
     ASSERT_TRUE(gm().detectingPlacement);
-    const eng::Vec2 q0 = target("@cell:" + s + ":0,0,0");
-    const eng::Vec2 q1 = target("@cell:" + s + ":" + c.cell1);
+    // Measured between the cells' centres, as seen from the storage's view.
+    const auto seen = [&](eng::IVec3 at) {
+      return eng::Vec2(gm().mainCamera->worldToScreenPoint(
+          cellAt(*storage(c.storage).gridRoot(), at)->position()));
+    };
+    const eng::Vec2 q0 = seen({0, 0, 0});
+    const eng::Vec2 q1 = seen(c.cell1);
     EXPECT_NEAR(gm().unitDistance.x, (q1.x - q0.x) / 2.5f, 1e-3);
     EXPECT_NEAR(gm().unitDistance.y, (q1.y - q0.y) / 2.5f, 1e-3);
     EXPECT_GT(std::abs(gm().unitDistance.x), 10) << "a real step";

@@ -1,0 +1,108 @@
+// What the replay tool sees of a level: where its named targets land on the shipped closets,
+// and what the state dump lists of the things a script can change (the cheer image, the
+// baskets' pose, the toasts).
+
+#include "session/level_replay.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <string>
+
+#include "closet/grid_cell.h"
+#include "closet/storage.h"
+#include "engine/camera.h"
+#include "engine/engine.h"
+#include "engine/node.h"
+#include "engine/physics.h"
+#include "game/game_manager.h"
+#include "session/game_session.h"
+#include "session/replay_runner.h"
+#include "session/replay_script.h"
+#include "session/replay_targets.h"
+#include "session/state_dump.h"
+#include "tests/temp_folder.h"
+
+namespace {
+
+constexpr int kCellMask = 512;
+
+class LevelReplay : public ::testing::Test {
+ protected:
+  void SetUp() override { registerLevelTargets(); }
+
+  void boot(int closet, const char* ads = "all") {
+    std::string why;
+    auto policy = headless::AdPolicy::parse(ads, &why);
+    ASSERT_TRUE(policy) << why;
+    session_.reset();
+    std::string error;
+    session_ =
+        GameSession::boot({data_.path(), CLOSET_SOURCE_DIR "/content", closet, *policy}, &error);
+    ASSERT_TRUE(session_) << error;
+    ASSERT_TRUE(play("wait 1"));
+  }
+
+  [[nodiscard]] bool play(const std::string& script) {
+    std::string error;
+    auto commands = replay::parse(script, "test", &error);
+    if (!commands) {
+      ADD_FAILURE() << error;
+      return false;
+    }
+    if (!replay::Runner(*session_).run(*commands, "test", &error)) {
+      ADD_FAILURE() << error;
+      return false;
+    }
+    return true;
+  }
+
+  nlohmann::json dump() const {
+    return nlohmann::json::parse(replay::StateDump::write(session_->engine()));
+  }
+
+  GameManager& gm() const {
+    return *eng::Engine::current().mainCamera()->node().getComponent<GameManager>();
+  }
+
+  TempFolder data_;
+  std::unique_ptr<GameSession> session_;
+};
+
+}  // namespace
+
+TEST_F(LevelReplay, ACellTargetIsWhereAFingerHitsThatCellInEveryShippedStorage) {
+  for (int closet = 1; closet <= 6; ++closet) {
+    SCOPED_TRACE("closet " + std::to_string(closet));
+    boot(closet);
+    ASSERT_TRUE(play("tap @closet\nwait 1.5"));
+    for (int i = 0; i < gm().storages->childCount(); ++i) {
+      const Storage& s = *gm().storages->child(i)->getComponent<Storage>();
+      if (s.clickBehaviour != StorageClickBehaviour::moveOut) continue;
+      SCOPED_TRACE("storage " + std::to_string(i));
+      const std::string storage = std::to_string(i);
+      ASSERT_TRUE(play("tap @storage:" + storage + "\nwait 1.5"));
+      ASSERT_TRUE(gm().detectingPlacement);
+      const eng::Node& bottom = *s.gridRoot()->child(0);
+      for (int r = 0; r < bottom.childCount(); ++r)
+        for (int c = 0; c < bottom.child(r)->childCount(); ++c) {
+          const std::string cell = std::to_string(c) + ",0," + std::to_string(r);
+          std::string why;
+          const auto p = replay::Targets::resolve("@cell:" + storage + ":" + cell, &why);
+          ASSERT_TRUE(p) << why;
+          eng::RaycastHit hit;
+          ASSERT_TRUE(
+              eng::Physics::raycast(gm().mainCamera->screenPointToRay(*p), hit, 100, kCellMask))
+              << cell;
+          const auto address = cellAddress(*hit.node);
+          ASSERT_TRUE(address) << cell;
+          // Above a pre-filled cell the ray meets the free cell it supports first.
+          EXPECT_EQ(eng::IVec2(address->x, address->z), eng::IVec2(c, r))
+              << "aimed at " << cell << ", hit " << address->x << "," << address->y << ","
+              << address->z;
+        }
+      ASSERT_TRUE(play("tap @hud:back\nwait 1.5"));
+    }
+  }
+}
