@@ -2,7 +2,6 @@
 // button is pressed), the skip through a rewarded ad, and the ad timer that paces the
 // interstitials on storage taps.
 
-#include <cmath>
 #include <string>
 
 #include "closet/closet_information.h"
@@ -15,6 +14,7 @@
 #include "feedback/animations.h"
 #include "feedback/camera_blend_controller.h"
 #include "game/game_manager.h"
+#include "game/level_accuracy.h"
 #include "game/level_events.h"
 #include "game/level_sound.h"
 #include "services/rewarded_ad.h"
@@ -22,9 +22,9 @@
 
 namespace {
 
-/// The accuracy on the scale the level events use: 0 to 10, truncated.
-std::string tenths(float accuracy) {
-  return std::to_string(static_cast<int>(std::trunc(accuracy * 10.0)));
+/// The accuracy on the scale the level-end events use: 0 to 10, truncated.
+std::string tenths(const GameManager& level) {
+  return std::to_string(accuracyOnScale(level.placedItems, level.totalItems, 10));
 }
 
 }  // namespace
@@ -32,7 +32,7 @@ std::string tenths(float accuracy) {
 eng::Sequence GameManager::GameOver() {
   const std::string n = std::to_string(GlobalValues::CurrentCloset());
   eng::analytics().designEvent(levelEventPrefix() + ":Level:" + n + "Completed:" + n +
-                               " With Accuracy " + tenths(accuracy()));
+                               " With Accuracy " + tenths(*this));
   isClosetDetectable = false;
   Animations* a = animations.get();
   if (a) a->SlideOutBaskets(contentPanel.get());
@@ -95,7 +95,7 @@ void GameManager::SkipLevel(bool isDone) {
   if (!isDone) return;
   const std::string n = std::to_string(GlobalValues::CurrentCloset());
   eng::analytics().designEvent(levelEventPrefix() + ":Level:" + n + "Skipped With Ad:" + n +
-                               " With Accuracy " + tenths(accuracy()) + " Accuracy");
+                               " With Accuracy " + tenths(*this) + " Accuracy");
   // Loading the next level 0.2 s later belongs to the level-complete screen, which comes with
   // the menus.
 }

@@ -1,7 +1,6 @@
 // The level controller's life: creation and start of the level, the closet model, the focus
 // event and the clean-up of its camera callbacks.
 
-#include <cmath>
 #include <string>
 
 #include "closet/closet_information.h"
@@ -18,6 +17,7 @@
 #include "feedback/animations.h"
 #include "feedback/camera_blend_controller.h"
 #include "game/game_manager.h"
+#include "game/level_accuracy.h"
 #include "game/level_events.h"
 #include "values/global_values.h"
 
@@ -70,11 +70,9 @@ float GameManager::accuracy() const {
 
 void GameManager::onFocusChanged(bool hasFocus) {
   if (hasFocus) return;
-  const double percent =
-      totalItems > 0 ? static_cast<double>(placedItems) / totalItems * 100.0 : 0.0;
   eng::analytics().designEvent(
       levelEventPrefix() + ":Focus Loose:" + std::to_string(GlobalValues::CurrentCloset()) +
-      ":With Accuracy " + std::to_string(static_cast<int>(std::trunc(percent))));
+      ":With Accuracy " + std::to_string(accuracyOnScale(placedItems, totalItems, 100)));
 }
 
 void GameManager::onDestroy() {

@@ -208,6 +208,7 @@ TEST_F(LevelFlow, LosingFocusReportsTheTruncatedAccuracyAndRegainingItSendsNothi
       {"3 of 8 placed (37.5)", 3, 8, false, {"Tidy Closet:1.0.0:Focus Loose:1:With Accuracy 37"}},
       {"2 of 3 placed (66.7)", 2, 3, false, {"Tidy Closet:1.0.0:Focus Loose:1:With Accuracy 66"}},
       {"all placed", 8, 8, false, {"Tidy Closet:1.0.0:Focus Loose:1:With Accuracy 100"}},
+      {"29 of 100 placed", 29, 100, false, {"Tidy Closet:1.0.0:Focus Loose:1:With Accuracy 29"}},
       {"focus gained", 3, 8, true, {}},
   };
   boot(1);
@@ -722,6 +723,8 @@ TEST_F(LevelFlow, TheLevelEndsWithTheAccuracyEventTheHudOffAndTheCompletionSound
       {"last item placed", 13, 15, false, false, "10", 4},
       {"next button at 6 of 8 in a storage view", 4, 8, true, false, "7", 4},
       {"next button at 6 of 8 in the closet view", 4, 8, true, true, "7", 3},
+      {"next button at 7 of 10", 5, 10, true, false, "7", 4},
+      {"next button at 14 of 20", 12, 20, true, false, "7", 4},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
