@@ -237,6 +237,8 @@ void writeLevel(eng::JsonWriter& w) {
           .endArray();
       w.key("itemCount").value(b->itemCount);
       w.key("selected").value(gm->currentBasket.get() == b);
+      const eng::Vec3 turn = bn->localEulerAngles();
+      w.key("rotation").beginArray().value(turn.x).value(turn.y).value(turn.z).endArray();
       w.endObject();
     }
   w.endArray();

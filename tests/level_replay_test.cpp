@@ -106,3 +106,20 @@ TEST_F(LevelReplay, ACellTargetIsWhereAFingerHitsThatCellInEveryShippedStorage) 
     }
   }
 }
+
+TEST_F(LevelReplay, ABasketShakenByManyRefusedSwipesComesBackToItsRestPose) {
+  boot(1);
+  // Closet 1: storage 0 is the drawer box; basket 1 holds eggs, which it refuses.
+  ASSERT_TRUE(play("tap @closet\nwait 1.5\ntap @storage:0\nwait 1.5\ntap @basket:1\nwait 0.6"));
+  const nlohmann::json before = dump()["level"]["baskets"][1];
+  ASSERT_EQ(before["selected"], true);
+  // Every frame of these swipes is refused and starts a new shake.
+  ASSERT_TRUE(
+      play("swipe @cell:0:0,0,0 @cell:0:2,0,1 1\nswipe @cell:0:2,0,1 @cell:0:0,0,0 1\nwait 1"));
+  const nlohmann::json after = dump()["level"]["baskets"][1];
+  EXPECT_EQ(after["itemCount"], before["itemCount"]);
+  for (int axis = 0; axis < 3; ++axis)
+    EXPECT_NEAR(after["rotation"][axis].get<float>(), before["rotation"][axis].get<float>(), 1e-3)
+        << "axis " << axis;
+  EXPECT_NEAR(after["rotation"][0].get<float>(), 320, 1e-3) << "the tilt it was spawned with";
+}
