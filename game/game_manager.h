@@ -46,7 +46,7 @@ class GameManager : public eng::ComponentOf<GameManager, LevelController> {
   };
 
   // ---- scene references --------------------------------------------------------------------
-  /// HUD root: child 3 the back button, 4 the undo button, 5 the progress bar.
+  /// HUD root; its children are in feedback/hud_children.h.
   eng::Handle<eng::Node> gameplayUI;
   eng::Handle<eng::Text> levelText;
   /// Content of the basket bar: one cell per basket, the basket as the cell's child 0.
@@ -156,6 +156,8 @@ class GameManager : public eng::ComponentOf<GameManager, LevelController> {
   void onDestroy() override;
 
  private:
+  /// Child `index` of the HUD root (hud_child::...), or null.
+  eng::Node* hudChild(int index) const;
   void tapCloset(eng::Vec2 pointer);
   void tapStorage(Storage& storage);
   /// The swipe step over the focused storage; false when the release step is to run.

@@ -13,6 +13,7 @@
 #include "engine/virtual_camera.h"
 #include "feedback/animations.h"
 #include "feedback/camera_blend_controller.h"
+#include "feedback/hud_children.h"
 #include "game/game_manager.h"
 #include "game/level_accuracy.h"
 #include "game/level_events.h"
@@ -37,7 +38,7 @@ eng::Sequence GameManager::GameOver() {
   Animations* a = animations.get();
   if (a) a->SlideOutBaskets(contentPanel.get());
   if (eng::Node* hud = gameplayUI.get())
-    for (int i = 1; i < hud->childCount(); ++i)
+    for (int i = hud_child::kFirstButton; i < hud->childCount(); ++i)
       if (eng::Button* button = hud->child(i)->getComponent<eng::Button>())
         button->interactable = false;
 

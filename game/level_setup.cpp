@@ -64,6 +64,10 @@ void GameManager::initialize_Closet() {
     closetMax = {hi->position().x, hi->position().y};
 }
 
+eng::Node* GameManager::hudChild(int index) const {
+  return gameplayUI ? gameplayUI->child(index) : nullptr;
+}
+
 float GameManager::accuracy() const {
   return totalItems > 0 ? static_cast<float>(placedItems) / static_cast<float>(totalItems) : 0.0f;
 }

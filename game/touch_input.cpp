@@ -17,6 +17,7 @@
 #include "feedback/animations.h"
 #include "feedback/camera_blend_controller.h"
 #include "feedback/hanger_storage.h"
+#include "feedback/hud_children.h"
 #include "game/game_manager.h"
 #include "game/level_sound.h"
 #include "services/rewarded_ad.h"
@@ -82,7 +83,7 @@ void GameManager::tapCloset(eng::Vec2 pointer) {
       a->SlideInBaskets(contentPanel.get());
       const ClosetInformation* info = closetInfo.get();
       a->OpenCloset(doorLeft.get(), info && info->Freezer, doorRight.get(), info && info->Fridge);
-      a->ShowProgressBar(gameplayUI ? gameplayUI->child(5) : nullptr);
+      a->ShowProgressBar(hudChild(hud_child::kProgressBar));
     }
     return;
   }
@@ -231,9 +232,8 @@ void GameManager::StartDetectingPlacement() {
   eng::Camera* cam = mainCamera.get();
   if (!s || !cam) return;
   if (Animations* a = animations.get()) {
-    a->showBackBtn(gameplayUI ? gameplayUI->child(3) : nullptr);
-    if (s->totalCapacity != s->capacity)
-      a->showUndoBtn(gameplayUI ? gameplayUI->child(4) : nullptr);
+    a->showBackBtn(hudChild(hud_child::kBackButton));
+    if (s->totalCapacity != s->capacity) a->showUndoBtn(hudChild(hud_child::kUndoButton));
   }
   detectingPlacement = true;
   const eng::Node* bounds = s->storageBounds.get();

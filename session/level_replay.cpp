@@ -14,6 +14,7 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
 #include "feedback/animations.h"
+#include "feedback/hud_children.h"
 #include "game/game_manager.h"
 #include "session/game_session.h"
 #include "session/replay_targets.h"
@@ -52,17 +53,14 @@ Storage* storageAt(const GameManager& gm, int i) {
   return n ? n->getComponent<Storage>() : nullptr;
 }
 
-/// The HUD button behind a target name: back and undo are HUD children 3 and 4; next and skip
-/// are children 1 and 2 of the progress bar's parent.
+/// The HUD button behind a target name.
 eng::Node* hudButton(const GameManager& gm, std::string_view name) {
   eng::Node* hud = gm.gameplayUI.get();
   if (!hud) return nullptr;
-  if (name == "back") return hud->child(3);
-  if (name == "undo") return hud->child(4);
-  eng::Node* bar = hud->child(5);
-  eng::Node* holder = bar ? bar->parent() : nullptr;
-  if (name == "next") return holder ? holder->child(1) : nullptr;
-  if (name == "skip") return holder ? holder->child(2) : nullptr;
+  if (name == "back") return hud->child(hud_child::kBackButton);
+  if (name == "undo") return hud->child(hud_child::kUndoButton);
+  if (name == "next") return hud->child(hud_child::kNextButton);
+  if (name == "skip") return hud->child(hud_child::kSkipButton);
   return nullptr;
 }
 

@@ -27,6 +27,7 @@
 #include "engine/virtual_camera.h"
 #include "feedback/animations.h"
 #include "feedback/camera_blend_controller.h"
+#include "feedback/hud_children.h"
 #include "feedback/toast.h"
 #include "game/game_manager.h"
 #include "platform/headless/headless_clock.h"
@@ -633,15 +634,15 @@ TEST_F(LevelFlow, EnteringAStorageThatHoldsItemsShowsTheUndoButtonAtOnce) {
   } cases[] = {{0, true}, {3, false}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.storage);
-    ASSERT_FALSE(shown(hud(4)));
+    ASSERT_FALSE(shown(hud(hud_child::kUndoButton)));
     ASSERT_TRUE(play("tap @storage:" + std::to_string(c.storage)));
     for (int i = 0; i < 120 && !gm().detectingPlacement; ++i) frames(1);
     ASSERT_TRUE(gm().detectingPlacement);
-    EXPECT_TRUE(hud(4).getComponent<eng::Button>()->interactable == c.undo)
+    EXPECT_TRUE(hud(hud_child::kUndoButton).getComponent<eng::Button>()->interactable == c.undo)
         << "in the frame the view is reached";
     ASSERT_TRUE(play("wait 0.5"));
-    EXPECT_EQ(shown(hud(4)), c.undo);
-    EXPECT_TRUE(shown(hud(3)));
+    EXPECT_EQ(shown(hud(hud_child::kUndoButton)), c.undo);
+    EXPECT_TRUE(shown(hud(hud_child::kBackButton)));
     ASSERT_TRUE(play("tap @hud:back\nwait 1.5"));
   }
 }
@@ -744,7 +745,7 @@ TEST_F(LevelFlow, TheLevelEndsWithTheAccuracyEventTheHudOffAndTheCompletionSound
     long start = 0;
     if (c.next) {
       ASSERT_TRUE(designEventsSince(events).empty());
-      ASSERT_TRUE(shown(hud(1))) << "the next button shows from 65 %";
+      ASSERT_TRUE(shown(hud(hud_child::kNextButton))) << "the next button shows from 65 %";
       ASSERT_TRUE(play("tap @hud:next"));
       start = frame() - 1;  // pressed on the tap's first frame
     } else {
@@ -754,7 +755,7 @@ TEST_F(LevelFlow, TheLevelEndsWithTheAccuracyEventTheHudOffAndTheCompletionSound
               std::vector<std::string>{"Tidy Closet:1.0.0:Level:1Completed:1 With Accuracy " +
                                        std::string(c.accuracy)});
     EXPECT_FALSE(gm().isClosetDetectable);
-    for (int i = 1; i < gm().gameplayUI->childCount(); ++i)
+    for (int i = hud_child::kFirstButton; i < gm().gameplayUI->childCount(); ++i)
       if (const auto* b = hud(i).getComponent<eng::Button>()) {
         EXPECT_FALSE(b->interactable) << hud(i).name;
       }
