@@ -214,6 +214,11 @@ void writeLevel(eng::JsonWriter& w) {
   w.key("timeSinceLastAd").value(gm->timeSinceLastAd);
   const Animations* a = gm->animations.get();
   w.key("starsEarned").value(a ? a->starsEarned : 0);
+  const eng::Image* cheer = a ? a->appriciationImg.get() : nullptr;
+  w.key("appreciation").beginObject();
+  w.key("active").value(cheer && cheer->node().activeSelf());
+  w.key("entry").value(a ? a->currIndex : 0);
+  w.endObject();
   w.key("storages").beginArray();
   if (const eng::Node* list = gm->storages.get())
     for (const auto& n : list->children())

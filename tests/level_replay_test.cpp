@@ -123,3 +123,21 @@ TEST_F(LevelReplay, ABasketShakenByManyRefusedSwipesComesBackToItsRestPose) {
         << "axis " << axis;
   EXPECT_NEAR(after["rotation"][0].get<float>(), 320, 1e-3) << "the tilt it was spawned with";
 }
+
+TEST_F(LevelReplay, TheCheerOfAFullStorageShowsAndHidesAgain) {
+  boot(1);
+  // Closet 1: the drawer box (storage 0) takes the six boxes of basket 0 in two rows.
+  ASSERT_TRUE(play("tap @closet\nwait 1.5\ntap @storage:0\nwait 1.5\ntap @basket:0\nwait 0.6"));
+  EXPECT_EQ(dump()["level"]["appreciation"]["active"], false);
+  ASSERT_TRUE(play(
+      "swipe @cell:0:0,0,0 @cell:0:2,0,0 0.6\nwait 0.3\nswipe @cell:0:0,0,1 @cell:0:2,0,1 0.6"));
+  const nlohmann::json full = dump()["level"];
+  ASSERT_EQ(full["storages"][0]["capacity"], 0);
+  EXPECT_EQ(full["appreciation"]["active"], true);
+  EXPECT_NE(full["appreciation"]["entry"], 0) << "the first cheer of a scene is never entry 0";
+  // It showed during the last swipe, at most 0.6 s ago, and stays 3.1 s.
+  ASSERT_TRUE(play("wait 2.4"));
+  EXPECT_EQ(dump()["level"]["appreciation"]["active"], true);
+  ASSERT_TRUE(play("wait 1"));
+  EXPECT_EQ(dump()["level"]["appreciation"]["active"], false) << "hidden again";
+}
