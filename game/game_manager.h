@@ -75,6 +75,10 @@ class GameManager : public eng::ComponentOf<GameManager, LevelController> {
   bool isClosetDetectable = true;
   bool detectingPlacement = false;
   bool isUndoActive = false;
+  /// The level has ended (GameOver has begun, or a skip was rewarded): from then on it takes no
+  /// placement, no storage focus and no HUD input, its pending after-blend callbacks do nothing,
+  /// and it cannot end again.
+  bool isLevelOver = false;
   int totalItems = 0;
   int placedItems = 0;
   eng::Vec2 storageInnerMin{0}, storageInnerMax{0};  ///< the swipe rectangle, screen pixels
@@ -138,6 +142,8 @@ class GameManager : public eng::ComponentOf<GameManager, LevelController> {
   void OnClickUndoButton();
 
   // ---- level completion and skip (level_completion.cpp) ------------------------------------
+  /// Ends the level through GameOver, unless it has ended already.
+  void EndLevel();
   eng::Sequence GameOver();
   void OnClickNextLevelBtn();
   void WatchAdToSkipLevel();

@@ -30,6 +30,12 @@ std::string tenths(const GameManager& level) {
 
 }  // namespace
 
+void GameManager::EndLevel() {
+  if (isLevelOver) return;
+  isLevelOver = true;
+  startSequence(GameOver(), "GameOver");
+}
+
 eng::Sequence GameManager::GameOver() {
   const std::string n = std::to_string(GlobalValues::CurrentCloset());
   eng::analytics().designEvent(levelEventPrefix() + ":Level:" + n + "Completed:" + n +
@@ -77,15 +83,17 @@ eng::Sequence GameManager::GameOver() {
 }
 
 void GameManager::OnClickNextLevelBtn() {
+  if (isLevelOver) return;
   if (isUndoActive) {
     OnClickUndoButton();
   } else {
     playSound(SoundType::click);
   }
-  startSequence(GameOver(), "GameOver");
+  EndLevel();
 }
 
 void GameManager::WatchAdToSkipLevel() {
+  if (isLevelOver) return;
   playSound(SoundType::click);
   requestRewardedAd([self = eng::Handle<GameManager>(this)](bool isDone) {
     if (GameManager* gm = self.get()) gm->SkipLevel(isDone);
@@ -93,7 +101,8 @@ void GameManager::WatchAdToSkipLevel() {
 }
 
 void GameManager::SkipLevel(bool isDone) {
-  if (!isDone) return;
+  if (!isDone || isLevelOver) return;
+  isLevelOver = true;
   const std::string n = std::to_string(GlobalValues::CurrentCloset());
   eng::analytics().designEvent(levelEventPrefix() + ":Level:" + n + "Skipped With Ad:" + n +
                                " With Accuracy " + tenths(*this) + " Accuracy");

@@ -1,7 +1,8 @@
 // Touch input and storage focus: the per-frame input step (closet taps, swipes over the focused
 // storage), what a tap on a storage does by its click behaviour, and the camera moves between
 // the closet view and a storage view. Input is off while the camera moves: detection is
-// switched off before a switch and back on by an after-blend callback.
+// switched off before a switch and back on by an after-blend callback, unless the level has
+// ended by then.
 
 #include <cmath>
 
@@ -148,6 +149,7 @@ void GameManager::showArrowHints(const Storage& storage, bool byColumns) {
 }
 
 bool GameManager::swipe(eng::Vec2 p) {
+  if (isLevelOver) return false;
   if (p.x > storageInnerMax.x || p.y > storageInnerMax.y || p.x < storageInnerMin.x ||
       p.y < storageInnerMin.y)
     return false;
@@ -192,7 +194,7 @@ bool GameManager::swipePlacing(eng::Vec2 p) {
     if (cell && placeItemInGrid(cell)) {
       ++placedItems;
       if (a) a->AnimateProgressBar(accuracy());
-      if (placedItems == totalItems) startSequence(GameOver(), "GameOver");
+      if (placedItems == totalItems) EndLevel();
       return true;
     }
   }
@@ -218,7 +220,7 @@ bool GameManager::swipeUndo(eng::Vec2 p) {
 
 void GameManager::selectStorage() {
   Storage* s = currentStorage.get();
-  if (!s) return;
+  if (!s || isLevelOver) return;
   Layers = s->gridRoot();
   isClosetDetectable = false;
   CameraBlendController::AddCallAfterBlend({this, "StartDetectingPlacement"});
@@ -230,7 +232,7 @@ void GameManager::selectStorage() {
 void GameManager::StartDetectingPlacement() {
   Storage* s = currentStorage.get();
   eng::Camera* cam = mainCamera.get();
-  if (!s || !cam) return;
+  if (!s || !cam || isLevelOver) return;
   if (Animations* a = animations.get()) {
     a->showBackBtn(hudChild(hud_child::kBackButton));
     if (s->totalCapacity != s->capacity) a->showUndoBtn(hudChild(hud_child::kUndoButton));
@@ -261,6 +263,7 @@ void GameManager::refreshItemDistance() {
 }
 
 void GameManager::OnClickBackBtn() {
+  if (isLevelOver) return;
   if (Animations* a = animations.get()) {
     a->hideBackBtn();
     a->hideUndoBtn();
@@ -280,11 +283,14 @@ void GameManager::OnClickBackBtn() {
 }
 
 void GameManager::AllowClosetOpen() {
+  if (isLevelOver) return;
   isClosetDetectable = true;
   isClosetOpen = true;
 }
 
-void GameManager::makeClosetDetectable() { isClosetDetectable = true; }
+void GameManager::makeClosetDetectable() {
+  if (!isLevelOver) isClosetDetectable = true;
+}
 
 void GameManager::WatchAdToUnLockStorage() {
   playSound(SoundType::click);

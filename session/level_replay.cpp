@@ -205,6 +205,7 @@ void writeLevel(eng::JsonWriter& w) {
   w.key("isClosetDetectable").value(gm->isClosetDetectable);
   w.key("detectingPlacement").value(gm->detectingPlacement);
   w.key("isUndoActive").value(gm->isUndoActive);
+  w.key("isLevelOver").value(gm->isLevelOver);
   w.key("placedItems").value(gm->placedItems);
   w.key("totalItems").value(gm->totalItems);
   int storageIndex = -1;

@@ -777,3 +777,95 @@ TEST_F(LevelFlow, TheLevelEndsWithTheAccuracyEventTheHudOffAndTheCompletionSound
         << "a storage view goes back to the start view";
   }
 }
+
+TEST_F(LevelFlow, TheLastItemsPlacedDuringTheEndSequenceDoNotEndTheLevelAgain) {
+  boot(1);
+  ASSERT_TRUE(play("tap @closet\nwait 1.5\ntap @storage:0\nwait 1.5\ntap @basket:0\nwait 0.6"));
+  gm().placedItems = 4;
+  gm().totalItems = 8;
+  ASSERT_TRUE(play("swipe @cell:0:0,0,0 @cell:0:1,0,0 0.3\nwait 0.6"));
+  ASSERT_TRUE(shown(hud(hud_child::kNextButton)));
+  const size_t events = eventMark();
+  const size_t sounds = soundMark();
+  // The storage view stays for a second after the press: the two items left go in meanwhile.
+  ASSERT_TRUE(play("tap @hud:next\nswipe @cell:0:0,0,1 @cell:0:1,0,1 0.3"));
+  EXPECT_EQ(gm().placedItems, 6) << "no placement once the level is over";
+  EXPECT_EQ(basket(0).itemCount, 4);
+  ASSERT_TRUE(play("wait 6"));
+  EXPECT_EQ(designEventsSince(events),
+            std::vector<std::string>{"Tidy Closet:1.0.0:Level:1Completed:1 With Accuracy 7"});
+  const auto clips = soundsSince(sounds);
+  EXPECT_EQ(std::count(clips.begin(), clips.end(), "levelComplete"), 1);
+  EXPECT_EQ(std::count(clips.begin(), clips.end(), "doorsClose"), 1);
+}
+
+TEST_F(LevelFlow, ACameraMoveUnderWayWhenTheLevelEndsDoesNotBringTheInputBack) {
+  struct Case {
+    const char* what;
+    const char* before;  ///< from the storage view, with the next button shown
+  } cases[] = {
+      {"going back to the closet view", "tap @hud:back\nwait 0.3"},
+      {"focusing a storage", "tap @hud:back\nwait 1.5\ntap @storage:3\nwait 0.3"},
+      {"focusing a storage, the next button pressed at once",
+       "tap @hud:back\nwait 1.5\ntap @storage:3"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    session_.reset();
+    boot(1);
+    ASSERT_TRUE(play("tap @closet\nwait 1.5\ntap @storage:0\nwait 1.5\ntap @basket:0\nwait 0.6"));
+    gm().placedItems = 4;
+    gm().totalItems = 8;
+    ASSERT_TRUE(play("swipe @cell:0:0,0,0 @cell:0:1,0,0 0.3\nwait 0.6"));
+    ASSERT_TRUE(play(c.before));
+    ASSERT_FALSE(CameraBlendController::callAfterBlend().empty()) << "a blend is under way";
+    const size_t events = eventMark();
+    const size_t sounds = soundMark();
+    ASSERT_TRUE(play("tap @hud:next\nwait 5"));
+    EXPECT_FALSE(gm().isClosetDetectable);
+    EXPECT_FALSE(gm().detectingPlacement);
+    for (int i = hud_child::kFirstButton; i < gm().gameplayUI->childCount(); ++i)
+      if (const auto* b = hud(i).getComponent<eng::Button>()) {
+        EXPECT_FALSE(b->interactable) << hud(i).name;
+      }
+    for (int i = 0; i < gm().storages->childCount(); ++i) {
+      const eng::Node* grid = storage(i).gridRoot();
+      EXPECT_TRUE(grid->childCount() == 0 || !grid->activeSelf()) << "storage " << i << " is out";
+    }
+    // Taps on the storages, the HUD and the baskets change nothing any more.
+    ASSERT_TRUE(play("tap @storage:2\nwait 1.5\ntap @hud:undo\ntap @hud:back\nwait 1.5"));
+    EXPECT_FALSE(gm().detectingPlacement);
+    EXPECT_FALSE(gm().isUndoActive);
+    EXPECT_EQ(storage(2).gridRoot()->childCount(), 0) << "never focused";
+    EXPECT_EQ(designEventsSince(events).size(), 1u);
+    const auto clips = soundsSince(sounds);
+    EXPECT_EQ(std::count(clips.begin(), clips.end(), "levelComplete"), 1);
+    EXPECT_EQ(std::count(clips.begin(), clips.end(), "closetClick"), 0);
+  }
+}
+
+TEST_F(LevelFlow, ARewardedSkipReportsTheAccuracyAndEndsTheLevel) {
+  struct Case {
+    const char* ad;
+    bool skipped;
+  } cases[] = {{"reward", true}, {"decline", false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.ad);
+    session_.reset();
+    boot(1);
+    ASSERT_TRUE(play("tap @closet\nwait 1.5\ntap @storage:0\nwait 1.5\ntap @basket:0\nwait 0.6"));
+    gm().placedItems = 1;
+    gm().totalItems = 10;
+    ASSERT_TRUE(play("swipe @cell:0:0,0,0 @cell:0:1,0,0 0.3\nwait 0.6"));
+    ASSERT_TRUE(shown(hud(hud_child::kSkipButton)));
+    const size_t events = eventMark();
+    ASSERT_TRUE(play(std::string("ad ") + c.ad + "\ntap @hud:skip\nwait 0.5"));
+    EXPECT_EQ(designEventsSince(events),
+              c.skipped ? std::vector<std::string>{"Tidy Closet:1.0.0:Level:1Skipped With Ad:1 "
+                                                   "With Accuracy 3 Accuracy"}
+                        : std::vector<std::string>{});
+    EXPECT_EQ(gm().isLevelOver, c.skipped);
+    ASSERT_TRUE(play("swipe @cell:0:0,0,1 @cell:0:1,0,1 0.3"));
+    EXPECT_EQ(gm().placedItems, c.skipped ? 3 : 5) << "a skipped level takes no more items";
+  }
+}
