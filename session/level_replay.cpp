@@ -12,9 +12,11 @@
 #include "engine/node.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
+#include "engine/ui/canvas_group.h"
 #include "engine/ui/image.h"
 #include "feedback/animations.h"
 #include "feedback/hud_children.h"
+#include "feedback/toast.h"
 #include "game/game_manager.h"
 #include "session/game_session.h"
 #include "session/replay_targets.h"
@@ -257,11 +259,32 @@ void writeLevel(eng::JsonWriter& w) {
   w.endObject();
 }
 
+void writeToast(eng::JsonWriter& w) {
+  const Toast* toast = Toast::instance.get();
+  if (!toast) {
+    w.null();
+    return;
+  }
+  w.beginObject();
+  w.key("text").value(toast->message);
+  const eng::CanvasGroup* group = toast->canvasGroup.get();
+  w.key("alpha").value(group ? group->alpha : 0.0f);
+  w.key("shown").beginArray();
+  for (const Toast::Shown& s : toast->shown) {
+    w.beginObject();
+    w.key("frame").value(s.frame).key("text").value(s.text).key("seconds").value(s.seconds);
+    w.endObject();
+  }
+  w.endArray();
+  w.endObject();
+}
+
 }  // namespace
 
 void registerLevelDump(GameSession& session) {
   using replay::StateDump;
   StateDump::addSection("level", writeLevel);
+  StateDump::addSection("toast", writeToast);
   StateDump::addSection("sounds", [&session](eng::JsonWriter& w) {
     w.beginArray();
     for (const auto& p : session.audio().played()) {

@@ -141,3 +141,29 @@ TEST_F(LevelReplay, TheCheerOfAFullStorageShowsAndHidesAgain) {
   ASSERT_TRUE(play("wait 1"));
   EXPECT_EQ(dump()["level"]["appreciation"]["active"], false) << "hidden again";
 }
+
+TEST_F(LevelReplay, TheDumpListsTheToastsShownAndWhetherOneIsShowing) {
+  boot(3, "none");  // closet 3: storage 1 is locked behind a rewarded ad, and none is ready
+  ASSERT_TRUE(play("tap @closet\nwait 1.5"));
+  const nlohmann::json before = dump()["toast"];
+  ASSERT_TRUE(before.is_object());
+  EXPECT_TRUE(before["shown"].empty());
+  EXPECT_EQ(before["alpha"], 0);
+
+  ASSERT_TRUE(play("tap @storage:1\nwait 1\ntap @storage:1\nwait 1"));
+  const nlohmann::json showing = dump()["toast"];
+  ASSERT_EQ(showing["shown"].size(), 2u);
+  for (const auto& toast : showing["shown"]) {
+    EXPECT_EQ(toast["text"], "Ad not Available !");
+    EXPECT_EQ(toast["seconds"], 2);
+  }
+  EXPECT_EQ(showing["shown"][1]["frame"].get<long>() - showing["shown"][0]["frame"].get<long>(), 62)
+      << "one second and the tap's two frames apart";
+  EXPECT_EQ(showing["text"], "Ad not Available !");
+  EXPECT_EQ(showing["alpha"], 1);
+
+  ASSERT_TRUE(play("wait 3"));
+  const nlohmann::json after = dump()["toast"];
+  EXPECT_EQ(after["alpha"], 0) << "faded out";
+  EXPECT_EQ(after["shown"].size(), 2u);
+}
