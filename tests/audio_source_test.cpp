@@ -10,8 +10,7 @@ namespace {
 
 struct Fixture : EngineFixture {
   headless::NullAudioBackend audio;
-  eng::AudioBackend* previous = eng::installAudioBackend(&audio);
-  ~Fixture() { eng::installAudioBackend(previous); }
+  Fixture() { engine.setPlatform({.audio = &audio}); }
 
   eng::AudioSource* source(const char* name = "speaker") {
     auto* s = node(name)->addComponent<eng::AudioSource>();

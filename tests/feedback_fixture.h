@@ -19,7 +19,7 @@
 #include "feedback/animations.h"
 #include "feedback/sound_manager.h"
 #include "platform/headless/null_audio_backend.h"
-#include "platform/headless/recording_haptics.h"
+#include "session/recording_haptics.h"
 #include "tests/probe.h"
 #include "tests/temp_folder.h"
 
@@ -28,17 +28,14 @@ struct FeedbackFixture : EngineFixture {
 
   TempFolder store;
   headless::NullAudioBackend audio;
-  headless::RecordingHaptics haptics;
-  eng::AudioBackend* previousAudio = eng::installAudioBackend(&audio);
-  eng::Haptics* previousHaptics = eng::installHaptics(&haptics);
+  RecordingHaptics haptics;
   Animations* animations = node("Main Camera")->addComponent<Animations>();
 
-  FeedbackFixture() { eng::Prefs::open(store.path()); }
-  ~FeedbackFixture() {
-    eng::Prefs::close();
-    eng::installAudioBackend(previousAudio);
-    eng::installHaptics(previousHaptics);
+  FeedbackFixture() {
+    engine.setPlatform({.audio = &audio, .haptics = &haptics});
+    eng::Prefs::open(store.path());
   }
+  ~FeedbackFixture() { eng::Prefs::close(); }
 
   eng::AudioSource* source(const char* name, eng::Node* parent) {
     auto* s = node(name, parent)->addComponent<eng::AudioSource>();
