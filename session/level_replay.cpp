@@ -287,7 +287,7 @@ void registerLevelDump(GameSession& session) {
   StateDump::addSection("toast", writeToast);
   StateDump::addSection("sounds", [&session](eng::JsonWriter& w) {
     w.beginArray();
-    for (const auto& p : session.audio().played()) {
+    for (const auto& p : session.sounds().played()) {
       w.beginObject();
       w.key("frame").value(p.frame).key("clip").value(p.clip).key("source").value(p.source);
       w.endObject();
@@ -312,8 +312,18 @@ void registerLevelDump(GameSession& session) {
     w.beginArray();
     for (const auto& r : session.ads().requests()) {
       w.beginObject();
-      w.key("frame").value(r.frame).key("format").value(r.format);
+      w.key("frame").value(r.frame).key("format").value(r.format).key("ready").value(r.ready);
       if (!r.outcome.empty()) w.key("outcome").value(r.outcome);
+      w.endObject();
+    }
+    w.endArray();
+  });
+  StateDump::addSection("haptics", [&session](eng::JsonWriter& w) {
+    w.beginArray();
+    for (const auto& p : session.haptics().pulses()) {
+      w.beginObject();
+      w.key("frame").value(p.frame).key("intensity").value(p.intensity);
+      w.key("sharpness").value(p.sharpness).key("fallback").value(p.allowFallback);
       w.endObject();
     }
     w.endArray();

@@ -31,6 +31,7 @@
 #include "feedback/toast.h"
 #include "game/game_manager.h"
 #include "platform/headless/headless_clock.h"
+#include "platform/headless/headless_platform.h"
 #include "session/game_session.h"
 #include "session/level_replay.h"
 #include "session/replay_runner.h"
@@ -53,7 +54,7 @@ class LevelFlow : public ::testing::Test {
     ASSERT_TRUE(policy) << why;
     std::string error;
     session_ =
-        GameSession::boot({data_.path(), CLOSET_SOURCE_DIR "/content", closet, *policy}, &error);
+        headless::boot({data_.path(), CLOSET_SOURCE_DIR "/content", closet}, *policy, &error);
     ASSERT_TRUE(session_) << error;
     ASSERT_TRUE(play("wait 1"));
     ASSERT_EQ(session_->engine().scene().index(), 2);
@@ -100,11 +101,11 @@ class LevelFlow : public ::testing::Test {
            button.getComponent<eng::Button>()->interactable;
   }
 
-  size_t soundMark() const { return session_->audio().played().size(); }
+  size_t soundMark() const { return session_->sounds().played().size(); }
   /// The clips started since `mark`, without the "sounds/" folder.
   std::vector<std::string> soundsSince(size_t mark) const {
     std::vector<std::string> clips;
-    const auto& played = session_->audio().played();
+    const auto& played = session_->sounds().played();
     for (size_t i = mark; i < played.size(); ++i)
       clips.push_back(played[i].clip.substr(played[i].clip.find('/') + 1));
     return clips;
@@ -112,7 +113,7 @@ class LevelFlow : public ::testing::Test {
   /// The frame the clip was last started in since `mark`; -1 when it was not.
   long soundFrame(size_t mark, const std::string& clip) const {
     long at = -1;
-    const auto& played = session_->audio().played();
+    const auto& played = session_->sounds().played();
     for (size_t i = mark; i < played.size(); ++i)
       if (played[i].clip == "sounds/" + clip) at = played[i].frame;
     return at;
@@ -168,7 +169,7 @@ class LevelFlow : public ::testing::Test {
   }
 
   TempFolder data_;
-  std::unique_ptr<GameSession> session_;
+  headless::HeadlessGame session_;
 };
 
 eng::VirtualCamera& vcam(eng::Node& n) { return *n.getComponent<eng::VirtualCamera>(); }

@@ -6,7 +6,6 @@
 
 #include <gtest/gtest.h>
 
-#include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
 
@@ -17,6 +16,7 @@
 #include "engine/node.h"
 #include "engine/physics.h"
 #include "game/game_manager.h"
+#include "platform/headless/headless_platform.h"
 #include "session/game_session.h"
 #include "session/replay_runner.h"
 #include "session/replay_script.h"
@@ -39,7 +39,7 @@ class LevelReplay : public ::testing::Test {
     session_.reset();
     std::string error;
     session_ =
-        GameSession::boot({data_.path(), CLOSET_SOURCE_DIR "/content", closet, *policy}, &error);
+        headless::boot({data_.path(), CLOSET_SOURCE_DIR "/content", closet}, *policy, &error);
     ASSERT_TRUE(session_) << error;
     ASSERT_TRUE(play("wait 1"));
   }
@@ -67,7 +67,7 @@ class LevelReplay : public ::testing::Test {
   }
 
   TempFolder data_;
-  std::unique_ptr<GameSession> session_;
+  headless::HeadlessGame session_;
 };
 
 }  // namespace
