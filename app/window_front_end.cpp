@@ -6,18 +6,25 @@
 
 #include "app/process_stats.h"
 #include "engine/audio_backend.h"
+#include "engine/data_folder.h"
 #include "engine/scheduler.h"
 #include "engine/screen_capture.h"
+#include "engine/scripted_input.h"
+#include "platform/headless/null_audio_backend.h"
 #include "platform/sdl/ad_touch_shield.h"
+#include "platform/sdl/controller_haptics.h"
 #include "platform/sdl/frame_clock.h"
 #include "platform/sdl/gl_renderer.h"
+#include "platform/sdl/json_lines_analytics.h"
 #include "platform/sdl/mixer_audio_backend.h"
 #include "platform/sdl/simulated_ad_network.h"
+#include "platform/sdl/system_url_opener.h"
 #include "platform/sdl/window.h"
 #include "platform/sdl/window_input.h"
 #include "platform/sdl/window_screen_capture.h"
 #include "session/game_session.h"
 #include "session/replay_runner.h"
+#include "session/state_dump.h"
 #include "session/stillness.h"
 
 namespace {
@@ -47,19 +54,26 @@ class WindowGame {
 
  private:
   const Options& options_;
+  // The platform services, made before the session and torn down after it.
   std::unique_ptr<sdl::Window> window_;
   std::unique_ptr<sdl::GlRenderer> renderer_;
   std::unique_ptr<sdl::MixerAudioBackend> audio_;
+  headless::NullAudioBackend silence_;  ///< the output when there is no audio device
   std::unique_ptr<sdl::WindowScreenCapture> capture_;
-  std::unique_ptr<GameSession> session_;
+  eng::ScriptedInput script_;
   std::unique_ptr<sdl::WindowInput> input_;
-  sdl::SimulatedAdNetwork* ads_ = nullptr;  ///< the session's ad service
-  std::unique_ptr<sdl::AdTouchShield> adShield_;
   sdl::FrameClock clock_;
-  double stillSince_ = -1;           ///< real time the scene became still; below 0 while it moves
-  std::uint64_t drawnActivity_ = 0;  ///< the scheduler's activity when the frame was last drawn
-  std::uint64_t drawnAdChanges_ = 0;
-  bool drawnStill_ = false;  ///< the last frame drawn showed the scene still
+  sdl::ControllerHaptics haptics_;
+  std::unique_ptr<sdl::JsonLinesAnalytics> analytics_;
+  sdl::SystemUrlOpener urls_;
+  // Ads: our simulated network, drawn over the game and taking the presses that land on it.
+  std::unique_ptr<sdl::SimulatedAdNetwork> ads_;
+  std::unique_ptr<sdl::AdTouchShield> adShield_;
+  std::unique_ptr<GameSession> session_;
+  double stillSince_ = -1;            ///< real time the scene became still; below 0 while it moves
+  std::uint64_t drawnActivity_ = 0;   ///< the scheduler's activity when the frame was last drawn
+  std::uint64_t drawnAdChanges_ = 0;  ///< the ads' changes when the frame was last drawn
+  bool drawnStill_ = false;           ///< the last frame drawn showed the scene still
   eng::IVec2 drawnSize_{0};
   double drawnAt_ = -1;
   double wallAtFirstFrame_ = -1;
@@ -81,35 +95,37 @@ bool WindowGame::start() {
     std::fprintf(stderr, "closet: cannot draw in the window: %s\n", error.c_str());
     return false;
   }
-  // Ads: the window's own simulated network, drawn over the game and taking the presses on it.
-  const auto makeAds = [this](eng::Engine& engine, const headless::AdPolicy& policy) {
-    auto network = std::make_unique<sdl::SimulatedAdNetwork>(engine, policy);
-    ads_ = network.get();
-    return std::unique_ptr<headless::ScriptedAds>(std::move(network));
-  };
-  session_ = GameSession::boot(
-      {options_.dataFolder, options_.contentFolder, options_.closet, options_.ads, makeAds},
-      &error);
+  capture_ = std::make_unique<sdl::WindowScreenCapture>(*window_, *renderer_);
+  std::string why;
+  audio_ = sdl::MixerAudioBackend::open(nullptr, &why);
+  if (!audio_)
+    std::fprintf(stderr, "closet: no audio device: playing without sound (%s)\n", why.c_str());
+  input_ = std::make_unique<sdl::WindowInput>(*window_, &script_);
+  analytics_ = std::make_unique<sdl::JsonLinesAnalytics>(
+      options_.dataFolder.empty() ? eng::defaultDataFolder() : options_.dataFolder);
+  ads_ = std::make_unique<sdl::SimulatedAdNetwork>(options_.ads);
+  adShield_ = std::make_unique<sdl::AdTouchShield>(*input_, *ads_);
+
+  FrontEnd frontEnd;
+  frontEnd.services = {.clock = &clock_,
+                       .input = adShield_.get(),
+                       .audio = audio_ ? static_cast<eng::AudioBackend*>(audio_.get()) : &silence_,
+                       .haptics = &haptics_,
+                       .ads = ads_.get(),
+                       .analytics = analytics_.get(),
+                       .urls = &urls_,
+                       .capture = capture_.get()};
+  frontEnd.script = &script_;
+  frontEnd.nextAdOutcome = [ads = ads_.get()](bool rewarded) { ads->setNextOutcome(rewarded); };
+  session_ = GameSession::boot({options_.dataFolder, options_.contentFolder, options_.closet},
+                               frontEnd, &error);
   if (!session_) {
     std::fprintf(stderr, "closet: %s\n", error.c_str());
     return false;
   }
-  eng::Engine& engine = session_->engine();
-  capture_ = std::make_unique<sdl::WindowScreenCapture>(*window_, *renderer_);
-  eng::installScreenCapture(capture_.get());
-  // The session's silent backend stays installed when there is no device; with one, it still
-  // records every sound for the state dump.
-  std::string why;
-  audio_ = sdl::MixerAudioBackend::open(&session_->audio(), &why);
-  if (audio_) {
-    eng::installAudioBackend(audio_.get());
-  } else {
-    std::fprintf(stderr, "closet: no audio device: playing without sound (%s)\n", why.c_str());
-  }
-  input_ = std::make_unique<sdl::WindowInput>(*window_, &session_->input());
-  adShield_ = std::make_unique<sdl::AdTouchShield>(*input_, *ads_);
-  engine.setInputSource(adShield_.get());
-  engine.setScreenSize(eng::Vec2(window_->drawableSize()));
+  session_->engine().setScreenSize(eng::Vec2(window_->drawableSize()));
+  replay::StateDump::addSection("adService",
+                                [ads = ads_.get()](eng::JsonWriter& w) { ads->writeState(w); });
   return true;
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 // The mobile advertising service as the game uses it: start-up, the banner, readiness queries,
-// the full-screen formats, an app-state notifier and a main-thread executor. A front end
-// installs one; with none installed ads may not be shown and nothing is ready.
+// the full-screen formats, an app-state notifier and a main-thread executor. A front end hands
+// one to the engine with its platform services; with none, ads may not be shown and nothing is
+// ready.
 //
 // Threads: every call below is made on the main thread, except runOnMainThread, which any
 // thread may call. The app-state notifier calls its listeners on a thread of its own; they
@@ -30,6 +31,7 @@ class AdService {
   virtual void initialise(std::function<void()> ready) = 0;
   /// A banner that stays for the rest of the run (shown once one has loaded).
   virtual void showBanner(BannerPosition position, BannerSize size) = 0;
+  virtual bool isAppOpenAdReady() const = 0;
   /// Shown when one is ready, otherwise nothing is shown. `closed`, when given, runs once after
   /// the ad has closed, or on the next frame when none could be shown.
   virtual void showAppOpenAd(std::function<void()> closed = {}) = 0;
@@ -54,8 +56,7 @@ class AdService {
   virtual void runOnMainThread(std::function<void()> work) = 0;
 };
 
-/// Installs the service of this run (null: none); returns the previous one.
-AdService* installAdService(AdService* service);
+/// The current engine's ad service (platform_services.h), or null.
 AdService* adService();
 
 }  // namespace eng

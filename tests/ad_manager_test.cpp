@@ -18,6 +18,7 @@
 #include "engine/ui/text.h"
 #include "feedback/toast.h"
 #include "platform/headless/headless_clock.h"
+#include "platform/headless/headless_platform.h"
 #include "services/rewarded_ad.h"
 #include "session/game_session.h"
 #include "session/level_replay.h"
@@ -39,7 +40,7 @@ class AdManagerRun : public ::testing::Test {
     ASSERT_TRUE(ads) << why;
     session_.reset();
     std::string error;
-    session_ = GameSession::boot({data_.path(), CLOSET_SOURCE_DIR "/content", 1, *ads}, &error);
+    session_ = headless::boot({data_.path(), CLOSET_SOURCE_DIR "/content", 1}, *ads, &error);
     ASSERT_TRUE(session_) << error;
     if (settle) {
       frames(60);
@@ -56,16 +57,20 @@ class AdManagerRun : public ::testing::Test {
   }
 
   eng::Engine& engine() { return session_->engine(); }
-  headless::ScriptedAds& ads() { return session_->ads(); }
+  /// What the game asked for, as the session recorded it.
+  const RecordingAds& ads() { return session_->ads(); }
+  headless::ScriptedAds& network() { return session_.platform().ads(); }
   void frames(long n) { headless::stepFrames(engine(), n); }
   long frame() { return engine().time().frameCount; }
 
-  /// "format:result" of every request since `mark`, with the outcome of rewarded ones.
+  /// "format:shown" or "format:not ready" of every request since `mark`, with the outcome of
+  /// rewarded ones.
   std::vector<std::string> since(size_t mark) {
     std::vector<std::string> out;
     for (size_t i = mark; i < ads().requests().size(); ++i) {
       const auto& r = ads().requests()[i];
-      out.push_back(r.format + ":" + r.result + (r.outcome.empty() ? "" : ":" + r.outcome));
+      out.push_back(r.format + (r.ready ? ":shown" : ":not ready") +
+                    (r.outcome.empty() ? "" : ":" + r.outcome));
     }
     return out;
   }
@@ -83,7 +88,7 @@ class AdManagerRun : public ::testing::Test {
   }
 
   TempFolder data_;
-  std::unique_ptr<GameSession> session_;
+  headless::HeadlessGame session_;
 };
 
 }  // namespace
@@ -94,10 +99,10 @@ TEST_F(AdManagerRun, TheLoadingSceneCarriesTheOneAdManagerOfTheRunAndItShowsTheB
   ASSERT_EQ(adManagers(), 1) << "content/scenes/0.json carries it";
   EXPECT_TRUE(ads().requests().empty()) << "nothing before the service is ready";
   frames(1);
-  EXPECT_TRUE(ads().initialised());
+  EXPECT_TRUE(network().initialised());
   ASSERT_EQ(since(0), std::vector<std::string>{"banner:shown"});
   EXPECT_EQ(ads().requests()[0].frame, 1);
-  EXPECT_TRUE(ads().bannerShown());
+  EXPECT_TRUE(network().bannerShown());
 
   // The game scene replaces the loading scene; the manager stays, and the banner is not asked
   // for again.
@@ -111,19 +116,24 @@ TEST_F(AdManagerRun, TheLoadingSceneCarriesTheOneAdManagerOfTheRunAndItShowsTheB
 TEST_F(AdManagerRun, TheBannerWaitsForItsLoadAndNeverComesWhenAdsAreOff) {
   struct Case {
     const char* policy;
-    std::string result;
-    bool shown;
+    std::string request;
+    long shownIn;  ///< the frame it came on screen; -1: never
   } cases[] = {
-      {"banner,load=1.5", "waiting", true}, {"never", "waiting", false}, {"off", "ads off", false}};
+      // Asked for in frame 1, when the service is ready; loaded 1.5 s (90 frames) later.
+      {"banner,load=1.5", "banner:shown", 91},
+      {"never", "banner:shown", -1},
+      {"off", "banner:not ready", -1},
+  };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.policy);
-    boot(c.policy);
-    frames(60);
-    ASSERT_EQ(ads().requests().size(), 1u);
-    EXPECT_EQ(ads().requests()[0].result, c.result);
-    EXPECT_EQ(ads().bannerShown(), c.shown);
-    // Shown 1.5 s after the service was ready, in frame 1.
-    EXPECT_EQ(ads().requests()[0].shownFrame, c.shown ? 91 : -1);
+    boot(c.policy, false);
+    long shownIn = -1;
+    for (int i = 0; i < 150 && shownIn < 0; ++i) {
+      frames(1);
+      if (network().bannerShown()) shownIn = frame();
+    }
+    EXPECT_EQ(since(0), std::vector<std::string>{c.request});
+    EXPECT_EQ(shownIn, c.shownIn);
   }
 }
 
@@ -142,7 +152,7 @@ TEST_F(AdManagerRun, EveryReturnToTheForegroundAsksForOneAppOpenAdOnTheNextFrame
        {"app-open:shown", "app-open:shown"}},
       {"focus gained while in the foreground", "always", "focus gained\nwait 1", {}},
       {"none loaded", "never", "focus lost\nfocus gained\nframes 2", {"app-open:not ready"}},
-      {"ads off", "off", "focus lost\nfocus gained\nframes 2", {"app-open:ads off"}},
+      {"ads off", "off", "focus lost\nfocus gained\nframes 2", {"app-open:not ready"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

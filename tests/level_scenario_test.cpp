@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/headless/headless_platform.h"
 #include "session/game_session.h"
 #include "session/level_replay.h"
 #include "session/replay_runner.h"
@@ -232,7 +233,7 @@ TEST(LevelScenario, AClosetPlayedFromOpeningToASecondStorage) {
   TempFolder data;
   std::string error;
   registerLevelTargets();
-  auto session = GameSession::boot({data.path(), CLOSET_SOURCE_DIR "/content", 1, {}}, &error);
+  auto session = headless::boot({data.path(), CLOSET_SOURCE_DIR "/content", 1}, {}, &error);
   ASSERT_TRUE(session) << error;
   replay::Runner runner(*session);
   for (const Phase& p : phases) {
@@ -284,5 +285,5 @@ TEST(LevelScenario, AClosetPlayedFromOpeningToASecondStorage) {
   EXPECT_EQ(dump["analytics"][0]["design"], "Tidy Closet:1.0.0:Level:1Started");
   ASSERT_EQ(dump["ads"].size(), 1u);
   EXPECT_EQ(dump["ads"][0]["format"], "banner");
-  EXPECT_EQ(dump["ads"][0]["result"], "shown");
+  EXPECT_EQ(dump["ads"][0]["ready"], true);
 }

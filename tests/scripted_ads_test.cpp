@@ -1,5 +1,5 @@
-// The headless ad service on a bare engine: what each show call records, that every completion
-// runs exactly once and on the main thread whatever became of the show, the banner that waits
+// The headless ad network on a bare engine: that every completion runs exactly once and on the
+// main thread whatever became of the show, one full-screen ad at a time, the banner that waits
 // for its load, and app-state changes heard on the notifier's thread.
 
 #include "platform/headless/scripted_ads.h"
@@ -27,11 +27,13 @@ class HeldAds : public ScriptedAds {
   using ScriptedAds::close;
   using ScriptedAds::ScriptedAds;
   using ScriptedAds::showNumber;
-  int banners = 0;
+  std::vector<long> bannersShownIn;  ///< the frames the banner came on screen in
 
  protected:
   void present(AdFormat) override {}
-  void presentBanner(eng::BannerPosition, eng::BannerSize) override { ++banners; }
+  void presentBanner(eng::BannerPosition, eng::BannerSize) override {
+    bannersShownIn.push_back(eng::Engine::current().time().frameCount);
+  }
 };
 
 /// Counts the calls of one completion and where they ran.
@@ -66,7 +68,7 @@ class ScriptedAdsTest : public ::testing::Test {
     std::string why;
     auto p = AdPolicy::parse(policy, &why);
     EXPECT_TRUE(p) << why;
-    auto made = std::make_unique<Network>(engine_, p.value_or(AdPolicy{}));
+    auto made = std::make_unique<Network>(p.value_or(AdPolicy{}));
     Network& ads = *made;
     ads_ = std::move(made);
     engine_.setInputSource(&input_);
@@ -84,25 +86,23 @@ class ScriptedAdsTest : public ::testing::Test {
 
 }  // namespace
 
-TEST_F(ScriptedAdsTest, EveryShowCallIsRecordedAndItsCompletionRunsOnceOnTheNextFrame) {
+TEST_F(ScriptedAdsTest, EveryShowsCompletionRunsOnceOnTheNextFrameWhetherTheAdCameOrNot) {
   struct Case {
     const char* what;
     const char* policy;
     AdFormat format;
     bool scriptedReward;
-    std::string result, outcome;
-    bool earned;
+    bool shown, earned;
   } cases[] = {
-      {"video, reward", "always", AdFormat::RewardedVideo, true, "shown", "reward", true},
-      {"video, nothing scripted", "always", AdFormat::RewardedVideo, false, "shown", "decline",
-       false},
-      {"rewarded interstitial", "always", AdFormat::RewardedInterstitial, true, "shown", "reward",
-       true},
-      {"video not loaded", "interstitial", AdFormat::RewardedVideo, true, "not ready", "", false},
-      {"ads off", "off", AdFormat::RewardedVideo, true, "ads off", "", false},
-      {"interstitial", "always", AdFormat::Interstitial, false, "shown", "", false},
-      {"interstitial not loaded", "never", AdFormat::Interstitial, false, "not ready", "", false},
-      {"app-open", "always", AdFormat::AppOpen, false, "shown", "", false},
+      {"video, reward", "always", AdFormat::RewardedVideo, true, true, true},
+      {"video, nothing scripted", "always", AdFormat::RewardedVideo, false, true, false},
+      {"rewarded interstitial", "always", AdFormat::RewardedInterstitial, true, true, true},
+      {"video not loaded", "interstitial", AdFormat::RewardedVideo, true, false, false},
+      {"ads off", "off", AdFormat::RewardedVideo, true, false, false},
+      {"interstitial", "always", AdFormat::Interstitial, false, true, false},
+      {"interstitial not loaded", "never", AdFormat::Interstitial, false, false, false},
+      {"app-open", "always", AdFormat::AppOpen, false, true, false},
+      {"app-open not loaded", "never", AdFormat::AppOpen, false, false, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -132,14 +132,8 @@ TEST_F(ScriptedAdsTest, EveryShowCallIsRecordedAndItsCompletionRunsOnceOnTheNext
     if (headless::isRewarded(c.format)) {
       EXPECT_EQ(calls.values, std::vector<bool>{c.earned});
     }
-    ASSERT_EQ(ads.requests().size(), 1u);
-    const ScriptedAds::Request& r = ads.requests()[0];
-    EXPECT_EQ(r.format, headless::adFormatName(c.format));
-    EXPECT_EQ(r.frame, asked);
-    EXPECT_EQ(r.result, c.result);
-    EXPECT_EQ(r.outcome, c.outcome);
-    EXPECT_EQ(r.shownFrame, c.result == "shown" ? asked : -1);
-    EXPECT_EQ(r.closedFrame, c.result == "shown" ? asked + 1 : -1);
+    EXPECT_EQ(ads.shows(), c.shown ? 1 : 0);
+    EXPECT_FALSE(ads.showing()) << "closed";
   }
 }
 
@@ -156,8 +150,7 @@ TEST_F(ScriptedAdsTest, AnAdOnScreenKeepsOthersOffItAndEachShowClosesOnce) {
   EXPECT_EQ(second.values, std::vector<bool>{false}) << "refused, yet it hears back once";
   EXPECT_EQ(app.count, 1);
   EXPECT_EQ(video.count, 0) << "still on screen";
-  EXPECT_EQ(ads.requests()[1].result, "busy");
-  EXPECT_EQ(ads.requests()[2].result, "busy");
+  EXPECT_EQ(ads.shows(), 1);
 
   // The player's close, seen twice (a double click), pays once.
   ads.close(show, true);
@@ -170,12 +163,11 @@ TEST_F(ScriptedAdsTest, AnAdOnScreenKeepsOthersOffItAndEachShowClosesOnce) {
   EXPECT_EQ(next.count, 0);
   ads.close(ads.showNumber(), false);
   EXPECT_EQ(next.values, std::vector<bool>{false});
-  EXPECT_EQ(ads.requests()[3].outcome, "decline");
 }
 
 TEST_F(ScriptedAdsTest, InitialisationEndsOnTheNextFrameAndOnlyThenDoAdsLoad) {
   std::string why;
-  ScriptedAds ads(engine_, *AdPolicy::parse("always", &why));
+  ScriptedAds ads(*AdPolicy::parse("always", &why));
   Calls ready;
   ads.initialise(ready.plain(engine_));
   EXPECT_FALSE(ads.isInterstitialReady());
@@ -191,25 +183,17 @@ TEST_F(ScriptedAdsTest, InitialisationEndsOnTheNextFrameAndOnlyThenDoAdsLoad) {
 TEST_F(ScriptedAdsTest, TheBannerComesOnScreenOnceItHasLoaded) {
   struct Case {
     const char* policy;
-    std::string result;
     long shownAfter;  ///< frames after the request; -1: never
-  } cases[] = {
-      {"always", "shown", 0},
-      {"banner,load=1", "waiting", 60},
-      {"never", "waiting", -1},
-      {"off", "ads off", -1},
-  };
+  } cases[] = {{"always", 0}, {"banner,load=1", 60}, {"never", -1}, {"off", -1}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.policy);
     HeldAds& ads = start<HeldAds>(c.policy);
     const long asked = frame();
     ads.showBanner(eng::BannerPosition::Bottom, eng::BannerSize::Adaptive);
     frames(120);
-    ASSERT_EQ(ads.requests().size(), 1u);
-    EXPECT_EQ(ads.requests()[0].result, c.result);
-    EXPECT_EQ(ads.requests()[0].shownFrame, c.shownAfter < 0 ? -1 : asked + c.shownAfter);
     EXPECT_EQ(ads.bannerShown(), c.shownAfter >= 0);
-    EXPECT_EQ(ads.banners, c.shownAfter >= 0 ? 1 : 0);
+    EXPECT_EQ(ads.bannersShownIn,
+              c.shownAfter < 0 ? std::vector<long>{} : std::vector<long>{asked + c.shownAfter});
   }
 }
 

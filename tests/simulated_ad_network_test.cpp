@@ -16,8 +16,10 @@
 #include "engine/camera.h"
 #include "engine/engine.h"
 #include "engine/node.h"
+#include "engine/scripted_input.h"
 #include "game/game_manager.h"
 #include "platform/headless/headless_clock.h"
+#include "platform/headless/headless_platform.h"
 #include "platform/sdl/ad_touch_shield.h"
 #include "services/rewarded_ad.h"
 #include "session/game_session.h"
@@ -36,25 +38,28 @@ class SimulatedAds : public ::testing::Test {
  protected:
   void SetUp() override { registerLevelTargets(); }
 
-  /// Boots closet `closet` with the window's network and plays until its game scene runs.
+  /// Boots closet `closet` with the window's network in front of a headless platform, and plays
+  /// until its game scene runs.
   void boot(int closet, const char* policy = "always") {
     std::string why;
     auto ads = headless::AdPolicy::parse(policy, &why);
     ASSERT_TRUE(ads) << why;
-    BootOptions options{data_.path(), CLOSET_SOURCE_DIR "/content", closet, *ads};
-    options.makeAds = [this](eng::Engine& engine, const headless::AdPolicy& p) {
-      auto made = std::make_unique<sdl::SimulatedAdNetwork>(engine, p);
-      network_ = made.get();
-      return std::unique_ptr<headless::ScriptedAds>(std::move(made));
-    };
-    shield_.reset();
     session_.reset();
+    shield_.reset();
+    network_.reset();
+    platform_.reset();
     gamePresses_.clear();
+    platform_ = std::make_unique<headless::HeadlessPlatform>();
+    network_ = std::make_unique<sdl::SimulatedAdNetwork>(*ads);
+    FrontEnd frontEnd = platform_->frontEnd();
+    shield_ = std::make_unique<sdl::AdTouchShield>(*frontEnd.services.input, *network_);
+    frontEnd.services.input = shield_.get();
+    frontEnd.services.ads = network_.get();
+    frontEnd.nextAdOutcome = [this](bool rewarded) { network_->setNextOutcome(rewarded); };
     std::string error;
-    session_ = GameSession::boot(options, &error);
+    session_ =
+        GameSession::boot({data_.path(), CLOSET_SOURCE_DIR "/content", closet}, frontEnd, &error);
     ASSERT_TRUE(session_) << error;
-    shield_ = std::make_unique<sdl::AdTouchShield>(session_->input(), *network_);
-    engine().setInputSource(shield_.get());
     engine().setScreenSize(kPhone);
     // Every press the game sees, by frame.
     engine().addHook(eng::FrameStage::UiEvents, [this] {
@@ -84,9 +89,11 @@ class SimulatedAds : public ::testing::Test {
   eng::Vec2 closeButton() const { return network_->overlay().layout(kPhone).close.center(); }
 
   TempFolder data_;
-  std::unique_ptr<GameSession> session_;
-  sdl::SimulatedAdNetwork* network_ = nullptr;
+  // The front end first: the session goes before it.
+  std::unique_ptr<headless::HeadlessPlatform> platform_;
+  std::unique_ptr<sdl::SimulatedAdNetwork> network_;
   std::unique_ptr<sdl::AdTouchShield> shield_;
+  std::unique_ptr<GameSession> session_;
   std::vector<long> gamePresses_;
 };
 
@@ -116,7 +123,7 @@ TEST_F(SimulatedAds, AnAdStaysUntilItsCloseButtonIsClickedAndTheGameNeverFeelsTh
   EXPECT_FALSE(network_->showing());
   EXPECT_EQ(gamePresses_.size(), pressesBefore) << "none of those presses reached the game";
   EXPECT_FALSE(gm().isClosetOpen);
-  EXPECT_EQ(session_->ads().requests().back().closedFrame, engine().time().frameCount);
+  EXPECT_EQ(session_->ads().requests().back().closed, engine().time().frameCount);
 
   // The banner takes its presses too; the game beneath the ads has its own again.
   tap({270, 30});
@@ -150,7 +157,7 @@ TEST_F(SimulatedAds, ARewardedAdPaysOnlyWhenClosedAfterItsCountdownAndOnlyOnce) 
       onMain = onMain && std::this_thread::get_id() == main;
     });
     ASSERT_EQ(network_->showing(), AdFormat::RewardedVideo);
-    frames(headless::framesFor(c.closeAfter));
+    frames(replay::framesFor(c.closeAfter));
     EXPECT_TRUE(handled.empty()) << "nothing before it closes";
     for (int i = 0; i < c.clicks; ++i) tap(closeButton());
     frames(2);
@@ -179,7 +186,7 @@ TEST_F(SimulatedAds, AScriptedOutcomeEndsTheNextRewardedAdByItself) {
     frames(1);
     EXPECT_FALSE(network_->showing());
     EXPECT_EQ(handled, std::vector<bool>{c.earned});
-    EXPECT_EQ(session_->ads().requests().back().closedFrame, shown + c.closesAfter);
+    EXPECT_EQ(session_->ads().requests().back().closed, shown + c.closesAfter);
   }
 }
 

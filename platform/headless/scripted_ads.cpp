@@ -4,50 +4,61 @@
 #include "engine/json_writer.h"
 
 namespace headless {
+namespace {
 
-ScriptedAds::ScriptedAds(eng::Engine& engine, AdPolicy policy)
-    : engine_(engine), policy_(policy), inventory_(policy) {
-  hook_ = engine_.addHook(eng::FrameStage::UiEvents, [this] { frame(); });
+/// Kept in the engine's registry: tells the network when its engine goes.
+struct JoinedNetwork {
+  std::weak_ptr<ScriptedAds*> network;
+  std::function<void()> left;
+  ~JoinedNetwork() {
+    if (!network.expired() && left) left();
+  }
+};
+
+}  // namespace
+
+eng::Engine& ScriptedAds::engine() {
+  if (engine_) return *engine_;
+  engine_ = &eng::Engine::current();
+  foreground_ = engine_->hasFocus();
+  JoinedNetwork& joined = engine_->registry().get<JoinedNetwork>();
+  joined.network = self_;
+  joined.left = [this] { engine_ = nullptr; };
+  engine_->addHook(eng::FrameStage::UiEvents, [weak = std::weak_ptr(self_)] {
+    if (auto self = weak.lock()) (*self)->step();
+  });
+  return *engine_;
 }
 
-ScriptedAds::~ScriptedAds() { engine_.removeHook(hook_); }
+double ScriptedAds::now() const { return engine_ ? engine_->time().realTime : 0; }
 
-void ScriptedAds::frame() {
+void ScriptedAds::step() {
   executor_.runQueued();
-  inventory_.update(engine_.time().realTime);
+  inventory_.update(now());
   bringBannerUp();
-  if (engine_.hasFocus() != foreground_) {
-    foreground_ = engine_.hasFocus();
+  if (engine_->hasFocus() != foreground_) {
+    foreground_ = engine_->hasFocus();
     notifier_.report(foreground_ ? eng::AppState::Foreground : eng::AppState::Background);
   }
+  frame();
 }
 
 bool ScriptedAds::canShow(AdFormat format) const {
   return policy_.mayShowAds && !showing_ && inventory_.ready(format);
 }
 
-void ScriptedAds::record(AdFormat format, std::string result) {
-  Request& r = requests_.emplace_back();
-  r.frame = engine_.time().frameCount;
-  r.format = adFormatName(format);
-  r.result = std::move(result);
-}
-
 void ScriptedAds::initialise(std::function<void()> ready) {
+  engine();
   executor_.post([this, ready = std::move(ready)] {
     initialised_ = true;
-    inventory_.start(engine_.time().realTime);
+    inventory_.start(now());
     if (ready) ready();
   });
 }
 
 void ScriptedAds::showBanner(eng::BannerPosition position, eng::BannerSize size) {
-  if (!policy_.mayShowAds) {
-    record(AdFormat::Banner, "ads off");
-    return;
-  }
-  record(AdFormat::Banner, "waiting");
-  bannerRequest_ = static_cast<int>(requests_.size()) - 1;
+  if (!policy_.mayShowAds) return;
+  bannerWanted_ = true;
   bannerPosition_ = position;
   bannerSize_ = size;
   bannerShown_ = false;  // a banner already up comes again where it is now asked for
@@ -55,30 +66,20 @@ void ScriptedAds::showBanner(eng::BannerPosition position, eng::BannerSize size)
 }
 
 void ScriptedAds::bringBannerUp() {
-  if (bannerShown_ || bannerRequest_ < 0 || !inventory_.ready(AdFormat::Banner)) return;
+  if (bannerShown_ || !bannerWanted_ || !inventory_.ready(AdFormat::Banner)) return;
   bannerShown_ = true;
-  Request& r = requests_[bannerRequest_];
-  r.shownFrame = engine_.time().frameCount;
-  if (r.shownFrame == r.frame) r.result = "shown";
   presentBanner(bannerPosition_, bannerSize_);
 }
 
 void ScriptedAds::showFullScreen(AdFormat format, std::function<void(bool)> done) {
-  const char* refused = !policy_.mayShowAds         ? "ads off"
-                        : showing_                  ? "busy"
-                        : !inventory_.ready(format) ? "not ready"
-                                                    : nullptr;
-  if (refused) {
-    record(format, refused);
+  engine();
+  if (!canShow(format)) {
     // The caller still hears back once, as after an ad closed without a reward.
     if (done) executor_.post([done = std::move(done)] { done(false); });
     return;
   }
-  record(format, "shown");
-  requests_.back().shownFrame = requests_.back().frame;
-  inventory_.use(format, engine_.time().realTime);
+  inventory_.use(format, now());
   showing_ = format;
-  showingRequest_ = static_cast<int>(requests_.size()) - 1;
   showingDone_ = std::move(done);
   ++shows_;
   present(format);
@@ -92,11 +93,7 @@ void ScriptedAds::present(AdFormat format) {
 void ScriptedAds::close(int show, bool earned) {
   if (!showing_ || show != showNumber()) return;
   const bool rewarded = isRewarded(*showing_);
-  Request& r = requests_[showingRequest_];
-  r.closedFrame = engine_.time().frameCount;
-  if (rewarded) r.outcome = earned ? "reward" : "decline";
   showing_.reset();
-  showingRequest_ = -1;
   if (auto done = std::exchange(showingDone_, {})) done(rewarded && earned);
 }
 
@@ -119,6 +116,7 @@ void ScriptedAds::showRewardedInterstitial(std::function<void(bool)> done) {
 }
 
 void ScriptedAds::subscribeAppState(std::function<void(eng::AppState)> listener) {
+  engine();
   notifier_.subscribe(std::move(listener));
 }
 
@@ -134,7 +132,7 @@ void ScriptedAds::writeFields(eng::JsonWriter& w) const {
   for (AdFormat f : kAdFormats)
     w.key(adFormatName(f)).value(AdInventory::slotName(inventory_.slot(f)));
   w.endObject();
-  w.key("banner").value(bannerShown_ ? "shown" : bannerRequest_ >= 0 ? "waiting" : "none");
+  w.key("banner").value(bannerShown_ ? "shown" : bannerWanted_ ? "waiting" : "none");
   w.key("showing");
   if (showing_) {
     w.value(adFormatName(*showing_));

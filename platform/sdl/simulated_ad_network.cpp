@@ -5,16 +5,6 @@
 
 namespace sdl {
 
-SimulatedAdNetwork::SimulatedAdNetwork(eng::Engine& engine, headless::AdPolicy policy)
-    : ScriptedAds(engine, policy) {
-  // After the network's own hook, which has just run what the main thread was handed.
-  hook_ = engine.addHook(eng::FrameStage::UiEvents, [this] { frame(); });
-}
-
-SimulatedAdNetwork::~SimulatedAdNetwork() { engine().removeHook(hook_); }
-
-double SimulatedAdNetwork::now() const { return engine().time().realTime; }
-
 void SimulatedAdNetwork::present(headless::AdFormat format) {
   scripted_ = headless::isRewarded(format) ? takeScriptedOutcome() : std::nullopt;
   overlay_.open(format, now(), showNumber() % AdOverlay::kCreatives);
@@ -41,9 +31,7 @@ void SimulatedAdNetwork::frame() {
   close(showNumber(), earned);
 }
 
-bool SimulatedAdNetwork::covers(eng::Vec2 p) const {
-  return overlay_.covers(p, engine().screenSize());
-}
+bool SimulatedAdNetwork::covers(eng::Vec2 p) { return overlay_.covers(p, engine().screenSize()); }
 
 void SimulatedAdNetwork::click(eng::Vec2 pressedAt, eng::Vec2 releasedAt) {
   const eng::Vec2 screen = engine().screenSize();
@@ -55,7 +43,7 @@ void SimulatedAdNetwork::click(eng::Vec2 pressedAt, eng::Vec2 releasedAt) {
   runOnMainThread([this, show = showNumber(), earned] { close(show, earned); });
 }
 
-ScreenPicture SimulatedAdNetwork::picture() const {
+ScreenPicture SimulatedAdNetwork::picture() {
   return overlay_.picture(engine().screenSize(), now());
 }
 

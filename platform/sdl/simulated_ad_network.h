@@ -17,18 +17,17 @@ namespace sdl {
 
 class SimulatedAdNetwork : public headless::ScriptedAds {
  public:
-  SimulatedAdNetwork(eng::Engine& engine, headless::AdPolicy policy);
-  ~SimulatedAdNetwork() override;
+  explicit SimulatedAdNetwork(headless::AdPolicy policy) : ScriptedAds(policy) {}
 
   /// `p` (screen pixels) lands on an ad, so the game must not have the press.
-  bool covers(eng::Vec2 p) const;
+  bool covers(eng::Vec2 p);
   /// A press on an ad went down at `pressedAt` and was released at `releasedAt`: both on the
   /// close button, it closes the full-screen ad.
   void click(eng::Vec2 pressedAt, eng::Vec2 releasedAt);
   /// A full-screen ad is on screen: its countdown moves, so the window must go on drawing.
   bool fullScreenShown() const { return overlay_.format().has_value(); }
   /// What to draw over the game now.
-  ScreenPicture picture() const;
+  ScreenPicture picture();
   /// Counts every time an ad came or went, so the window knows a still frame is out of date.
   std::uint64_t changes() const { return changes_; }
   const AdOverlay& overlay() const { return overlay_; }
@@ -36,18 +35,17 @@ class SimulatedAdNetwork : public headless::ScriptedAds {
  protected:
   void present(headless::AdFormat format) override;
   void presentBanner(eng::BannerPosition position, eng::BannerSize size) override;
+  /// Ends a rewarded ad as the script said, once it may.
+  void frame() override;
   void writeFields(eng::JsonWriter& w) const override;
 
  private:
-  void frame();
   /// The full-screen ad leaves the screen.
   void takeDown();
-  double now() const;
 
   AdOverlay overlay_;
   std::uint64_t changes_ = 0;
   std::optional<bool> scripted_;  ///< how the ad on screen ends by itself, as the script said
-  int hook_ = 0;
 };
 
 }  // namespace sdl
