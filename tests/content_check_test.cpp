@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <map>
 #include <set>
 #include <string>
@@ -33,8 +34,17 @@
 
 namespace {
 
-constexpr int kClosets[] = {1, 2, 3, 4, 5, 6};
 constexpr int kCellMask = 512;
+constexpr int kLastCloset = 74;
+
+/// Every closet the game can load: 1 to 74, and 0 once the tutorial's closet is there.
+std::vector<int> closetNumbers() {
+  std::vector<int> numbers;
+  if (std::filesystem::exists(CLOSET_SOURCE_DIR "/content/_Fridges/0.json")) numbers.push_back(0);
+  for (int n = 1; n <= kLastCloset; ++n) numbers.push_back(n);
+  return numbers;
+}
+const std::vector<int> kClosets = closetNumbers();
 
 struct ContentRoot {
   ContentRoot() {
