@@ -114,8 +114,14 @@ def progress(number):
 
 
 def draw_grid(rng, kind, t):
+    """Each dimension drawn between the kind's ranges at `t`, rounded up or down at random in
+    proportion, so that grids grow a little from one closet to the next rather than in steps."""
     lo_c, lo_l, lo_r, hi_c, hi_l, hi_r = GRID_RANGES[kind]
-    pick = lambda lo, hi: rng.randint(round(lerp(lo[0], hi[0], t)), round(lerp(lo[1], hi[1], t)))
+
+    def pick(lo, hi):
+        v = rng.uniform(lerp(lo[0], hi[0], t), lerp(lo[1], hi[1], t))
+        return int(v) + (rng.random() < v - int(v))
+
     return (pick(lo_c, hi_c), pick(lo_l, hi_l), pick(lo_r, hi_r))
 
 

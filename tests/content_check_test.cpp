@@ -3,7 +3,8 @@
 // capacities, pre-filled lists, basket stacks, and that every basket has somewhere to go. The
 // views are checked through a 60 degree main camera on the 1080 x 1920 screen: taps on a
 // storage as seen land in its tap rectangle, and a focused storage shows its cells inside its
-// swipe rectangle, where a ray through each bottom cell hits that cell.
+// swipe rectangle, where a ray through each bottom cell hits that cell. And every closet is
+// proved completable by closet-solve's search with the game's own placement.
 
 #include <gtest/gtest.h>
 
@@ -29,6 +30,7 @@
 #include "engine/virtual_camera.h"
 #include "feedback/hanger_storage.h"
 #include "session/game_types.h"
+#include "solver/closet_solver.h"
 #include "tests/log_capture.h"
 #include "tests/probe.h"
 
@@ -339,4 +341,15 @@ TEST(ContentCheck, UnitCellModelsAreInactiveUnsupportedCellsOnTheCellLayer) {
   for (const char* model :
        {"unitColliderBox", "_Cells/shelfCell", "_Cells/hangerCell", "_Cells/standCell"})
     checkCellModel(eng::Resources::Load<eng::Prefab>(model), model);
+}
+
+TEST(ContentCheck, EveryClosetIsProvedCompletableByTheGamesOwnPlacement) {
+  ContentRoot root;
+  LogCapture log;
+  for (int number : kClosets) {
+    const ClosetReport r = solveCloset(number);
+    EXPECT_TRUE(r.proved) << "closet " << number << ": " << r.problem;
+    EXPECT_EQ(static_cast<int>(r.solution.size()), r.items) << "closet " << number;
+  }
+  EXPECT_TRUE(log.of(eng::LogLevel::Error).empty()) << log.of(eng::LogLevel::Error).front();
 }

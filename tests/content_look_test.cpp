@@ -66,7 +66,7 @@ TEST(ContentLook, ClosetsAreBuiltOfDrawnPartsThatLeaveTheGameAlone) {
   EngineFixture f;
   registerGameTypes();
   LogCapture log;
-  for (int number = 1; number <= 6; ++number) {
+  for (int number = 1; number <= 74; ++number) {
     const std::string path = "_Fridges/" + std::to_string(number);
     SCOPED_TRACE(path);
     auto prefab = eng::Resources::Load<eng::Prefab>(path);
