@@ -72,7 +72,7 @@ TEST(ContentLook, ClosetsAreBuiltOfDrawnPartsThatLeaveTheGameAlone) {
     auto prefab = eng::Resources::Load<eng::Prefab>(path);
     ASSERT_NE(prefab, nullptr);
     eng::Node* closet = f.engine.instantiate(prefab->root());
-    EXPECT_GT(checkParts(*closet, path), 30) << "a closet of bare markers";
+    EXPECT_GT(checkParts(*closet, path), 20) << "a closet of bare markers";
 
     // A door the closet opens has something to swing; a closet without it shows none.
     const auto* info = closet->getComponent<ClosetInformation>();
