@@ -25,25 +25,26 @@
 namespace {
 
 /// An operation by its short name: the component and operation it runs, the flag it raises
-/// (the editor's inspector switch) and the list or node field it points at the chosen node when
-/// the author left it empty.
+/// (the editor's inspector switch), the list or node field it points at the chosen node when
+/// the author left it empty, and the field that holds its result, always told.
 struct Operation {
   const char* name;
   const char* type;
   const char* op;
   const char* flag;
   const char* target;
+  const char* output;
 };
 
 constexpr Operation kOperations[] = {
-    {"grid", "ColliderCreaterRunTime", "build", nullptr, nullptr},
-    {"prefilled", "GetListPlacedCollider", "OnValidate", "Allowed", nullptr},
-    {"scale", "SaveStoragesScale", "setScale", nullptr, nullptr},
-    {"arrows", "SetBasketArrows", "OnValidate", "setArrow", "allBaskets"},
-    {"basket-model", "SetBasketArrows", "replaceBasketMesh", nullptr, "allBaskets"},
-    {"bounds", "SetFridgeBounds", "OnValidate", "allowed", "fridges"},
-    {"differences", "PositionDifference", "OnValidate", "allowed", "storageParent"},
-    {"cells", "CreateLevelCells", "createCells", nullptr, nullptr},
+    {"grid", "ColliderCreaterRunTime", "build", nullptr, nullptr, nullptr},
+    {"prefilled", "GetListPlacedCollider", "OnValidate", "Allowed", nullptr, "outPutString"},
+    {"scale", "SaveStoragesScale", "setScale", nullptr, nullptr, nullptr},
+    {"arrows", "SetBasketArrows", "OnValidate", "setArrow", "allBaskets", nullptr},
+    {"basket-model", "SetBasketArrows", "replaceBasketMesh", nullptr, "allBaskets", nullptr},
+    {"bounds", "SetFridgeBounds", "OnValidate", "allowed", "fridges", nullptr},
+    {"differences", "PositionDifference", "OnValidate", "allowed", "storageParent", nullptr},
+    {"cells", "CreateLevelCells", "createCells", nullptr, nullptr, nullptr},
 };
 
 std::string quoted(const std::string& s) { return "\"" + s + "\""; }
@@ -243,7 +244,7 @@ AuthorResult runAuthoring(const AuthorRequest& request) {
   registerGameTypes();
 
   // Which component and operation.
-  Operation op{nullptr, nullptr, nullptr, nullptr, nullptr};
+  Operation op{nullptr, nullptr, nullptr, nullptr, nullptr, nullptr};
   std::string typeName, opName;
   for (const Operation& o : kOperations)
     if (request.operation == o.name) op = o;
@@ -333,9 +334,11 @@ AuthorResult runAuthoring(const AuthorRequest& request) {
   operation->call(*component, {});
   if (flag) set(op.flag, flagWas);
   // What the operation leaves in its own fields (the pre-filled list) is its result.
-  for (const auto& [name, value] : fieldsNow())
-    if (fieldsBefore[name] != value)
+  for (const auto& [name, value] : fieldsNow()) {
+    const bool output = op.output && name == op.output;
+    if (output || (fieldsBefore[name] != value && !(op.flag && name == op.flag)))
       result.results.push_back("(" + typeName + ")." + name + " = " + value);
+  }
   if (added && !request.keep) engine.destroy(component);
   engine.step(0);  // what the operation destroyed goes now; the holder keeps the rest asleep
   eng::Log::setSink(std::move(previous));
