@@ -11,6 +11,8 @@ namespace {
 struct Fixture : EngineFixture {
   headless::NullAudioBackend audio;
   Fixture() { engine.setPlatform({.audio = &audio}); }
+  // The backend goes before the engine's scene, whose sources still stop their voices.
+  ~Fixture() { engine.setPlatform({}); }
 
   eng::AudioSource* source(const char* name = "speaker") {
     auto* s = node(name)->addComponent<eng::AudioSource>();

@@ -35,7 +35,11 @@ struct FeedbackFixture : EngineFixture {
     engine.setPlatform({.audio = &audio, .haptics = &haptics});
     eng::Prefs::open(store.path());
   }
-  ~FeedbackFixture() { eng::Prefs::close(); }
+  ~FeedbackFixture() {
+    // The services go before the engine's scene, whose sources still stop their voices.
+    engine.setPlatform({});
+    eng::Prefs::close();
+  }
 
   eng::AudioSource* source(const char* name, eng::Node* parent) {
     auto* s = node(name, parent)->addComponent<eng::AudioSource>();
