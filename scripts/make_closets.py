@@ -252,7 +252,7 @@ def all_closets():
     for number, closet in sorted(closets.items()):
         key = repr((closet["rows"], sorted(closet["baskets"])))
         if key in seen:
-            sys.exit(f"closet {number} is the same as closet {seen[key]}")
+            refuse(f"closet {number} is the same as closet {seen[key]}")
         seen[key] = number
     return closets
 
@@ -387,6 +387,12 @@ def fit_camera(points, pitch, window):
 # ---- the checks the table must pass ------------------------------------------------------------
 
 
+def refuse(message):
+    """A table the game could not play: one message naming the closet and what is wrong."""
+    print(f"make_closets.py: {message}", file=sys.stderr)
+    sys.exit(2)
+
+
 def check_closet(number, closet):
     """Refuses a closet whose baskets cannot all be put away in the storages a player can reach
     without an advertisement."""
@@ -400,12 +406,12 @@ def check_closet(number, closet):
 
     for kind, grid, opt in storages:
         if grid[0] < 2:
-            sys.exit(f"closet {number}: a {kind} needs two columns in its bottom layer")
+            refuse(f"closet {number}: a {kind} needs two columns in its bottom layer")
     for btype, size, count, height in closet["baskets"]:
         fits = [s for s in reachable if KINDS[s[0]][1] == btype and all(
             s[1][i] >= size[i] for i in range(3)) and s[2].get("height", 0) >= height]
         if not fits:
-            sys.exit(f"closet {number}: no reachable storage takes {btype} items of {size}")
+            refuse(f"closet {number}: no reachable storage takes {btype} items of {size}")
     for btype in STORAGE_TYPE:
         heights = sorted({h for t, _, _, h in closet["baskets"] if t == btype})
         for h in heights:  # nested rails: every item as tall as h or taller needs a rail of h
@@ -414,7 +420,7 @@ def check_closet(number, closet):
             room = sum(capacity(s) for s in reachable
                        if KINDS[s[0]][1] == btype and s[2].get("height", 0) >= h)
             if need > room:
-                sys.exit(f"closet {number}: {need} cells of {btype} items, room for {room}")
+                refuse(f"closet {number}: {need} cells of {btype} items, room for {room}")
 
 
 # ---- the look ----------------------------------------------------------------------------------
