@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <thread>
 #include <vector>
@@ -24,6 +25,7 @@
 #include "session/level_replay.h"
 #include "session/replay_runner.h"
 #include "session/replay_script.h"
+#include "session/state_dump.h"
 #include "tests/log_capture.h"
 #include "tests/temp_folder.h"
 
@@ -252,4 +254,30 @@ TEST_F(AdManagerRun, AnInterstitialBeforeASceneChangeNeverHoldsTheChangeUp) {
     EXPECT_EQ(adManagers(), 1);
     EXPECT_NE(toastText(), "Ad not Available !") << "a missing interstitial says nothing";
   }
+}
+
+TEST_F(AdManagerRun, TheDumpListsEachRequestWithItsResultAndTheNetworksState) {
+  boot("banner,video");
+  ASSERT_TRUE(play("ad reward"));
+  requestRewardedAd([](bool) {});
+  frames(1);
+  AdManager::ShowInterstitial();
+  const auto dump = nlohmann::json::parse(replay::StateDump::write(engine()));
+  const auto& ads = dump["ads"];
+  ASSERT_EQ(ads.size(), 3u) << ads;
+  EXPECT_EQ(ads[0]["format"], "banner");
+  EXPECT_EQ(ads[1]["format"], "rewarded-video");
+  EXPECT_EQ(ads[1]["ready"], true);
+  EXPECT_EQ(ads[1]["outcome"], "reward");
+  EXPECT_EQ(ads[1]["closed"], ads[1]["frame"].get<long>() + 1);
+  EXPECT_EQ(ads[2]["format"], "interstitial");
+  EXPECT_EQ(ads[2]["ready"], false) << "the policy serves none";
+  EXPECT_FALSE(ads[2].contains("closed"));
+  const auto& service = dump["adService"];
+  EXPECT_EQ(service["mayShowAds"], true);
+  EXPECT_EQ(service["initialised"], true);
+  EXPECT_EQ(service["formats"]["rewarded-video"], "ready");
+  EXPECT_EQ(service["formats"]["interstitial"], "no fill");
+  EXPECT_EQ(service["banner"], "shown");
+  EXPECT_TRUE(service["showing"].is_null());
 }
