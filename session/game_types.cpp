@@ -17,13 +17,19 @@
 #include "feedback/storage_sound_hooks.h"
 #include "feedback/toast.h"
 #include "game/game_manager.h"
+#include "menus/coins_manager.h"
 #include "menus/loading.h"
+#include "menus/main_menu.h"
+#include "menus/shop_panel.h"
 #include "tutorial/tutorial_stand_in.h"
 
 void registerGameTypes() {
   registerEngineTypes();
   connectStorageSounds();
   eng::TypeRegistry::add(Loading::Type());
+  eng::TypeRegistry::add(MainMenu::Type());
+  eng::TypeRegistry::add(CoinsManager::Type());
+  eng::TypeRegistry::add(ShopPanel::Type());
   eng::TypeRegistry::add(TutorialStandIn::Type());
   eng::TypeRegistry::add(CameraBlendController::Type());
   eng::TypeRegistry::add(Storage::Type());
