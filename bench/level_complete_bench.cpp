@@ -4,7 +4,6 @@
 
 #include <benchmark/benchmark.h>
 
-#include <memory>
 #include <string>
 
 #include "engine/camera.h"
@@ -16,7 +15,7 @@
 #include "menus/coins_manager.h"
 #include "menus/main_menu.h"
 #include "platform/headless/headless_clock.h"
-#include "session/game_session.h"
+#include "platform/headless/headless_platform.h"
 #include "tests/temp_folder.h"
 #include "values/global_values.h"
 
@@ -33,17 +32,17 @@ MainMenu* mainMenu() {
 }
 
 /// Closet 1 booted and standing ready, or null with the reason given to `state`.
-std::unique_ptr<GameSession> bootClosetOne(const TempFolder& data, benchmark::State& state) {
+headless::HeadlessGame bootClosetOne(const TempFolder& data, benchmark::State& state) {
   std::string error;
-  auto session = GameSession::boot({data.path(), CLOSET_SOURCE_DIR "/content", 1, {}}, &error);
+  auto session = headless::boot({data.path(), CLOSET_SOURCE_DIR "/content", 1}, {}, &error);
   if (!session) {
     state.SkipWithError(error.c_str());
-    return nullptr;
+    return session;
   }
   headless::stepFrames(session->engine(), 60);  // the loading scene, then the game scene
   if (!levelController() || !mainMenu()) {
     state.SkipWithError("the game scene or the menu canvas did not come up");
-    return nullptr;
+    session.reset();
   }
   return session;
 }

@@ -2,7 +2,6 @@
 // button is pressed), the skip through a rewarded ad, and the ad timer that paces the
 // interstitials on storage taps.
 
-#include <cmath>
 #include <string>
 
 #include "closet/closet_information.h"
@@ -14,7 +13,9 @@
 #include "engine/virtual_camera.h"
 #include "feedback/animations.h"
 #include "feedback/camera_blend_controller.h"
+#include "feedback/hud_children.h"
 #include "game/game_manager.h"
+#include "game/level_accuracy.h"
 #include "game/level_events.h"
 #include "game/level_sound.h"
 #include "menus/main_menu.h"
@@ -23,22 +24,28 @@
 
 namespace {
 
-/// The accuracy on the scale the level events use: 0 to 10, truncated.
-std::string tenths(float accuracy) {
-  return std::to_string(static_cast<int>(std::trunc(accuracy * 10.0)));
+/// The accuracy on the scale the level-end events use: 0 to 10, truncated.
+std::string tenths(const GameManager& level) {
+  return std::to_string(accuracyOnScale(level.placedItems, level.totalItems, 10));
 }
 
 }  // namespace
 
+void GameManager::EndLevel() {
+  if (isLevelOver) return;
+  isLevelOver = true;
+  startSequence(GameOver(), "GameOver");
+}
+
 eng::Sequence GameManager::GameOver() {
   const std::string n = std::to_string(GlobalValues::CurrentCloset());
   eng::analytics().designEvent(levelEventPrefix() + ":Level:" + n + "Completed:" + n +
-                               " With Accuracy " + tenths(accuracy()));
+                               " With Accuracy " + tenths(*this));
   isClosetDetectable = false;
   Animations* a = animations.get();
   if (a) a->SlideOutBaskets(contentPanel.get());
   if (eng::Node* hud = gameplayUI.get())
-    for (int i = 1; i < hud->childCount(); ++i)
+    for (int i = hud_child::kFirstButton; i < hud->childCount(); ++i)
       if (eng::Button* button = hud->child(i)->getComponent<eng::Button>())
         button->interactable = false;
 
@@ -78,15 +85,17 @@ eng::Sequence GameManager::GameOver() {
 }
 
 void GameManager::OnClickNextLevelBtn() {
+  if (isLevelOver) return;
   if (isUndoActive) {
     OnClickUndoButton();
   } else {
     playSound(SoundType::click);
   }
-  startSequence(GameOver(), "GameOver");
+  EndLevel();
 }
 
 void GameManager::WatchAdToSkipLevel() {
+  if (isLevelOver) return;
   playSound(SoundType::click);
   requestRewardedAd([self = eng::Handle<GameManager>(this)](bool isDone) {
     if (GameManager* gm = self.get()) gm->SkipLevel(isDone);
@@ -94,10 +103,11 @@ void GameManager::WatchAdToSkipLevel() {
 }
 
 void GameManager::SkipLevel(bool isDone) {
-  if (!isDone) return;
+  if (!isDone || isLevelOver) return;
+  isLevelOver = true;
   const std::string n = std::to_string(GlobalValues::CurrentCloset());
   eng::analytics().designEvent(levelEventPrefix() + ":Level:" + n + "Skipped With Ad:" + n +
-                               " With Accuracy " + tenths(accuracy()) + " Accuracy");
+                               " With Accuracy " + tenths(*this) + " Accuracy");
   if (MainMenu* menu = mainMenu.get()) menu->LoadNextLevelAfter(0.2f);
 }
 

@@ -30,6 +30,9 @@ struct Command {
   std::string name;       ///< Press: the button's node name
 };
 
+/// Whole frames that `seconds` take at the script's 60 frames a second (rounded to the nearest).
+long framesFor(double seconds);
+
 /// The commands of a script, or nothing with `error` naming the line and what is wrong.
 std::optional<std::vector<Command>> parse(std::string_view text, std::string_view fileName,
                                           std::string* error);

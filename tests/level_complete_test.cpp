@@ -102,18 +102,18 @@ TEST_F(LevelComplete, EachEarnedStarPopsHalfASecondApartWithItsSoundAndPulse) {
     SCOPED_TRACE(stars);
     boot(1);
     const size_t sounds = soundMark();
-    const size_t pulses = haptics_.pulses().size();
+    const size_t pulseMark = pulses().size();
     const long opened = frame();
     finishLevel(1, stars);
     seconds(2.5);
     const std::vector<long> starSounds = soundFrames(sounds, "star");
     ASSERT_EQ(starSounds.size(), static_cast<size_t>(stars));
-    ASSERT_EQ(haptics_.pulses().size() - pulses, static_cast<size_t>(stars));
+    ASSERT_EQ(pulses().size() - pulseMark, static_cast<size_t>(stars));
     for (int i = 0; i < 3; ++i) {
       EXPECT_FLOAT_EQ(starFill(i).localScale().x, i < stars ? 1.1f : 0) << i;
       if (i >= stars) continue;
       EXPECT_NEAR(starSounds[i] - opened, 30 + 30 * i, 1) << i;
-      const auto& pulse = haptics_.pulses()[pulses + i];
+      const auto& pulse = pulses()[pulseMark + i];
       EXPECT_EQ(pulse.frame, starSounds[i]);
       EXPECT_FLOAT_EQ(pulse.intensity, 0.05f);
       EXPECT_FLOAT_EQ(pulse.sharpness, 0.05f);

@@ -1,8 +1,8 @@
 #pragma once
-// The menu canvas as the game has it: a game session booted on the game's own content (the
-// loading scene makes the canvas from its prefab) into a closet, with haptics recorded and
-// helpers to play replay lines, step frames and look at the menu, the coins, the sounds and the
-// ad requests.
+// The menu canvas as the game has it: a game session booted headless on the game's own content
+// (the loading scene makes the canvas from its prefab) into a closet, with helpers to play
+// replay lines, step frames and look at the menu, the coins, the sounds, the haptic pulses and
+// the ad requests.
 
 #include <gtest/gtest.h>
 
@@ -12,7 +12,6 @@
 
 #include "engine/camera.h"
 #include "engine/engine.h"
-#include "engine/haptics.h"
 #include "engine/node.h"
 #include "engine/time.h"
 #include "engine/ui/button.h"
@@ -22,7 +21,7 @@
 #include "menus/coins_manager.h"
 #include "menus/main_menu.h"
 #include "platform/headless/headless_clock.h"
-#include "platform/headless/recording_haptics.h"
+#include "platform/headless/headless_platform.h"
 #include "session/game_session.h"
 #include "session/level_replay.h"
 #include "session/replay_runner.h"
@@ -33,7 +32,6 @@
 class MenuFixture : public ::testing::Test {
  protected:
   void SetUp() override { registerLevelTargets(); }
-  ~MenuFixture() override { eng::installHaptics(previousHaptics_); }
 
   /// Boots on the game's content with `closet` stored and plays until the closet stands ready.
   void boot(int closet, const char* ads = "all") {
@@ -43,7 +41,7 @@ class MenuFixture : public ::testing::Test {
     ASSERT_TRUE(policy) << why;
     std::string error;
     session_ =
-        GameSession::boot({data_.path(), CLOSET_SOURCE_DIR "/content", closet, *policy}, &error);
+        headless::boot({data_.path(), CLOSET_SOURCE_DIR "/content", closet}, *policy, &error);
     ASSERT_TRUE(session_) << error;
     ASSERT_TRUE(play("wait 1"));
     ASSERT_EQ(session_->engine().scene().index(), 2);
@@ -64,7 +62,7 @@ class MenuFixture : public ::testing::Test {
   }
 
   void frames(long n) { headless::stepFrames(session_->engine(), n); }
-  void seconds(double s) { frames(headless::framesFor(s)); }
+  void seconds(double s) { frames(replay::framesFor(s)); }
   long frame() const { return eng::Time::frameCount(); }
 
   MainMenu& menu() const { return *GlobalValues::menuCanvas->getComponent<MainMenu>(); }
@@ -101,18 +99,20 @@ class MenuFixture : public ::testing::Test {
     return formats;
   }
   size_t adMark() const { return session_->ads().requests().size(); }
-  size_t soundMark() const { return session_->audio().played().size(); }
+  size_t soundMark() const { return session_->sounds().played().size(); }
   /// The frames, since `mark`, in which the clip "sounds/<clip>" started.
   std::vector<long> soundFrames(size_t mark, const std::string& clip) const {
     std::vector<long> at;
-    const auto& played = session_->audio().played();
+    const auto& played = session_->sounds().played();
     for (size_t i = mark; i < played.size(); ++i)
       if (played[i].clip == "sounds/" + clip) at.push_back(played[i].frame);
     return at;
   }
 
+  const std::vector<RecordingHaptics::Pulse>& pulses() const {
+    return session_->haptics().pulses();
+  }
+
   TempFolder data_;
-  std::unique_ptr<GameSession> session_;
-  headless::RecordingHaptics haptics_;
-  eng::Haptics* previousHaptics_ = eng::installHaptics(&haptics_);
+  headless::HeadlessGame session_;
 };

@@ -1,12 +1,10 @@
 #pragma once
-// Haptics for the headless front end: nothing is felt, every pulse is recorded, in the order
-// asked, for the replay's state dump and the tests.
+// Every haptic pulse the game asks for, recorded in order for the state dump and the tests, then
+// passed on to the front end's haptics (if it has any).
 
 #include <vector>
 
 #include "engine/haptics.h"
-
-namespace headless {
 
 class RecordingHaptics : public eng::Haptics {
  public:
@@ -17,12 +15,13 @@ class RecordingHaptics : public eng::Haptics {
     bool allowFallback;
   };
 
+  explicit RecordingHaptics(eng::Haptics* device = nullptr) : device_(device) {}
+
   void transient(float intensity, float sharpness, bool allowFallback) override;
 
   const std::vector<Pulse>& pulses() const { return pulses_; }
 
  private:
+  eng::Haptics* device_;
   std::vector<Pulse> pulses_;
 };
-
-}  // namespace headless

@@ -1,14 +1,13 @@
 #pragma once
-// Analytics for the headless runner: every event is kept, in order, for the state dump.
+// Every analytics event the game sends, recorded in order for the state dump, then passed on to
+// the front end's clients (if it has any).
 
 #include <string>
 #include <vector>
 
 #include "engine/analytics.h"
 
-namespace headless {
-
-class RecordedAnalytics : public eng::Analytics {
+class RecordingAnalytics : public eng::Analytics {
  public:
   struct Event {
     long frame;
@@ -17,6 +16,8 @@ class RecordedAnalytics : public eng::Analytics {
     std::string parameter;  ///< the named event's parameter name
   };
 
+  explicit RecordingAnalytics(eng::Analytics* clients = nullptr) : clients_(clients) {}
+
   void designEvent(std::string_view text) override;
   void namedEvent(std::string_view name, std::string_view parameter,
                   std::string_view value) override;
@@ -24,7 +25,6 @@ class RecordedAnalytics : public eng::Analytics {
   const std::vector<Event>& events() const { return events_; }
 
  private:
+  eng::Analytics* clients_;
   std::vector<Event> events_;
 };
-
-}  // namespace headless
