@@ -3,10 +3,12 @@
 // capacities, pre-filled lists, basket stacks, and that every basket has somewhere to go. The
 // views are checked through a 60 degree main camera on the 1080 x 1920 screen: taps on a
 // storage as seen land in its tap rectangle, and a focused storage shows its cells inside its
-// swipe rectangle, where a ray through each bottom cell hits that cell.
+// swipe rectangle, where a ray through each bottom cell hits that cell. And every closet is
+// proved completable by closet-solve's search with the game's own placement.
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <map>
 #include <set>
 #include <string>
@@ -42,13 +44,23 @@
 #include "feedback/toast.h"
 #include "game/game_manager.h"
 #include "session/game_types.h"
+#include "solver/closet_solver.h"
 #include "tests/log_capture.h"
 #include "tests/probe.h"
 
 namespace {
 
-constexpr int kClosets[] = {1, 2, 3, 4, 5, 6};
 constexpr int kCellMask = 512;
+constexpr int kLastCloset = 74;
+
+/// Every closet the game can load: 1 to 74, and 0 once the tutorial's closet is there.
+std::vector<int> closetNumbers() {
+  std::vector<int> numbers;
+  if (std::filesystem::exists(CLOSET_SOURCE_DIR "/content/_Fridges/0.json")) numbers.push_back(0);
+  for (int n = 1; n <= kLastCloset; ++n) numbers.push_back(n);
+  return numbers;
+}
+const std::vector<int> kClosets = closetNumbers();
 
 struct ContentRoot {
   ContentRoot() {
@@ -436,4 +448,15 @@ TEST(ContentCheck, UnitCellModelsAreInactiveUnsupportedCellsOnTheCellLayer) {
   for (const char* model :
        {"unitColliderBox", "_Cells/shelfCell", "_Cells/hangerCell", "_Cells/standCell"})
     checkCellModel(eng::Resources::Load<eng::Prefab>(model), model);
+}
+
+TEST(ContentCheck, EveryClosetIsProvedCompletableByTheGamesOwnPlacement) {
+  ContentRoot root;
+  LogCapture log;
+  for (int number : kClosets) {
+    const ClosetReport r = solveCloset(number);
+    EXPECT_TRUE(r.proved) << "closet " << number << ": " << r.problem;
+    EXPECT_EQ(static_cast<int>(r.solution.size()), r.items) << "closet " << number;
+  }
+  EXPECT_TRUE(log.of(eng::LogLevel::Error).empty()) << log.of(eng::LogLevel::Error).front();
 }
