@@ -30,6 +30,7 @@ class Animations;
 class Basket;
 class CameraBlendController;
 class ClosetInformation;
+class MainMenu;
 class Storage;
 
 class GameManager : public eng::ComponentOf<GameManager, LevelController> {
@@ -58,6 +59,7 @@ class GameManager : public eng::ComponentOf<GameManager, LevelController> {
   eng::Handle<eng::Camera> mainCamera;
   eng::Handle<CameraBlendController> cameraBlendController;
   eng::Handle<Animations> animations;
+  eng::Handle<MainMenu> mainMenu;  ///< on the menu canvas; shows the level-complete screen
   eng::Handle<eng::Node> closet;
   eng::Handle<ClosetInformation> closetInfo;
   eng::Handle<eng::Node> doorLeft, doorRight;  ///< freezer door, fridge door

@@ -18,6 +18,7 @@
 #include "game/level_accuracy.h"
 #include "game/level_events.h"
 #include "game/level_sound.h"
+#include "menus/main_menu.h"
 #include "services/rewarded_ad.h"
 #include "values/global_values.h"
 
@@ -79,7 +80,8 @@ eng::Sequence GameManager::GameOver() {
     if (eng::Node* n = effect.get()) n->setActive(true);
   co_await eng::waitSeconds(1);
   playSound(SoundType::levelComplete);
-  // The level-complete screen takes over from here; it comes with the menus.
+  // The level-complete screen takes over from here.
+  if (MainMenu* menu = mainMenu.get()) menu->openandAnimationCompletePanel(accuracy());
 }
 
 void GameManager::OnClickNextLevelBtn() {
@@ -106,8 +108,7 @@ void GameManager::SkipLevel(bool isDone) {
   const std::string n = std::to_string(GlobalValues::CurrentCloset());
   eng::analytics().designEvent(levelEventPrefix() + ":Level:" + n + "Skipped With Ad:" + n +
                                " With Accuracy " + tenths(*this) + " Accuracy");
-  // Loading the next level 0.2 s later belongs to the level-complete screen, which comes with
-  // the menus.
+  if (MainMenu* menu = mainMenu.get()) menu->LoadNextLevelAfter(0.2f);
 }
 
 eng::Sequence GameManager::AdTimer() {

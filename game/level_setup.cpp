@@ -19,11 +19,15 @@
 #include "game/game_manager.h"
 #include "game/level_accuracy.h"
 #include "game/level_events.h"
+#include "menus/main_menu.h"
 #include "values/global_values.h"
 
 void GameManager::awake() {
-  // The menu canvas lives across scenes; the level brings it back (the menus come with it).
-  if (eng::Node* menu = GlobalValues::menuCanvas.get()) menu->setActive(true);
+  // The menu canvas lives across scenes; the level brings it back.
+  if (eng::Node* menu = GlobalValues::menuCanvas.get()) {
+    menu->setActive(true);
+    mainMenu = menu->getComponent<MainMenu>();
+  }
   mainCamera = node().getComponent<eng::Camera>();
   cameraBlendController = node().getComponent<CameraBlendController>();
   animations = node().getComponent<Animations>();

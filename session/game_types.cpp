@@ -17,7 +17,10 @@
 #include "feedback/storage_sound_hooks.h"
 #include "feedback/toast.h"
 #include "game/game_manager.h"
+#include "menus/coins_manager.h"
 #include "menus/loading.h"
+#include "menus/main_menu.h"
+#include "menus/shop_panel.h"
 #include "services/ad_manager.h"
 #include "tools/collider_creater_run_time.h"
 #include "tools/create_level.h"
@@ -37,6 +40,9 @@ void registerGameTypes() {
   connectStorageSounds();
   eng::TypeRegistry::add(Loading::Type());
   eng::TypeRegistry::add(AdManager::Type());
+  eng::TypeRegistry::add(MainMenu::Type());
+  eng::TypeRegistry::add(CoinsManager::Type());
+  eng::TypeRegistry::add(ShopPanel::Type());
   eng::TypeRegistry::add(TutorialStandIn::Type());
   eng::TypeRegistry::add(CameraBlendController::Type());
   eng::TypeRegistry::add(Storage::Type());

@@ -38,6 +38,7 @@
 #include "session/replay_script.h"
 #include "session/replay_targets.h"
 #include "tests/temp_folder.h"
+#include "values/global_values.h"
 
 namespace {
 
@@ -860,13 +861,16 @@ TEST_F(LevelFlow, ARewardedSkipReportsTheAccuracyAndEndsTheLevel) {
     ASSERT_TRUE(play("swipe @cell:0:0,0,0 @cell:0:1,0,0 0.3\nwait 0.6"));
     ASSERT_TRUE(shown(hud(hud_child::kSkipButton)));
     const size_t events = eventMark();
-    ASSERT_TRUE(play(std::string("ad ") + c.ad + "\ntap @hud:skip\nwait 0.5"));
+    ASSERT_TRUE(play(std::string("ad ") + c.ad + "\ntap @hud:skip\nframes 1"));  // the ad closes
     EXPECT_EQ(designEventsSince(events),
               c.skipped ? std::vector<std::string>{"Tidy Closet:1.0.0:Level:1Skipped With Ad:1 "
                                                    "With Accuracy 3 Accuracy"}
                         : std::vector<std::string>{});
     EXPECT_EQ(gm().isLevelOver, c.skipped);
-    ASSERT_TRUE(play("swipe @cell:0:0,0,1 @cell:0:1,0,1 0.3"));
+    // A quick swipe, before the next closet loads 0.2 s after the ad.
+    ASSERT_TRUE(play("swipe @cell:0:0,0,1 @cell:0:1,0,1 0.05"));
     EXPECT_EQ(gm().placedItems, c.skipped ? 3 : 5) << "a skipped level takes no more items";
+    ASSERT_TRUE(play("wait 0.2"));
+    EXPECT_EQ(GlobalValues::CurrentCloset(), c.skipped ? 2 : 1);
   }
 }
