@@ -2,10 +2,32 @@
 
 #include <charconv>
 #include <cstring>
+#include <string_view>
 
 const char* const kUsage =
-    "usage: closet [--headless] [--data DIR] [--content DIR] [--closet N] [--ads POLICY] [--replay "
-    "FILE] [--dump FILE] [--stay] [--report]";
+    "usage: closet [--headless] [--data DIR] [--content DIR] [--closet N] [--ads POLICY] [--size "
+    "WxH] "
+    "[--replay FILE] [--dump FILE] [--stay] [--report]";
+
+namespace {
+
+/// The biggest window --size takes, in points.
+constexpr int kMaxWindowSide = 16384;
+
+/// "WxH" with whole numbers from 1 to kMaxWindowSide; nothing for anything else.
+std::optional<eng::IVec2> parseSize(std::string_view text) {
+  eng::IVec2 size{0};
+  const char* end = text.data() + text.size();
+  auto [x, ex] = std::from_chars(text.data(), end, size.x);
+  if (ex != std::errc() || x == end || *x != 'x') return std::nullopt;
+  auto [y, ey] = std::from_chars(x + 1, end, size.y);
+  if (ey != std::errc() || y != end) return std::nullopt;
+  if (size.x < 1 || size.y < 1 || size.x > kMaxWindowSide || size.y > kMaxWindowSide)
+    return std::nullopt;
+  return size;
+}
+
+}  // namespace
 
 std::optional<Options> parseOptions(int argc, char** argv, std::string* error) {
   Options o;
@@ -23,7 +45,7 @@ std::optional<Options> parseOptions(int argc, char** argv, std::string* error) {
     } else if (arg == "--report") {
       o.report = true;
     } else if (arg == "--data" || arg == "--content" || arg == "--replay" || arg == "--dump" ||
-               arg == "--closet" || arg == "--ads") {
+               arg == "--closet" || arg == "--ads" || arg == "--size") {
       const char* v = nextValue();
       if (!v || !*v) return fail(arg + " needs a value");
       if (arg == "--data") o.dataFolder = v;
@@ -35,6 +57,13 @@ std::optional<Options> parseOptions(int argc, char** argv, std::string* error) {
         auto policy = headless::AdPolicy::parse(v, &why);
         if (!policy) return fail(why);
         o.ads = *policy;
+      }
+      if (arg == "--size") {
+        o.size = parseSize(v);
+        if (!o.size)
+          return fail(std::string("--size takes the window's width and height in points, such as "
+                                  "1080x1920, not \"") +
+                      v + "\"");
       }
       if (arg == "--closet") {
         int n = -1;

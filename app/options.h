@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 
+#include "engine/math.h"
 #include "platform/headless/ad_policy.h"
 
 struct Options {
@@ -15,6 +16,8 @@ struct Options {
   headless::AdPolicy ads;  ///< --ads: which ads the ad service has, and when
   std::filesystem::path replay;
   std::filesystem::path dump;
+  /// --size WxH: the window's size in points; none: 540 x 960, or the whole of a phone's screen.
+  std::optional<eng::IVec2> size;
   bool stay = false;    ///< --stay: in the window, keep playing after the script has ended
   bool report = false;  ///< --report: print start-up time, memory and CPU use (window only)
 };

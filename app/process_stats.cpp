@@ -28,17 +28,29 @@ double secondsSinceStart() {
   return now - static_cast<double>(startTicks) / static_cast<double>(sysconf(_SC_CLK_TCK));
 }
 
-long residentKiB() {
+namespace {
+
+long statusKiB(const std::string& field) {
   std::ifstream in("/proc/self/status");
   for (std::string line; std::getline(in, line);)
-    if (line.rfind("VmRSS:", 0) == 0) return std::stol(line.substr(6));
+    if (line.rfind(field, 0) == 0) return std::stol(line.substr(field.size()));
   return -1;
 }
 
-double cpuSeconds() {
+double seconds(clockid_t clock) {
   timespec t{};
-  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+  clock_gettime(clock, &t);
   return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
 }
+
+}  // namespace
+
+long residentKiB() { return statusKiB("VmRSS:"); }
+
+long peakResidentKiB() { return statusKiB("VmHWM:"); }
+
+double cpuSeconds() { return seconds(CLOCK_PROCESS_CPUTIME_ID); }
+
+double threadCpuSeconds() { return seconds(CLOCK_THREAD_CPUTIME_ID); }
 
 }  // namespace stats

@@ -7,7 +7,11 @@ namespace stats {
 double secondsSinceStart();
 /// Resident memory (VmRSS) in KiB, or -1 when unknown.
 long residentKiB();
+/// The most resident memory the process has had (VmHWM) in KiB, or -1 when unknown.
+long peakResidentKiB();
 /// User and system CPU seconds of the whole process, every thread counted.
 double cpuSeconds();
+/// User and system CPU seconds of the calling thread alone.
+double threadCpuSeconds();
 
 }  // namespace stats

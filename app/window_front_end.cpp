@@ -76,13 +76,17 @@ class WindowGame {
   bool drawnStill_ = false;           ///< the last frame drawn showed the scene still
   eng::IVec2 drawnSize_{0};
   double drawnAt_ = -1;
+  long framesDrawn_ = 0;
   double wallAtFirstFrame_ = -1;
   double cpuAtFirstFrame_ = 0;
 };
 
 bool WindowGame::start() {
   std::string error;
-  window_ = sdl::Window::open({}, &error);
+  sdl::WindowOptions look;
+  look.size = options_.size.value_or(look.size);
+  look.fillPhoneScreen = !options_.size;
+  window_ = sdl::Window::open(look, &error);
   if (!window_) {
     std::fprintf(stderr,
                  "closet: %s.\nThe game needs a display to open its window; without one, run it "
@@ -167,6 +171,7 @@ void WindowGame::frame(bool fixedStep) {
   renderer_->render(engine, drawable);
   renderer_->drawPicture(ads_->picture(), drawable);
   window_->swap();
+  ++framesDrawn_;
   drawnActivity_ = activity;
   drawnAdChanges_ = ads_->changes();
   drawnStill_ = quiet;
@@ -188,10 +193,12 @@ void WindowGame::reportEnd() const {
   const double wall = stats::secondsSinceStart() - wallAtFirstFrame_;
   const double cpu = stats::cpuSeconds() - cpuAtFirstFrame_;
   std::fprintf(stderr,
-               "closet: %ld frames; resident memory %.1f MB; since the first frame %.2f s of CPU "
-               "in %.2f s (%.1f %% of a core)\n",
-               frames, static_cast<double>(stats::residentKiB()) / 1024.0, cpu, wall,
-               wall > 0 ? 100.0 * cpu / wall : 0.0);
+               "closet: %ld frames, %ld drawn; resident memory %.1f MB, peak %.1f MB; CPU %.3f s, "
+               "main thread %.3f s; since the first frame %.2f s of CPU in %.2f s (%.1f %% of a "
+               "core)\n",
+               frames, framesDrawn_, static_cast<double>(stats::residentKiB()) / 1024.0,
+               static_cast<double>(stats::peakResidentKiB()) / 1024.0, stats::cpuSeconds(),
+               stats::threadCpuSeconds(), cpu, wall, wall > 0 ? 100.0 * cpu / wall : 0.0);
 }
 
 }  // namespace

@@ -41,7 +41,7 @@ void BM_RenderFrame_LargestClosetOpen(benchmark::State& state) {
     return;
   }
   TempFolder data;
-  auto session = headless::boot({data.path(), {}, 6}, {}, &error);
+  auto session = headless::boot({data.path(), {}, 63}, {}, &error);
   if (!session) {
     state.SkipWithError(("the game does not boot: " + error).c_str());
     return;

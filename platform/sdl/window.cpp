@@ -17,6 +17,12 @@ bool showsNothing(const char* driver) {
   return false;
 }
 
+/// A portrait screen no larger than a phone's: the game fills it as it would a phone.
+bool isPhoneScreen(const SDL_Rect& screen) {
+  return screen.h > screen.w && screen.w <= Window::kPhoneScreen.x &&
+         screen.h <= Window::kPhoneScreen.y;
+}
+
 }  // namespace
 
 std::unique_ptr<Window> Window::open(const WindowOptions& options, std::string* error) {
@@ -42,8 +48,14 @@ std::unique_ptr<Window> Window::open(const WindowOptions& options, std::string* 
   SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
   Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
   flags |= options.visible ? SDL_WINDOW_SHOWN : SDL_WINDOW_HIDDEN;
+  eng::IVec2 size = options.size;
+  if (SDL_Rect screen{};
+      options.fillPhoneScreen && SDL_GetDisplayBounds(0, &screen) == 0 && isPhoneScreen(screen)) {
+    flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    size = {screen.w, screen.h};
+  }
   w->window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED,
-                                SDL_WINDOWPOS_CENTERED, options.size.x, options.size.y, flags);
+                                SDL_WINDOWPOS_CENTERED, size.x, size.y, flags);
   if (!w->window_) return fail("cannot open a window");
   w->context_ = SDL_GL_CreateContext(w->window_);
   if (!w->context_) return fail("cannot create an OpenGL ES 3.0 context");

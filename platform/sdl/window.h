@@ -15,11 +15,17 @@ namespace sdl {
 struct WindowOptions {
   std::string title = "Tidy Closet";
   eng::IVec2 size{540, 960};  ///< in window points; portrait
-  bool visible = true;        ///< benchmarks draw into a window nobody looks at
+  /// On a phone-sized screen (portrait, at most kPhoneScreen) the window covers the whole
+  /// screen instead, whatever `size` says.
+  bool fillPhoneScreen = false;
+  bool visible = true;  ///< benchmarks draw into a window nobody looks at
 };
 
 class Window {
  public:
+  /// The largest screen, in pixels, that counts as a phone's.
+  static constexpr eng::IVec2 kPhoneScreen{1440, 3200};
+
   /// Opens the window and makes its context current; null with `error` saying why (no display,
   /// no GL ES 3.0).
   static std::unique_ptr<Window> open(const WindowOptions& options, std::string* error);

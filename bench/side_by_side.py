@@ -1,0 +1,231 @@
+#!/usr/bin/env python3
+"""The game's window beside the least an SDL2 + GL ES 3.0 program costs (build/minimal-gl).
+
+Both run on one virtual display of their own (Xvfb, Mesa's software renderer), one after the
+other, each figure measured on both in turn so that a busy machine weighs on them alike; each
+figure is the median of --runs. Printed as game, minimal and their ratio:
+
+  CPU per rendered frame   all threads (Mesa draws on its own), closet --closet open
+  main-thread CPU          per rendered frame, the same runs
+  CPU while nothing moves  the game's closet waiting for a tap, --idle seconds, in % of a core
+  cold start               from the start of the process to its first frame on the screen
+  peak resident memory     of the rendered-frame runs
+
+Per-frame figures are differences between a short and a long run of the same script, so the
+start and the end of the process cancel out. CPU and peak memory come from /usr/bin/time, the
+main thread's CPU from the programs' own --report, the idle CPU from /proc.
+
+  python3 bench/side_by_side.py [--build DIR] [--runs N] [--closet N] [--frames N] [--idle S]
+                                [--size WxH]
+"""
+import argparse
+import os
+import pathlib
+import re
+import select
+import signal
+import statistics
+import subprocess
+import sys
+import tarfile
+import tempfile
+import time
+
+ROOT = pathlib.Path(__file__).resolve().parent.parent
+# The closet tapped open and left to settle (doors, camera blend) before frames are counted.
+OPEN_CLOSET = "wait 1\ntap @closet\nwait 2\n"
+
+
+class Xvfb:
+    def __init__(self, size):
+        read, write = os.pipe()
+        self.process = subprocess.Popen(
+            ["Xvfb", "-displayfd", str(write), "-screen", "0", size + "x24", "-nolisten", "tcp"],
+            pass_fds=[write], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        os.close(write)
+        with os.fdopen(read) as f:
+            self.display = ":" + f.readline().strip()
+
+    def env(self):
+        env = {k: v for k, v in os.environ.items() if k != "WAYLAND_DISPLAY"}
+        env["DISPLAY"] = self.display
+        return env
+
+    def close(self):
+        self.process.terminate()
+        self.process.wait()
+
+
+class Programs:
+    """Command lines of the two programs for each kind of run."""
+
+    def __init__(self, args, folder):
+        self.args, self.folder = args, pathlib.Path(folder)
+        self.build = pathlib.Path(args.build)
+        self.runs = 0
+
+    def script(self, text):
+        self.runs += 1
+        path = self.folder / f"script{self.runs}.txt"
+        path.write_text(text)
+        return path
+
+    def game(self, script, *extra):
+        data = self.folder / f"data{self.runs}"
+        return [str(self.build / "closet"), "--data", str(data), "--closet", str(self.args.closet),
+                "--size", self.args.size, "--replay", str(script), "--report", *extra]
+
+    def minimal(self, frames, *extra):
+        return [str(self.build / "minimal-gl"), "--size", self.args.size, "--frames", str(frames),
+                "--report", *extra]
+
+
+def number_after(text, words):
+    m = re.search(re.escape(words) + r" ([0-9.]+)", text)
+    if not m:
+        raise RuntimeError(f"no '{words}' in:\n{text}")
+    return float(m.group(1))
+
+
+def timed(command, env):
+    """Runs `command` under /usr/bin/time: (CPU seconds of all threads, peak KiB, stderr)."""
+    with tempfile.NamedTemporaryFile("r") as out:
+        run = subprocess.run(["/usr/bin/time", "-f", "%U %S %M", "-o", out.name, *command],
+                             env=env, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, text=True)
+        if run.returncode != 0:
+            raise RuntimeError(f"{command[0]} failed ({run.returncode}):\n{run.stderr}")
+        user, system, peak = out.read().split()[-3:]
+    return float(user) + float(system), int(peak), run.stderr
+
+
+def per_frame(short, long, frames, env):
+    """CPU and main-thread CPU per frame (ms), and the long run's peak memory (MB)."""
+    cpu0, _, err0 = timed(short, env)
+    cpu1, peak, err1 = timed(long, env)
+    main0, main1 = number_after(err0, "main thread"), number_after(err1, "main thread")
+    return 1000 * (cpu1 - cpu0) / frames, 1000 * (main1 - main0) / frames, peak / 1024
+
+
+def first_frame(command, env):
+    """Milliseconds from starting `command` to its line saying the first frame is shown."""
+    start = time.monotonic()
+    process = subprocess.Popen(command, env=env, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
+    seen, shown = b"", None
+    while shown is None:
+        ready, _, _ = select.select([process.stderr], [], [], 60)
+        chunk = os.read(process.stderr.fileno(), 4096) if ready else b""
+        if not chunk:
+            break
+        seen += chunk
+        if b"first frame shown" in seen:
+            shown = time.monotonic()
+    process.stderr.read()
+    process.wait()
+    if shown is None:
+        raise RuntimeError(f"{command[0]} showed no frame:\n{seen.decode()}")
+    return 1000 * (shown - start)
+
+
+def process_cpu(pid):
+    fields = pathlib.Path(f"/proc/{pid}/stat").read_text().rsplit(")", 1)[1].split()
+    return (int(fields[11]) + int(fields[12])) / os.sysconf("SC_CLK_TCK")
+
+
+def idle(command, env, seconds, settle=3):
+    """% of a core used by `command` while it stands still, after `settle` seconds of start."""
+    process = subprocess.Popen(command, env=env, stdout=subprocess.DEVNULL,
+                               stderr=subprocess.DEVNULL)
+    try:
+        time.sleep(settle)
+        before, start = process_cpu(process.pid), time.monotonic()
+        time.sleep(seconds)
+        used, wall = process_cpu(process.pid) - before, time.monotonic() - start
+    finally:
+        process.send_signal(signal.SIGTERM)
+        process.wait()
+    return 100 * used / wall
+
+
+def package_size(build):
+    """Bytes of the stripped binary plus content, as they lie and packed (tar.xz)."""
+    with tempfile.TemporaryDirectory() as folder:
+        binary = pathlib.Path(folder) / "closet"
+        subprocess.run(["strip", "-o", str(binary), str(build / "closet")], check=True)
+        content = [p for p in (ROOT / "content").rglob("*") if p.is_file()]
+        raw = binary.stat().st_size + sum(p.stat().st_size for p in content)
+        packed = pathlib.Path(folder) / "package.tar.xz"
+        with tarfile.open(packed, "w:xz") as tar:
+            tar.add(binary, "closet")
+            tar.add(ROOT / "content", "content")
+        return raw, packed.stat().st_size
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.split("\n")[0])
+    parser.add_argument("--build", default=str(ROOT / "build"))
+    parser.add_argument("--runs", type=int, default=3)
+    parser.add_argument("--closet", type=int, default=63, help="the closet opened (the largest)")
+    parser.add_argument("--frames", type=int, default=300)
+    parser.add_argument("--idle", type=float, default=20)
+    parser.add_argument("--size", default="1080x1920")
+    args = parser.parse_args()
+
+    display = Xvfb(args.size)
+    env = display.env()
+    results = {k: {"game": [], "minimal": []} for k in ("cpu", "main", "idle", "start", "peak")}
+    try:
+        with tempfile.TemporaryDirectory() as folder:
+            p = Programs(args, folder)
+            for run in range(args.runs):
+                # Each figure on the game, then on the minimal program, before the next figure.
+                cpu, main_cpu, peak = per_frame(
+                    p.game(p.script(OPEN_CLOSET)),
+                    p.game(p.script(OPEN_CLOSET + f"frames {args.frames}\n")), args.frames, env)
+                results["cpu"]["game"].append(cpu)
+                results["main"]["game"].append(main_cpu)
+                results["peak"]["game"].append(peak)
+                cpu, main_cpu, peak = per_frame(p.minimal(1), p.minimal(1 + args.frames),
+                                                args.frames, env)
+                results["cpu"]["minimal"].append(cpu)
+                results["main"]["minimal"].append(main_cpu)
+                results["peak"]["minimal"].append(peak)
+
+                results["idle"]["game"].append(
+                    idle(p.game(p.script("wait 1\n"), "--stay"), env, args.idle))
+                results["idle"]["minimal"].append(idle(p.minimal(1, "--stay"), env, args.idle))
+
+                results["start"]["game"].append(first_frame(p.game(p.script("frames 1\n")), env))
+                results["start"]["minimal"].append(first_frame(p.minimal(1), env))
+                print(f"run {run + 1}: " + "; ".join(
+                    f"{k} {v['game'][-1]:.2f} / {v['minimal'][-1]:.2f}" for k, v in
+                    results.items()), file=sys.stderr)
+    finally:
+        display.close()
+
+    median = {k: (statistics.median(v["game"]), statistics.median(v["minimal"]))
+              for k, v in results.items()}
+    rows = [
+        (f"whole-process CPU per rendered frame, closet {args.closet} open", "cpu", "ms", "ratio"),
+        ("main-thread CPU per frame", "main", "ms", "ratio"),
+        (f"CPU while nothing moves ({args.idle:g} s)", "idle", "% of a core", None),
+        ("cold start to first frame", "start", "ms", "ratio"),
+        ("peak resident memory", "peak", "MB", "difference"),
+    ]
+    print(f"{args.size}, median of {args.runs} alternating runs on {display.display}\n")
+    print("| Figure | Game | Minimal program | Ratio |\n|---|---|---|---|")
+    for title, key, unit, compare in rows:
+        game, minimal = median[key]
+        if compare == "ratio":
+            versus = f"{game / minimal:.2f}" if minimal > 0 else "—"
+        elif compare == "difference":
+            versus = f"{game - minimal:+.1f} MB"
+        else:
+            versus = "—"
+        print(f"| {title} | {game:.2f} {unit} | {minimal:.2f} {unit} | {versus} |")
+    raw, packed = package_size(pathlib.Path(args.build))
+    print(f"\npackage (stripped binary + content): {raw / 1e6:.2f} MB as files, "
+          f"{packed / 1e6:.2f} MB packed (tar.xz)")
+
+
+if __name__ == "__main__":
+    main()
