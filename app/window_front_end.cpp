@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <memory>
+#include <optional>
 
 #include "app/process_stats.h"
 #include "engine/audio_backend.h"
@@ -57,6 +58,7 @@ class WindowGame {
   // The platform services, made before the session and torn down after it.
   std::unique_ptr<sdl::Window> window_;
   std::unique_ptr<sdl::GlRenderer> renderer_;
+  std::optional<sdl::AudioSubsystem> audioSubsystem_;  ///< up from the audio's open to the end
   std::unique_ptr<sdl::MixerAudioBackend> audio_;
   headless::NullAudioBackend silence_;  ///< the output when there is no audio device
   std::unique_ptr<sdl::WindowScreenCapture> capture_;
@@ -101,6 +103,7 @@ bool WindowGame::start() {
   }
   capture_ = std::make_unique<sdl::WindowScreenCapture>(*window_, *renderer_);
   std::string why;
+  audioSubsystem_.emplace();
   audio_ = sdl::MixerAudioBackend::open(nullptr, &why);
   if (!audio_)
     std::fprintf(stderr, "closet: no audio device: playing without sound (%s)\n", why.c_str());

@@ -9,6 +9,7 @@
 #include "engine/media/image_file.h"
 #include "engine/media/mesh_renderer.h"
 #include "engine/media/particle_system.h"
+#include "engine/media/primitive_shapes.h"
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/canvas_scaler.h"
 #include "engine/ui/image.h"
@@ -37,7 +38,8 @@ std::shared_ptr<eng::Mesh> quadMesh(float w, float h) {
   return mesh;
 }
 
-/// A cube of edge `size` around the node's origin, one flat-shaded quad per face.
+/// A cube of edge `size` around the node's origin, one flat-shaded quad per face, each facing
+/// outwards.
 std::shared_ptr<eng::Mesh> boxMesh(float size) {
   auto mesh = std::make_shared<eng::Mesh>();
   const float s = size / 2;
@@ -52,7 +54,10 @@ std::shared_ptr<eng::Mesh> boxMesh(float size) {
       for (eng::Vec2 c : {eng::Vec2(-1, -1), eng::Vec2(-1, 1), eng::Vec2(1, 1), eng::Vec2(1, -1)})
         mesh->vertices.push_back(
             {(n + u * c.x + v * c.y) * s, n, (c + 1.0f) * 0.5f, eng::Color(1)});
-      for (std::uint32_t i : {0u, 1u, 2u, 0u, 2u, 3u}) mesh->submeshes[0].push_back(base + i);
+      // Clockwise seen from outside: the faces on the positive side run the other way round.
+      constexpr std::uint32_t kNegative[] = {0, 1, 2, 0, 2, 3}, kPositive[] = {0, 2, 1, 0, 3, 2};
+      for (std::uint32_t i : sign < 0 ? kNegative : kPositive)
+        mesh->submeshes[0].push_back(base + i);
     }
   mesh->recalculateBounds();
   return mesh;
@@ -160,6 +165,43 @@ TEST_F(GlRendererTest, OpaqueBoxInFrontOfTheCameraIsLitRedInTheMiddle) {
   EXPECT_EQ(centre[2], 0);
   EXPECT_EQ(at(5, 5), kBackgroundPixel);
   EXPECT_EQ(at(kWidth / 2, kHeight - 5), kBackgroundPixel);
+}
+
+// Only the side a triangle faces is drawn, so a closed solid costs its far half nothing; a mesh
+// seen from inside draws only when it is double-sided or see-through, and a mirrored node still
+// shows its outside.
+TEST_F(GlRendererTest, BackFacesAreLeftOutUnlessTheMeshIsDoubleSidedOrSeeThrough) {
+  struct Case {
+    const char* what;
+    bool doubleSided;
+    bool seeThrough;
+    bool drawn;
+  } cases[] = {{"a one-sided room", false, false, false},
+               {"a double-sided room", true, false, true},
+               {"a see-through room", false, true, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    // A box of the game's own primitives around the camera: every face seen from inside.
+    auto room = eng::buildPrimitive({eng::PrimitiveShape::Box, eng::Vec3(20)});
+    room->doubleSided = c.doubleSided;
+    eng::Node* n =
+        mesh("room", room, {0, 0, 0}, {paint({1, 0, 0, c.seeThrough ? 0.5f : 1.0f}, c.seeThrough)});
+    render();
+    EXPECT_EQ(at(kWidth / 2, kHeight / 2) != kBackgroundPixel, c.drawn);
+    n->setActive(false);
+  }
+
+  // A box turned inside out by a mirroring scale still shows its outside: its lit front face,
+  // the same as unmirrored, not the darker inside of its back face.
+  eng::Node* box = mesh("box", eng::buildPrimitive({eng::PrimitiveShape::Box}), {0, 0, 6},
+                        {paint({0, 1, 0, 1})});
+  box->setLocalScale({2, 2, 2});
+  render();
+  const Rgba front = at(kWidth / 2, kHeight / 2);
+  EXPECT_GT(front[1], 100);
+  box->setLocalScale({-2, 2, 2});
+  render();
+  EXPECT_EQ(at(kWidth / 2, kHeight / 2), front);
 }
 
 TEST_F(GlRendererTest, NearerOpaqueMeshHidesFartherOneWhateverTheOrder) {

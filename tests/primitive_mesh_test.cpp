@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <cmath>
 #include <glm/geometric.hpp>
+#include <map>
 
 #include "engine/media/mesh_renderer.h"
 #include "engine/prefab_loader.h"
@@ -20,19 +23,47 @@ struct ShapeCase {
   size_t vertices;
   size_t indices;
   bool convex;  ///< every normal points away from the centre
+  bool open;    ///< has openings (so it is double-sided); else closed
 };
 
 // Counts for 8 segments: a cylinder has 2 rings of 9 on its side and a centre and a ring of 9
 // on each cap; a sphere 5 rings of 9; a rounded box 4 quarter columns and 2 half rows of 3.
 const ShapeCase kShapes[] = {
-    {PrimitiveShape::Box, {2, 1, 0.5f}, 8, 24, 36, true},
-    {PrimitiveShape::Cylinder, {0.4f, 1.2f, 0.6f}, 8, 38, 96, true},
-    {PrimitiveShape::Cone, {0.5f, 0.8f, 0.5f}, 8, 28, 72, true},
-    {PrimitiveShape::Sphere, {0.9f, 1.3f, 0.9f}, 8, 45, 192, true},
-    {PrimitiveShape::RoundedBox, {1, 0.5f, 2}, 8, 72, 360, true},
-    {PrimitiveShape::Capsule, {0.3f, 1, 0.3f}, 8, 72, 360, true},
-    {PrimitiveShape::Torus, {0.3f, 0.5f, 0.06f}, 8, 45, 192, false},
+    {PrimitiveShape::Box, {2, 1, 0.5f}, 8, 24, 36, true, false},
+    {PrimitiveShape::Cylinder, {0.4f, 1.2f, 0.6f}, 8, 38, 96, true, false},
+    {PrimitiveShape::Cone, {0.5f, 0.8f, 0.5f}, 8, 28, 72, true, false},
+    {PrimitiveShape::Sphere, {0.9f, 1.3f, 0.9f}, 8, 45, 192, true, false},
+    {PrimitiveShape::RoundedBox, {1, 0.5f, 2}, 8, 72, 360, true, true},
+    {PrimitiveShape::Capsule, {0.3f, 1, 0.3f}, 8, 72, 360, true, false},
+    {PrimitiveShape::Capsule, {0.6f, 0.2f, 0.6f}, 8, 72, 360, true, true},  // a flat pill
+    {PrimitiveShape::Torus, {0.3f, 0.5f, 0.06f}, 8, 45, 192, false, false},
 };
+
+/// Edges met only one way round: none for a closed solid whose triangles all face outwards,
+/// where every edge of one triangle is run the other way by its neighbour. Corners are matched
+/// by position (seams repeat vertices); zero-area triangles (at a sphere's poles) are skipped.
+int unmatchedEdges(const eng::Mesh& mesh) {
+  const auto key = [](eng::Vec3 p) {
+    return std::array<long, 3>{std::lround(p.x * 1e4f), std::lround(p.y * 1e4f),
+                               std::lround(p.z * 1e4f)};
+  };
+  std::map<std::pair<std::array<long, 3>, std::array<long, 3>>, int> runs;
+  const auto& idx = mesh.submeshes[0];
+  for (size_t t = 0; t < idx.size(); t += 3) {
+    const std::array<long, 3> k[3] = {key(mesh.vertices[idx[t]].position),
+                                      key(mesh.vertices[idx[t + 1]].position),
+                                      key(mesh.vertices[idx[t + 2]].position)};
+    if (k[0] == k[1] || k[1] == k[2] || k[0] == k[2]) continue;
+    for (int e = 0; e < 3; ++e) {
+      const auto& a = k[e];
+      const auto& b = k[(e + 1) % 3];
+      a < b ? ++runs[{a, b}] : --runs[{b, a}];
+    }
+  }
+  int unmatched = 0;
+  for (const auto& [edge, net] : runs) unmatched += std::abs(net);
+  return unmatched;
+}
 
 void expectNear(eng::Vec3 a, eng::Vec3 b, const char* what) {
   EXPECT_NEAR(a.x, b.x, 1e-5f) << what;
@@ -88,6 +119,12 @@ TEST(PrimitiveShapes, EachShapeIsASoundMeshFillingItsSizeWithOutwardFaces) {
       if (glm::length(face) < 1e-7f) continue;
       ASSERT_GT(glm::dot(face, a.normal + b.normal + d.normal), 0) << "triangle " << t / 3;
     }
+    // Only an open shape shows its inside, so only an open one is drawn from both sides.
+    EXPECT_EQ(mesh->doubleSided, c.open);
+    if (c.open)
+      EXPECT_GT(unmatchedEdges(*mesh), 0);
+    else
+      EXPECT_EQ(unmatchedEdges(*mesh), 0) << "a closed solid";
   }
 }
 

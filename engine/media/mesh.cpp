@@ -45,6 +45,7 @@ std::shared_ptr<Mesh> Mesh::withOnlySubmesh(int index, std::string newName) cons
   copy->vertices = vertices;
   copy->submeshes = {submeshes[index]};
   copy->blendShapes = blendShapes;
+  copy->doubleSided = doubleSided;
   copy->recalculateBounds();
   return copy;
 }

@@ -36,9 +36,15 @@ class Mesh : public Asset {
 
   std::string name;
   std::vector<Vertex> vertices;
-  /// Each a list of vertex indices, three per triangle.
+  /// Each a list of vertex indices, three per triangle. A triangle faces the side from which its
+  /// corners run clockwise (in the engine's left-handed frame, cross(b - a, c - a) points that
+  /// way), as the primitive shapes' do: only that side is drawn, unless the mesh is double-sided
+  /// or its material see-through.
   std::vector<std::vector<std::uint32_t>> submeshes;
   std::vector<BlendShape> blendShapes;
+  /// Both sides of every triangle are drawn: a mesh that is seen from inside, such as an open
+  /// one (a tray, a wall seen from the back).
+  bool doubleSided = false;
 
   int submeshCount() const { return static_cast<int>(submeshes.size()); }
   int blendShapeCount() const { return static_cast<int>(blendShapes.size()); }

@@ -96,8 +96,9 @@ void box(Builder& b, Vec3 h) {
 }
 
 /// A box whose edges and corners are quarter circles of `radius`: a sphere cut in eight and
-/// pulled apart, the gaps between the pieces being the flat faces.
-void roundedBox(Builder& b, Vec3 h, float radius, int segments) {
+/// pulled apart, the gaps between the pieces being the flat sides. The flat top and bottom are
+/// left open; true when they have any size (they do, unless the shape is round across x or z).
+bool roundedBox(Builder& b, Vec3 h, float radius, int segments) {
   const int n = std::max(1, segments / 4);  // steps per quarter circle
   const int columns = 4 * (n + 1), rows = 2 * (n + 1);
   const Vec3 inner = glm::max(h - radius, Vec3(0));
@@ -118,6 +119,7 @@ void roundedBox(Builder& b, Vec3 h, float radius, int segments) {
     }
   }
   b.grid(ids.front(), rows, columns, true);
+  return inner.x > 0 && inner.z > 0;
 }
 
 void sphere(Builder& b, Vec3 h, int segments) {
@@ -252,12 +254,14 @@ std::shared_ptr<Mesh> buildPrimitive(const PrimitiveParams& params) {
       case PrimitiveShape::Box:
         box(b, h);
         break;
+      // Their open top and bottom show their inside: drawn from both sides.
       case PrimitiveShape::RoundedBox:
-        roundedBox(b, h, kRoundness * std::min({params.size.x, params.size.y, params.size.z}),
-                   std::max(4, segments));
+        mesh->doubleSided =
+            roundedBox(b, h, kRoundness * std::min({params.size.x, params.size.y, params.size.z}),
+                       std::max(4, segments));
         break;
       case PrimitiveShape::Capsule:
-        roundedBox(b, h, std::min({h.x, h.y, h.z}), std::max(4, segments));
+        mesh->doubleSided = roundedBox(b, h, std::min({h.x, h.y, h.z}), std::max(4, segments));
         break;
       case PrimitiveShape::Cylinder:
         cylinder(b, h, segments);

@@ -8,7 +8,10 @@
 // the x-y plane with its hole along z (size.x, size.y: outer diameters; size.z: tube thickness),
 // which is how a chain link faces the camera. `segments` is the number of steps around a round
 // shape (rounded to a multiple of 4 for the rounded box and capsule, whose corners are quarter
-// circles); the mesh has one submesh and every vertex the given colour.
+// circles); the mesh has one submesh and every vertex the given colour. Triangles face outwards.
+// A rounded box (and a capsule that is not round across x and z) has no flat top or bottom: it
+// is open there, so the baskets built of it are trays with their items showing, and it is
+// double-sided, its inside showing through the openings.
 //
 // The optional blend shape 0, "melt", moves every vertex towards a squat puddle: at full weight
 // the shape keeps its bottom (lowest y), is 35 % as tall and 70 % as wide and deep, as a block

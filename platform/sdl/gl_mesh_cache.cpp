@@ -65,7 +65,6 @@ std::string undrawable(const eng::Mesh& mesh) { return mesh.problem(); }
 void GpuMesh::draw(int index) const {
   const Range& r = submeshes[static_cast<size_t>(index)];
   if (r.count == 0) return;
-  glBindVertexArray(vao);
   glDrawElements(
       GL_TRIANGLES, r.count, GL_UNSIGNED_INT,
       reinterpret_cast<const void*>(static_cast<size_t>(r.first) * sizeof(std::uint32_t)));

@@ -29,7 +29,8 @@ struct GpuMesh {
   GLuint vao = 0, vertices = 0, indices = 0;
   std::vector<Range> submeshes;
 
-  /// Draws submesh `index` (its range must exist) with the bound program.
+  /// Draws submesh `index` (its range must exist) with the bound program and vertex array
+  /// (`vao`).
   void draw(int index) const;
 };
 

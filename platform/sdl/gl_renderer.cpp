@@ -68,13 +68,25 @@ struct MeshDraw {
   const eng::Material* material;
   const eng::Mat4* model;
   float distance;  ///< from the camera to the mesh's centre, for back-to-front order
+  bool bothSides;  ///< a double-sided mesh, or a see-through material
+  bool mirrored;   ///< the node's transform turns its triangles' winding over
+};
+
+/// The GL state the mesh pass sets per draw, kept so that unchanged state is not set again.
+struct MeshPassState {
+  const gl::LitProgram* program = nullptr;
+  GLuint vao = 0;
+  GLuint texture = 0;
+  int culling = -1;    ///< -1 unknown, else whether back faces are culled
+  int frontFace = -1;  ///< -1 unknown, else the GL front-face winding
 };
 
 }  // namespace
 
 struct GlRenderer::Impl {
   bool ready = false;
-  gl::LitProgram lit;
+  gl::LitProgram lit;          ///< materials without a texture
+  gl::LitProgram litTextured;  ///< materials with one
   gl::FlatProgram flat;
   gl::TextureCache textures;
   gl::MeshCache meshes;
@@ -86,6 +98,7 @@ struct GlRenderer::Impl {
   void release() {
     if (!ready) return;
     lit.destroy();
+    litTextured.destroy();
     flat.destroy();
     textures.clear();
     meshes.clear();
@@ -97,7 +110,7 @@ struct GlRenderer::Impl {
   void gatherMeshes(eng::Engine& engine, eng::Vec3 eye);
   void add(const gl::GpuMesh* gpu, const eng::Mesh& mesh, const eng::Node& node,
            const std::vector<eng::Material>& materials, eng::Vec3 eye);
-  void drawMeshes(const std::vector<MeshDraw>& draws);
+  void drawMeshes(const std::vector<MeshDraw>& draws, const eng::Mat4& viewProjection);
   void drawParticles(eng::Engine& engine, const eng::Camera& camera);
   void drawCanvases(const eng::Scene& scene, bool cameraKind, const eng::Mat4& viewProjection);
 };
@@ -117,9 +130,9 @@ bool GlRenderer::init(std::string* error) {
                (version ? version : "no GL at all (is a context current?)");
     return false;
   }
-  if (!r.lit.build(error)) return false;
-  if (!r.flat.build(error)) {
+  if (!r.lit.build(false, error) || !r.litTextured.build(true, error) || !r.flat.build(error)) {
     r.lit.destroy();
+    r.litTextured.destroy();
     return false;
   }
   r.textures.init();
@@ -142,11 +155,14 @@ void GlRenderer::Impl::add(const gl::GpuMesh* gpu, const eng::Mesh& mesh, const 
   const eng::Vec3 centre =
       eng::Vec3(model * eng::Vec4((mesh.boundsMin() + mesh.boundsMax()) * 0.5f, 1));
   const float distance = glm::distance(centre, eye);
+  const bool mirrored = glm::determinant(glm::mat3(model)) < 0;
   for (int i = 0; i < static_cast<int>(gpu->submeshes.size()); ++i) {
     // As the renderers have it: the last material serves any submesh beyond the list.
     const eng::Material* m =
         materials.empty() ? &kPlainMaterial : &materials[std::min<size_t>(i, materials.size() - 1)];
-    (m->transparent ? transparent : opaque).push_back({gpu, i, m, &model, distance});
+    // A see-through solid shows its far side through its near one.
+    const MeshDraw draw{gpu, i, m, &model, distance, mesh.doubleSided || m->transparent, mirrored};
+    (m->transparent ? transparent : opaque).push_back(draw);
   }
 }
 
@@ -169,17 +185,49 @@ void GlRenderer::Impl::gatherMeshes(eng::Engine& engine, eng::Vec3 eye) {
                    [](const MeshDraw& a, const MeshDraw& b) { return a.distance > b.distance; });
 }
 
-void GlRenderer::Impl::drawMeshes(const std::vector<MeshDraw>& draws) {
+void GlRenderer::Impl::drawMeshes(const std::vector<MeshDraw>& draws,
+                                  const eng::Mat4& viewProjection) {
+  MeshPassState state;
+  bool viewSet[2] = {false, false};  // per program: lit, textured
+  glActiveTexture(GL_TEXTURE0);
   for (const MeshDraw& d : draws) {
+    const gl::LitProgram& program = d.material->texture ? litTextured : lit;
+    if (state.program != &program) {
+      glUseProgram(program.id);
+      state.program = &program;
+      if (bool& set = viewSet[program.textured]; !set) {
+        glUniformMatrix4fv(program.viewProjection, 1, GL_FALSE, glm::value_ptr(viewProjection));
+        set = true;
+      }
+    }
+    if (const int cull = !d.bothSides; cull != state.culling) {
+      (cull ? glEnable : glDisable)(GL_CULL_FACE);
+      state.culling = cull;
+    }
+    // Triangles face the side they run clockwise on (engine/media/mesh.h), on screen too: the
+    // camera only turns and moves. A mirroring transform turns that round.
+    if (const int front = d.mirrored ? GL_CCW : GL_CW; front != state.frontFace) {
+      glFrontFace(static_cast<GLenum>(front));
+      state.frontFace = front;
+    }
     const eng::Mat4& model = *d.model;
     const glm::mat3 normalMatrix = glm::transpose(glm::inverse(glm::mat3(model)));
-    glUniformMatrix4fv(lit.model, 1, GL_FALSE, glm::value_ptr(model));
-    glUniformMatrix3fv(lit.normalMatrix, 1, GL_FALSE, glm::value_ptr(normalMatrix));
-    glUniform4fv(lit.color, 1, glm::value_ptr(d.material->color));
-    glActiveTexture(GL_TEXTURE0);
-    glBindTexture(GL_TEXTURE_2D, textures.get(d.material->texture));
+    glUniformMatrix4fv(program.model, 1, GL_FALSE, glm::value_ptr(model));
+    glUniformMatrix3fv(program.normalMatrix, 1, GL_FALSE, glm::value_ptr(normalMatrix));
+    glUniform4fv(program.color, 1, glm::value_ptr(d.material->color));
+    if (const GLuint t = program.textured ? textures.get(d.material->texture) : 0;
+        t && t != state.texture) {
+      glBindTexture(GL_TEXTURE_2D, t);
+      state.texture = t;
+    }
+    if (d.gpu->vao != state.vao) {
+      glBindVertexArray(d.gpu->vao);
+      state.vao = d.gpu->vao;
+    }
     d.gpu->draw(d.submesh);
   }
+  glDisable(GL_CULL_FACE);
+  glFrontFace(GL_CCW);
 }
 
 void GlRenderer::Impl::drawParticles(eng::Engine& engine, const eng::Camera& camera) {
@@ -216,8 +264,7 @@ void GlRenderer::render(eng::Engine& engine, eng::IVec2 drawableSize) {
   const eng::Camera* camera = engine.mainCamera();
 
   glViewport(0, 0, drawableSize.x, drawableSize.y);
-  glDisable(
-      GL_CULL_FACE);  // content comes in either winding; the closets are viewed from inside too
+  glDisable(GL_CULL_FACE);  // the mesh pass culls per draw; UI and particles come either way round
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LEQUAL);
   glDepthMask(GL_TRUE);
@@ -230,12 +277,10 @@ void GlRenderer::render(eng::Engine& engine, eng::IVec2 drawableSize) {
   if (camera) {
     const eng::Mat4 viewProjection = camera->projectionMatrix() * camera->viewMatrix();
     r.gatherMeshes(engine, camera->node().position());
-    glUseProgram(r.lit.id);
-    glUniformMatrix4fv(r.lit.viewProjection, 1, GL_FALSE, glm::value_ptr(viewProjection));
-    r.drawMeshes(r.opaque);
+    r.drawMeshes(r.opaque, viewProjection);
     glEnable(GL_BLEND);
     glDepthMask(GL_FALSE);
-    r.drawMeshes(r.transparent);
+    r.drawMeshes(r.transparent, viewProjection);
 
     glUseProgram(r.flat.id);
     glUniformMatrix4fv(r.flat.viewProjection, 1, GL_FALSE, glm::value_ptr(viewProjection));

@@ -27,18 +27,25 @@ void main() {
 }
 )";
 
+// Without TEXTURED the material has no picture: the fragment reads no texture at all (the
+// picture of a plain white texture would multiply by exactly 1).
 constexpr const char* kLitFragment = R"(
 in vec3 vNormal;
 in vec2 vUv;
 in vec4 vColor;
 uniform vec4 uColor;
+#ifdef TEXTURED
 uniform sampler2D uTexture;
+#endif
 out vec4 outColor;
 const vec3 kTowardLight = normalize(vec3(0.3, 1.0, -0.6));
 const float kAmbient = 0.45;
 const float kDiffuse = 0.6;
 void main() {
-  vec4 base = uColor * vColor * texture(uTexture, vUv);
+  vec4 base = uColor * vColor;
+#ifdef TEXTURED
+  base *= texture(uTexture, vUv);
+#endif
   float n = length(vNormal) > 0.0 ? max(dot(normalize(vNormal), kTowardLight), 0.0) : 1.0;
   outColor = vec4(base.rgb * min(kAmbient + kDiffuse * n, 1.0), base.a);
 }
@@ -76,10 +83,11 @@ std::string infoLog(GLuint object, bool isProgram) {
   return text.data();
 }
 
-GLuint compile(GLenum kind, const char* body, const char* name, std::string* error) {
+GLuint compile(GLenum kind, const char* defines, const char* body, const char* name,
+               std::string* error) {
   const GLuint shader = glCreateShader(kind);
-  const char* parts[] = {kShaderHeader, body};
-  glShaderSource(shader, 2, parts, nullptr);
+  const char* parts[] = {kShaderHeader, defines, body};
+  glShaderSource(shader, 3, parts, nullptr);
   glCompileShader(shader);
   GLint ok = GL_FALSE;
   glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
@@ -89,11 +97,13 @@ GLuint compile(GLenum kind, const char* body, const char* name, std::string* err
   return 0;
 }
 
-/// Links the two stages into a program with its sampler on texture unit 0; 0 on failure.
-GLuint link(const char* vertex, const char* fragment, const char* name, std::string* error) {
-  const GLuint vs = compile(GL_VERTEX_SHADER, vertex, name, error);
+/// Links the two stages, both preceded by `defines`, into a program with its sampler (if it has
+/// one) on texture unit 0; 0 on failure.
+GLuint link(const char* defines, const char* vertex, const char* fragment, const char* name,
+            std::string* error) {
+  const GLuint vs = compile(GL_VERTEX_SHADER, defines, vertex, name, error);
   if (!vs) return 0;
-  const GLuint fs = compile(GL_FRAGMENT_SHADER, fragment, name, error);
+  const GLuint fs = compile(GL_FRAGMENT_SHADER, defines, fragment, name, error);
   if (!fs) {
     glDeleteShader(vs);
     return 0;
@@ -112,7 +122,8 @@ GLuint link(const char* vertex, const char* fragment, const char* name, std::str
     return 0;
   }
   glUseProgram(program);
-  glUniform1i(glGetUniformLocation(program, "uTexture"), 0);
+  if (const GLint sampler = glGetUniformLocation(program, "uTexture"); sampler >= 0)
+    glUniform1i(sampler, 0);
   return program;
 }
 
@@ -123,8 +134,10 @@ void release(GLuint& program) {
 
 }  // namespace
 
-bool LitProgram::build(std::string* error) {
-  id = link(kLitVertex, kLitFragment, "mesh", error);
+bool LitProgram::build(bool withTexture, std::string* error) {
+  textured = withTexture;
+  id = link(textured ? "#define TEXTURED\n" : "", kLitVertex, kLitFragment,
+            textured ? "textured mesh" : "mesh", error);
   if (!id) return false;
   viewProjection = glGetUniformLocation(id, "uViewProjection");
   model = glGetUniformLocation(id, "uModel");
@@ -136,7 +149,7 @@ bool LitProgram::build(std::string* error) {
 void LitProgram::destroy() { release(id); }
 
 bool FlatProgram::build(std::string* error) {
-  id = link(kFlatVertex, kFlatFragment, "flat", error);
+  id = link("", kFlatVertex, kFlatFragment, "flat", error);
   if (!id) return false;
   viewProjection = glGetUniformLocation(id, "uViewProjection");
   return true;

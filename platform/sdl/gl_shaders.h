@@ -1,9 +1,9 @@
 #pragma once
-// The renderer's two shader programs:
-//   LitProgram  meshes: colour x vertex colour x texture, lit by one fixed directional light
-//               plus ambient;
+// The renderer's shader programs:
+//   LitProgram  meshes: colour x vertex colour (x texture, in the textured variant), lit by one
+//               fixed directional light plus ambient;
 //   FlatProgram everything unlit (UI, text, particles): texture x vertex colour.
-// Both read their texture from unit 0. A program is a GL object of the context current at
+// Programs with a texture read it from unit 0. A program is a GL object of the context current at
 // build(); destroy it with that context current.
 
 #include <string>
@@ -17,8 +17,9 @@ enum Attribute : GLuint { kPosition = 0, kNormal = 1, kUv = 2, kColor = 3 };
 
 struct LitProgram {
   GLuint id = 0;
+  bool textured = false;  ///< multiplies by the material's texture; without, reads none
   GLint viewProjection = -1, model = -1, normalMatrix = -1, color = -1;
-  bool build(std::string* error);
+  bool build(bool withTexture, std::string* error);
   void destroy();
 };
 

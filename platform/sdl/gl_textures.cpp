@@ -5,7 +5,22 @@
 #include <cstring>
 #include <vector>
 
+#include "platform/sdl/mip_levels.h"
+
 namespace sdl::gl {
+
+void uploadWithMipLevels(GLenum internalFormat, GLenum format, int channels, int width, int height,
+                         std::span<const std::uint8_t> texels) {
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  glTexImage2D(GL_TEXTURE_2D, 0, static_cast<GLint>(internalFormat), width, height, 0, format,
+               GL_UNSIGNED_BYTE, texels.data());
+  GLint level = 0;
+  for (const MipLevel& m : mipLevels(width, height, channels, texels))
+    glTexImage2D(GL_TEXTURE_2D, ++level, static_cast<GLint>(internalFormat), m.width, m.height, 0,
+                 format, GL_UNSIGNED_BYTE, m.texels.data());
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+}
 
 GLuint uploadImage(const eng::RgbaImage& image) {
   const size_t row = static_cast<size_t>(image.width) * 4;
@@ -15,12 +30,7 @@ GLuint uploadImage(const eng::RgbaImage& image) {
   GLuint id = 0;
   glGenTextures(1, &id);
   glBindTexture(GL_TEXTURE_2D, id);
-  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, image.width, image.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
-               flipped.data());
-  glGenerateMipmap(GL_TEXTURE_2D);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  uploadWithMipLevels(GL_RGBA8, GL_RGBA, 4, image.width, image.height, flipped);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
   return id;

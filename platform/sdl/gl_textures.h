@@ -6,13 +6,20 @@
 // All GL objects belong to the context current when the cache was used; call clear() with it
 // current before the context goes.
 
+#include <cstdint>
 #include <memory>
+#include <span>
 #include <unordered_map>
 
 #include "engine/media/texture.h"
 #include "platform/sdl/gl_api.h"
 
 namespace sdl::gl {
+
+/// Fills the bound texture with `texels` (`width` x `height`, `channels` bytes each, rows packed)
+/// and its mip levels (mip_levels.h), filtered linearly between texels and levels.
+void uploadWithMipLevels(GLenum internalFormat, GLenum format, int channels, int width, int height,
+                         std::span<const std::uint8_t> texels);
 
 /// A new texture object holding `image` (linear filtering with mipmaps, clamped edges).
 GLuint uploadImage(const eng::RgbaImage& image);

@@ -42,6 +42,12 @@ struct MixerAudioBackend::Chunk {
   }
 };
 
+AudioSubsystem::AudioSubsystem() : up_(SDL_InitSubSystem(SDL_INIT_AUDIO) == 0) {}
+
+AudioSubsystem::~AudioSubsystem() {
+  if (up_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
 std::unique_ptr<MixerAudioBackend> MixerAudioBackend::open(eng::AudioBackend* recorder,
                                                            std::string* why) {
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {

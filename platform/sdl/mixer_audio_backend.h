@@ -22,6 +22,22 @@ struct Mix_Chunk;
 
 namespace sdl {
 
+/// Keeps SDL's audio subsystem up while it lives, so that it stays up between a backend that
+/// could not open the device and the next: SDL shuts the subsystem down when its last user lets
+/// go, and that waits for SDL's device-watching thread, some 100 ms after a failed open. The
+/// window holds one for the whole run, so a machine without sound pays nothing for it before
+/// the first frame. Main thread only.
+class AudioSubsystem {
+ public:
+  AudioSubsystem();
+  ~AudioSubsystem();
+  AudioSubsystem(const AudioSubsystem&) = delete;
+  AudioSubsystem& operator=(const AudioSubsystem&) = delete;
+
+ private:
+  bool up_;
+};
+
 class MixerAudioBackend : public eng::AudioBackend {
  public:
   /// Opens the audio device; null with `why` when there is none. At most one is open at a time.
