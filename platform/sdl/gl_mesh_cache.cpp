@@ -44,6 +44,11 @@ GpuMesh build(const eng::Mesh& mesh, const std::vector<eng::Vertex>& vertices, G
   attribute(kNormal, 3, offsetof(eng::Vertex, normal));
   attribute(kUv, 2, offsetof(eng::Vertex, uv));
   attribute(kColor, 4, offsetof(eng::Vertex, color));
+  // One value per instance; where from is set for each draw.
+  for (GLuint at = kModel; at <= kMaterialColor; ++at) {
+    glEnableVertexAttribArray(at);
+    glVertexAttribDivisor(at, 1);
+  }
   std::vector<std::uint32_t> all;
   for (const auto& submesh : mesh.submeshes) {
     gpu.submeshes.push_back(
@@ -62,12 +67,13 @@ std::string undrawable(const eng::Mesh& mesh) { return mesh.problem(); }
 
 }  // namespace
 
-void GpuMesh::draw(int index) const {
+void GpuMesh::draw(int index, GLsizei instances) const {
   const Range& r = submeshes[static_cast<size_t>(index)];
-  if (r.count == 0) return;
-  glDrawElements(
+  if (r.count == 0 || instances <= 0) return;
+  glDrawElementsInstanced(
       GL_TRIANGLES, r.count, GL_UNSIGNED_INT,
-      reinterpret_cast<const void*>(static_cast<size_t>(r.first) * sizeof(std::uint32_t)));
+      reinterpret_cast<const void*>(static_cast<size_t>(r.first) * sizeof(std::uint32_t)),
+      instances);
 }
 
 const GpuMesh* MeshCache::get(const eng::AssetRef<eng::Mesh>& mesh) {

@@ -29,9 +29,9 @@ struct GpuMesh {
   GLuint vao = 0, vertices = 0, indices = 0;
   std::vector<Range> submeshes;
 
-  /// Draws submesh `index` (its range must exist) with the bound program and vertex array
-  /// (`vao`).
-  void draw(int index) const;
+  /// Draws `instances` of submesh `index` (its range must exist) with the bound program and
+  /// vertex array (`vao`, whose per-instance attributes the caller has pointed at their data).
+  void draw(int index, GLsizei instances) const;
 };
 
 class MeshCache {

@@ -22,6 +22,7 @@
 #include "platform/sdl/gl_flat_batch.h"
 #include "platform/sdl/gl_font.h"
 #include "platform/sdl/gl_mesh_cache.h"
+#include "platform/sdl/gl_mesh_pass.h"
 #include "platform/sdl/gl_shaders.h"
 #include "platform/sdl/gl_textures.h"
 #include "platform/sdl/gl_ui.h"
@@ -32,8 +33,6 @@ namespace {
 
 /// Frames between sweeps of the GPU caches for assets and renderers that are gone.
 constexpr long kSweepEvery = 120;
-
-const eng::Material kPlainMaterial{};
 
 /// Points of the corner arcs of a rounded box, per corner.
 constexpr int kCornerSteps = 8;
@@ -61,26 +60,6 @@ void addBox(const ScreenPicture::Box& box, gl::FlatBatch& batch) {
     batch.triangle(centre, vertex(outline[i]), vertex(outline[(i + 1) % outline.size()]));
 }
 
-/// One submesh to draw, gathered before drawing so transparent ones can be sorted.
-struct MeshDraw {
-  const gl::GpuMesh* gpu;
-  int submesh;
-  const eng::Material* material;
-  const eng::Mat4* model;
-  float distance;  ///< from the camera to the mesh's centre, for back-to-front order
-  bool bothSides;  ///< a double-sided mesh, or a see-through material
-  bool mirrored;   ///< the node's transform turns its triangles' winding over
-};
-
-/// The GL state the mesh pass sets per draw, kept so that unchanged state is not set again.
-struct MeshPassState {
-  const gl::LitProgram* program = nullptr;
-  GLuint vao = 0;
-  GLuint texture = 0;
-  int culling = -1;    ///< -1 unknown, else whether back faces are culled
-  int frontFace = -1;  ///< -1 unknown, else the GL front-face winding
-};
-
 }  // namespace
 
 struct GlRenderer::Impl {
@@ -90,10 +69,10 @@ struct GlRenderer::Impl {
   gl::FlatProgram flat;
   gl::TextureCache textures;
   gl::MeshCache meshes;
+  gl::MeshPass meshPass;
   gl::FlatBatch batch;
   gl::Font font;
   long frame = 0;
-  std::vector<MeshDraw> opaque, transparent;
 
   void release() {
     if (!ready) return;
@@ -102,15 +81,12 @@ struct GlRenderer::Impl {
     flat.destroy();
     textures.clear();
     meshes.clear();
+    meshPass.destroy();
     batch.destroy();
     font.destroy();
     ready = false;
   }
 
-  void gatherMeshes(eng::Engine& engine, eng::Vec3 eye);
-  void add(const gl::GpuMesh* gpu, const eng::Mesh& mesh, const eng::Node& node,
-           const std::vector<eng::Material>& materials, eng::Vec3 eye);
-  void drawMeshes(const std::vector<MeshDraw>& draws, const eng::Mat4& viewProjection);
   void drawParticles(eng::Engine& engine, const eng::Camera& camera);
   void drawCanvases(const eng::Scene& scene, bool cameraKind, const eng::Mat4& viewProjection);
 };
@@ -136,6 +112,7 @@ bool GlRenderer::init(std::string* error) {
     return false;
   }
   r.textures.init();
+  r.meshPass.init();
   r.batch.init();
   r.ready = true;
   if (const std::filesystem::path file = gl::findUiFont(); file.empty()) {
@@ -146,88 +123,6 @@ bool GlRenderer::init(std::string* error) {
     eng::Log::warn(why + "; texts will not be drawn");
   }
   return true;
-}
-
-void GlRenderer::Impl::add(const gl::GpuMesh* gpu, const eng::Mesh& mesh, const eng::Node& node,
-                           const std::vector<eng::Material>& materials, eng::Vec3 eye) {
-  if (!gpu) return;
-  const eng::Mat4& model = node.localToWorld();
-  const eng::Vec3 centre =
-      eng::Vec3(model * eng::Vec4((mesh.boundsMin() + mesh.boundsMax()) * 0.5f, 1));
-  const float distance = glm::distance(centre, eye);
-  const bool mirrored = glm::determinant(glm::mat3(model)) < 0;
-  for (int i = 0; i < static_cast<int>(gpu->submeshes.size()); ++i) {
-    // As the renderers have it: the last material serves any submesh beyond the list.
-    const eng::Material* m =
-        materials.empty() ? &kPlainMaterial : &materials[std::min<size_t>(i, materials.size() - 1)];
-    // A see-through solid shows its far side through its near one.
-    const MeshDraw draw{gpu, i, m, &model, distance, mesh.doubleSided || m->transparent, mirrored};
-    (m->transparent ? transparent : opaque).push_back(draw);
-  }
-}
-
-void GlRenderer::Impl::gatherMeshes(eng::Engine& engine, eng::Vec3 eye) {
-  opaque.clear();
-  transparent.clear();
-  for (eng::Component* c : engine.scene().components()) {
-    if (!c || !c->isActiveAndEnabled()) continue;
-    if (auto* renderer = dynamic_cast<eng::MeshRenderer*>(c)) {
-      const auto* filter = renderer->node().getComponent<eng::MeshFilter>();
-      if (!filter || !filter->mesh) continue;
-      add(meshes.get(filter->mesh), *filter->mesh, renderer->node(), renderer->materials, eye);
-    } else if (auto* skinned = dynamic_cast<eng::SkinnedMeshRenderer*>(c)) {
-      if (!skinned->mesh) continue;
-      add(meshes.get(*skinned), *skinned->mesh, skinned->node(), skinned->materials, eye);
-    }
-  }
-  // Farthest first, so nearer see-through surfaces blend over what lies behind them.
-  std::stable_sort(transparent.begin(), transparent.end(),
-                   [](const MeshDraw& a, const MeshDraw& b) { return a.distance > b.distance; });
-}
-
-void GlRenderer::Impl::drawMeshes(const std::vector<MeshDraw>& draws,
-                                  const eng::Mat4& viewProjection) {
-  MeshPassState state;
-  bool viewSet[2] = {false, false};  // per program: lit, textured
-  glActiveTexture(GL_TEXTURE0);
-  for (const MeshDraw& d : draws) {
-    const gl::LitProgram& program = d.material->texture ? litTextured : lit;
-    if (state.program != &program) {
-      glUseProgram(program.id);
-      state.program = &program;
-      if (bool& set = viewSet[program.textured]; !set) {
-        glUniformMatrix4fv(program.viewProjection, 1, GL_FALSE, glm::value_ptr(viewProjection));
-        set = true;
-      }
-    }
-    if (const int cull = !d.bothSides; cull != state.culling) {
-      (cull ? glEnable : glDisable)(GL_CULL_FACE);
-      state.culling = cull;
-    }
-    // Triangles face the side they run clockwise on (engine/media/mesh.h), on screen too: the
-    // camera only turns and moves. A mirroring transform turns that round.
-    if (const int front = d.mirrored ? GL_CCW : GL_CW; front != state.frontFace) {
-      glFrontFace(static_cast<GLenum>(front));
-      state.frontFace = front;
-    }
-    const eng::Mat4& model = *d.model;
-    const glm::mat3 normalMatrix = glm::transpose(glm::inverse(glm::mat3(model)));
-    glUniformMatrix4fv(program.model, 1, GL_FALSE, glm::value_ptr(model));
-    glUniformMatrix3fv(program.normalMatrix, 1, GL_FALSE, glm::value_ptr(normalMatrix));
-    glUniform4fv(program.color, 1, glm::value_ptr(d.material->color));
-    if (const GLuint t = program.textured ? textures.get(d.material->texture) : 0;
-        t && t != state.texture) {
-      glBindTexture(GL_TEXTURE_2D, t);
-      state.texture = t;
-    }
-    if (d.gpu->vao != state.vao) {
-      glBindVertexArray(d.gpu->vao);
-      state.vao = d.gpu->vao;
-    }
-    d.gpu->draw(d.submesh);
-  }
-  glDisable(GL_CULL_FACE);
-  glFrontFace(GL_CCW);
 }
 
 void GlRenderer::Impl::drawParticles(eng::Engine& engine, const eng::Camera& camera) {
@@ -264,7 +159,7 @@ void GlRenderer::render(eng::Engine& engine, eng::IVec2 drawableSize) {
   const eng::Camera* camera = engine.mainCamera();
 
   glViewport(0, 0, drawableSize.x, drawableSize.y);
-  glDisable(GL_CULL_FACE);  // the mesh pass culls per draw; UI and particles come either way round
+  glDisable(GL_CULL_FACE);  // the mesh pass culls; UI and particles come either way round
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LEQUAL);
   glDepthMask(GL_TRUE);
@@ -276,11 +171,11 @@ void GlRenderer::render(eng::Engine& engine, eng::IVec2 drawableSize) {
 
   if (camera) {
     const eng::Mat4 viewProjection = camera->projectionMatrix() * camera->viewMatrix();
-    r.gatherMeshes(engine, camera->node().position());
-    r.drawMeshes(r.opaque, viewProjection);
+    r.meshPass.gather(engine, viewProjection, camera->node().position(), r.meshes);
+    r.meshPass.draw(false, viewProjection, r.lit, r.litTextured, r.textures);
     glEnable(GL_BLEND);
     glDepthMask(GL_FALSE);
-    r.drawMeshes(r.transparent, viewProjection);
+    r.meshPass.draw(true, viewProjection, r.lit, r.litTextured, r.textures);
 
     glUseProgram(r.flat.id);
     glUniformMatrix4fv(r.flat.viewProjection, 1, GL_FALSE, glm::value_ptr(viewProjection));

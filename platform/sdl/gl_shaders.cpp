@@ -8,22 +8,30 @@ namespace {
 // The light comes from above and from the player's side (the camera looks along +z, so the
 // player's side is -z), slightly from the right: shelf tops read brightest, fronts a little
 // less, sides darker, so boxes keep their shape without shadows.
+//
+// A node's transforms and its material's colour come per instance (gl_mesh_pass.h); the colour
+// reaches the fragments as a flat varying, the very same value, so nothing the fragment stage
+// reads changes from one draw to the next (under Mesa's software renderer each change of a
+// fragment-stage uniform is stored again in every screen tile the draw touches).
 constexpr const char* kLitVertex = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUv;
 layout(location = 3) in vec4 aColor;
+layout(location = 4) in mat4 aModel;
+layout(location = 8) in mat3 aNormalMatrix;
+layout(location = 11) in vec4 aMaterialColor;
 uniform mat4 uViewProjection;
-uniform mat4 uModel;
-uniform mat3 uNormalMatrix;
 out vec3 vNormal;
 out vec2 vUv;
 out vec4 vColor;
+flat out vec4 vMaterialColor;
 void main() {
-  vNormal = uNormalMatrix * aNormal;
+  vNormal = aNormalMatrix * aNormal;
   vUv = aUv;
   vColor = aColor;
-  gl_Position = uViewProjection * uModel * vec4(aPosition, 1.0);
+  vMaterialColor = aMaterialColor;
+  gl_Position = uViewProjection * aModel * vec4(aPosition, 1.0);
 }
 )";
 
@@ -33,7 +41,7 @@ constexpr const char* kLitFragment = R"(
 in vec3 vNormal;
 in vec2 vUv;
 in vec4 vColor;
-uniform vec4 uColor;
+flat in vec4 vMaterialColor;
 #ifdef TEXTURED
 uniform sampler2D uTexture;
 #endif
@@ -42,7 +50,7 @@ const vec3 kTowardLight = normalize(vec3(0.3, 1.0, -0.6));
 const float kAmbient = 0.45;
 const float kDiffuse = 0.6;
 void main() {
-  vec4 base = uColor * vColor;
+  vec4 base = vMaterialColor * vColor;
 #ifdef TEXTURED
   base *= texture(uTexture, vUv);
 #endif
@@ -140,9 +148,6 @@ bool LitProgram::build(bool withTexture, std::string* error) {
             textured ? "textured mesh" : "mesh", error);
   if (!id) return false;
   viewProjection = glGetUniformLocation(id, "uViewProjection");
-  model = glGetUniformLocation(id, "uModel");
-  normalMatrix = glGetUniformLocation(id, "uNormalMatrix");
-  color = glGetUniformLocation(id, "uColor");
   return true;
 }
 

@@ -12,13 +12,23 @@
 
 namespace sdl::gl {
 
-/// Vertex attribute locations shared by the programs and the vertex layouts.
-enum Attribute : GLuint { kPosition = 0, kNormal = 1, kUv = 2, kColor = 3 };
+/// Vertex attribute locations shared by the programs and the vertex layouts. The lit program's
+/// per-instance values follow the vertex's own: a model matrix (four columns from kModel), a
+/// normal matrix (three from kNormalMatrix) and the material's colour.
+enum Attribute : GLuint {
+  kPosition = 0,
+  kNormal = 1,
+  kUv = 2,
+  kColor = 3,
+  kModel = 4,
+  kNormalMatrix = 8,
+  kMaterialColor = 11
+};
 
 struct LitProgram {
   GLuint id = 0;
   bool textured = false;  ///< multiplies by the material's texture; without, reads none
-  GLint viewProjection = -1, model = -1, normalMatrix = -1, color = -1;
+  GLint viewProjection = -1;
   bool build(bool withTexture, std::string* error);
   void destroy();
 };
