@@ -1,6 +1,7 @@
 #include "app/window_front_end.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <memory>
 #include <optional>
@@ -8,6 +9,7 @@
 #include "app/process_stats.h"
 #include "engine/audio_backend.h"
 #include "engine/data_folder.h"
+#include "engine/frame_fingerprint.h"
 #include "engine/scheduler.h"
 #include "engine/screen_capture.h"
 #include "engine/scripted_input.h"
@@ -18,6 +20,7 @@
 #include "platform/sdl/gl_renderer.h"
 #include "platform/sdl/json_lines_analytics.h"
 #include "platform/sdl/mixer_audio_backend.h"
+#include "platform/sdl/screen_picture.h"
 #include "platform/sdl/simulated_ad_network.h"
 #include "platform/sdl/system_url_opener.h"
 #include "platform/sdl/window.h"
@@ -33,12 +36,6 @@ namespace {
 constexpr int kBadInput = 2;
 /// How long a hidden window sleeps waiting for events before the game takes another step.
 constexpr int kHiddenWaitMs = 100;
-/// A still scene is drawn this often; any input wakes the loop at once.
-constexpr int kStillWaitMs = 250;
-/// How long the scene must have been still before the loop slows down.
-constexpr double kStillAfterSeconds = 0.5;
-/// An unchanged still scene is drawn again after this long all the same.
-constexpr double kRedrawStillSeconds = 5;
 
 /// Everything the window front end owns, in the order it must be torn down (last first).
 class WindowGame {
@@ -54,6 +51,13 @@ class WindowGame {
   void reportEnd() const;
 
  private:
+  /// Seconds until something the loop does not see coming as an event is due: the game's next
+  /// timed step, the ad network's next load, a delayed sound; infinity when there is none.
+  double secondsUntilDue();
+  /// Sleeps until input comes or the next timed step is due; returns the longest step the
+  /// clock may take afterwards.
+  float waitWhileStill();
+
   const Options& options_;
   // The platform services, made before the session and torn down after it.
   std::unique_ptr<sdl::Window> window_;
@@ -72,12 +76,12 @@ class WindowGame {
   std::unique_ptr<sdl::SimulatedAdNetwork> ads_;
   std::unique_ptr<sdl::AdTouchShield> adShield_;
   std::unique_ptr<GameSession> session_;
-  double stillSince_ = -1;            ///< real time the scene became still; below 0 while it moves
-  std::uint64_t drawnActivity_ = 0;   ///< the scheduler's activity when the frame was last drawn
-  std::uint64_t drawnAdChanges_ = 0;  ///< the ads' changes when the frame was last drawn
-  bool drawnStill_ = false;           ///< the last frame drawn showed the scene still
+  bool still_ = false;  ///< after the last step: nothing moves, nothing is due in the next frame
+  /// What the window shows: the game's frame fingerprint (none when it was not taken: the scene
+  /// was moving), the ads drawn over it, the size.
+  std::optional<std::uint64_t> drawnFingerprint_;
+  std::uint64_t drawnAds_ = 0;
   eng::IVec2 drawnSize_{0};
-  double drawnAt_ = -1;
   long framesDrawn_ = 0;
   double wallAtFirstFrame_ = -1;
   double cpuAtFirstFrame_ = 0;
@@ -136,50 +140,69 @@ bool WindowGame::start() {
   return true;
 }
 
+double WindowGame::secondsUntilDue() {
+  const double game = session_->engine().scheduler().secondsUntilNextDue();
+  const double sound = audio_ ? audio_->secondsUntilNextStart() : game;
+  return std::min({game, ads_->secondsUntilNextDue(), sound});
+}
+
+float WindowGame::waitWhileStill() {
+  const double due = secondsUntilDue();
+  if (due < sdl::FrameClock::kFrameSeconds) {
+    input_->pump();
+    return sdl::FrameClock::kMaxStepSeconds;
+  }
+  if (std::isinf(due)) {
+    input_->waitForEvents(-1);  // a step after a long sleep is kept short: nothing was due
+    return sdl::FrameClock::kMaxStepSeconds;
+  }
+  input_->waitForEvents(static_cast<int>(std::ceil(due * 1000)));
+  return static_cast<float>(due) + sdl::FrameClock::kFrameSeconds;
+}
+
 void WindowGame::frame(bool fixedStep) {
   const bool hidden = window_->isHidden();
   eng::Engine& engine = session_->engine();
-  const double now = engine.time().realTime;
-  const bool still = !fixedStep && sceneIsStill(engine) && !ads_->fullScreenShown();
-  if (!still) stillSince_ = -1;
-  if (still && stillSince_ < 0) stillSince_ = now;
-  const bool quiet = still && now - stillSince_ >= kStillAfterSeconds;
-  if (hidden && !fixedStep) {
+  float longest = sdl::FrameClock::kMaxStepSeconds;
+  if (fixedStep) {
+    input_->pump();
+  } else if (hidden) {
     input_->waitForEvents(kHiddenWaitMs);
-  } else if (quiet) {
-    // Sleep until the next sequence step is due (at most kStillWaitMs), or until input.
-    const double due = engine.scheduler().secondsUntilNextDue() * 1000.0;
-    input_->waitForEvents(
-        static_cast<int>(std::clamp(due, 1.0, static_cast<double>(kStillWaitMs))));
+  } else if (still_) {
+    longest = waitWhileStill();
   } else {
     input_->pump();
   }
-  const float seconds = clock_.tick();
+  const float seconds = clock_.tick(longest);
   const eng::IVec2 drawable = window_->drawableSize();
   engine.setScreenSize(eng::Vec2(drawable));
   engine.step(fixedStep ? sdl::FrameClock::kFrameSeconds : seconds);
   if (audio_) audio_->update();
+  const bool moves = sceneMoves(engine);
+  still_ = !fixedStep && !moves && engine.scheduler().secondsUntilNextDue() > 0 &&
+           !ads_->fullScreenShown();
   if (hidden) {
     if (fixedStep) clock_.pace();
     return;
   }
-  // A quiet scene that no sequence, delayed call or touch has changed since it was last drawn
-  // looks the same: the window keeps showing that frame (redrawn now and then all the same).
-  const eng::PointerState& pointer = engine.pointer();
-  const std::uint64_t activity = engine.scheduler().activity();
-  const bool unchanged = quiet && drawnStill_ && activity == drawnActivity_ && !pointer.wentDown &&
-                         !pointer.wentUp && drawable == drawnSize_ &&
-                         now - drawnAt_ < kRedrawStillSeconds && ads_->changes() == drawnAdChanges_;
-  if (unchanged) return;
+  // Unless it moves by itself, the scene is drawn only when its picture changed: a timer that
+  // changes nothing on screen (the level's ad timer) draws nothing. A script draws every frame.
+  const sdl::ScreenPicture ads = ads_->picture();
+  const std::uint64_t adsLook = ads.fingerprint();
+  std::optional<std::uint64_t> fingerprint;
+  if (!fixedStep && !moves) fingerprint = eng::frameFingerprint(engine);
+  const bool lost = input_->takeRedrawNeeded() || drawable != drawnSize_;
+  if (!lost && fingerprint && fingerprint == drawnFingerprint_ && adsLook == drawnAds_) {
+    if (!still_) clock_.pace();
+    return;
+  }
   renderer_->render(engine, drawable);
-  renderer_->drawPicture(ads_->picture(), drawable);
+  renderer_->drawPicture(ads, drawable);
   window_->swap();
   ++framesDrawn_;
-  drawnActivity_ = activity;
-  drawnAdChanges_ = ads_->changes();
-  drawnStill_ = quiet;
+  drawnFingerprint_ = fingerprint;
+  drawnAds_ = adsLook;
   drawnSize_ = drawable;
-  drawnAt_ = now;
   clock_.pace();
   if (wallAtFirstFrame_ < 0) {
     wallAtFirstFrame_ = stats::secondsSinceStart();

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -113,6 +114,17 @@ TEST(AdInventory, FillsAreDrawnFromTheSeedFormatAndLoadNumberAlone) {
     EXPECT_FALSE(AdInventory::fills(*AdPolicy::parse("fill=0", nullptr), AdFormat::Banner, k));
     EXPECT_FALSE(AdInventory::fills(*AdPolicy::parse("video", nullptr), AdFormat::Banner, k));
   }
+}
+
+// A window waiting for input wakes when the network's next load or wait ends.
+TEST(AdInventory, TellsHowLongUntilItsNextLoadOrWaitEnds) {
+  AdInventory inv(*AdPolicy::parse("load=1", nullptr));  // every format fills, in 1 s
+  EXPECT_TRUE(std::isinf(inv.secondsUntilNextChange(0))) << "nothing loads before the start";
+  inv.start(10);
+  EXPECT_DOUBLE_EQ(inv.secondsUntilNextChange(10.25), 0.75);
+  EXPECT_EQ(inv.secondsUntilNextChange(12), 0) << "a load is over, not yet noticed";
+  inv.update(11);
+  EXPECT_TRUE(std::isinf(inv.secondsUntilNextChange(11))) << "every format holds an ad";
 }
 
 TEST(AdInventory, LoadsTakeTheirTimeAndAFailedLoadIsTriedAgainTwoSecondsLater) {

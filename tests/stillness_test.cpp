@@ -2,38 +2,134 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
+#include "engine/camera.h"
+#include "engine/frame_fingerprint.h"
+#include "engine/media/animator.h"
+#include "engine/media/mesh_renderer.h"
 #include "engine/node.h"
 #include "engine/scheduler.h"
 #include "engine/tweener.h"
+#include "engine/ui/canvas_group.h"
+#include "engine/ui/text.h"
 #include "feedback/toast.h"
+#include "game/game_manager.h"
 #include "platform/headless/headless_clock.h"
 #include "platform/headless/headless_platform.h"
 #include "session/game_session.h"
 #include "tests/temp_folder.h"
 
-// The window draws a still scene rarely; everything that moves by itself must count as motion.
-TEST(Stillness, AnythingThatMovesByItselfIsNotStill) {
-  TempFolder data;
-  std::string error;
-  auto session = headless::boot({data.path(), {}, 1}, {}, &error);
-  ASSERT_TRUE(session) << error;
-  eng::Engine& engine = session->engine();
-  headless::stepFrames(engine, 120);
-  EXPECT_TRUE(sceneIsStill(engine)) << "the closed closet waits for the player";
+namespace {
 
-  eng::Node* someNode = engine.scene().roots().front().get();
+/// Closet 1 in the game scene, closed, waiting for the player's first tap.
+class Stillness : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string error;
+    session_ = headless::boot({data_.path(), {}, 1}, {}, &error);
+    ASSERT_TRUE(session_) << error;
+    headless::stepFrames(engine(), 120);
+  }
+  eng::Engine& engine() { return session_->engine(); }
+  GameManager& level() { return *engine().mainCamera()->node().getComponent<GameManager>(); }
+  template <class T>
+  T* first() {
+    for (eng::Component* c : engine().scene().components())
+      if (auto* t = dynamic_cast<T*>(c); t && t->isActiveAndEnabled()) return t;
+    return nullptr;
+  }
+
+  TempFolder data_;
+  headless::HeadlessGame session_;
+};
+
+}  // namespace
+
+// The window draws a still scene only when its picture changed; everything that moves by itself
+// must count as motion.
+TEST_F(Stillness, AnythingThatMovesByItselfIsNotStill) {
+  EXPECT_TRUE(sceneIsStill(engine())) << "the closed closet waits for the player";
+
+  eng::Node* someNode = engine().scene().roots().front().get();
   eng::Tweener::moveLocal(*someNode, someNode->localPosition() + eng::Vec3(0, 1, 0), 0.5f);
-  EXPECT_FALSE(sceneIsStill(engine)) << "a tween is running";
-  headless::stepFrames(engine, 40);
-  EXPECT_TRUE(sceneIsStill(engine));
+  EXPECT_TRUE(sceneMoves(engine())) << "a tween is running";
+  headless::stepFrames(engine(), 40);
+  EXPECT_TRUE(sceneIsStill(engine()));
 
   // Timed steps leave the scene still: the window sleeps only until the next one is due.
   Toast::Show("Ad not Available !", 2);
-  headless::stepFrames(engine, 1);
-  EXPECT_LT(engine.scheduler().secondsUntilNextDue(), 1 / 60.0)
+  headless::stepFrames(engine(), 1);
+  EXPECT_LT(engine().scheduler().secondsUntilNextDue(), 1 / 60.0)
       << "the toast's fade steps every frame";
+  headless::stepFrames(engine(), 200);
 
-  session->input().down({540, 960});
-  headless::stepFrames(engine, 1);
-  EXPECT_FALSE(sceneIsStill(engine)) << "the finger is down";
+  eng::Node* spinner = engine().scene().createNode("Spinner");
+  auto* animator = spinner->addComponent<eng::Animator>();
+  animator->clips.push_back({"spin", true, {}, {{0, eng::Vec3(0)}, {1, eng::Vec3(0, 0, 90)}}, {}});
+  animator->states.push_back({"spin", "spin", ""});
+  animator->play("spin");
+  EXPECT_TRUE(sceneMoves(engine())) << "an animator plays a looping clip";
+  spinner->setActive(false);
+  EXPECT_FALSE(sceneMoves(engine()));
+
+  session_->input().down({540, 960});
+  headless::stepFrames(engine(), 1);
+  EXPECT_TRUE(sceneMoves(engine())) << "the finger is down";
+}
+
+// The level's ad timer counts a second of real time, every second, for the whole level; the
+// window wakes for it, but as it changes nothing on screen the frame is not drawn again.
+TEST_F(Stillness, TheAdTimerWakesTheGameButChangesNothingOnScreen) {
+  const std::uint64_t shown = eng::frameFingerprint(engine());
+  const int counted = level().timeSinceLastAd;
+  for (int second = 0; second < 3; ++second) {
+    const double due = engine().scheduler().secondsUntilNextDue();
+    EXPECT_GT(due, 0) << "nothing steps every frame";
+    EXPECT_LE(due, 1.0) << "the timer's next count is the next step due";
+    headless::stepFrames(engine(), 60);
+    EXPECT_TRUE(sceneIsStill(engine()));
+    EXPECT_EQ(eng::frameFingerprint(engine()), shown) << "second " << second;
+  }
+  EXPECT_EQ(level().timeSinceLastAd, counted + 3);
+}
+
+// Whatever changes on screen changes the fingerprint, however it was changed: by a setter, a
+// field written in place, a node switched off; writing a value again unchanged does not.
+TEST_F(Stillness, EveryVisibleChangeChangesTheFrameFingerprint) {
+  struct Case {
+    const char* what;
+    std::function<void()> change;
+    bool visible;
+    std::function<void()> before = [] {};
+  };
+  eng::CanvasGroup* fade = nullptr;
+  const Case cases[] = {
+      {"the level label's text", [&] { first<eng::Text>()->text += "!"; }, true},
+      {"a text written again as it was", [&] { first<eng::Text>()->text += ""; }, false},
+      {"a mesh's colour", [&] { first<eng::MeshRenderer>()->materials.at(0).color.x *= 0.5f; },
+       true},
+      {"a node moving",
+       [&] {
+         eng::Node& n = first<eng::MeshRenderer>()->node();
+         n.setLocalPosition(n.localPosition() + eng::Vec3(0.01f, 0, 0));
+       },
+       true},
+      {"a node switched off", [&] { first<eng::MeshRenderer>()->node().setActive(false); }, true},
+      {"the camera's background", [&] { engine().mainCamera()->background.x += 0.1f; }, true},
+      {"a canvas group fading the level label", [&] { fade->alpha = 0.5f; }, true,
+       [&] { fade = first<eng::Text>()->node().addComponent<eng::CanvasGroup>(); }},
+      {"the screen's size",
+       [&] {
+         engine().setScreenSize({720, 1280});
+       },
+       true},
+      {"the ad timer's count", [&] { ++level().timeSinceLastAd; }, false},
+  };
+  for (const Case& c : cases) {
+    c.before();
+    const std::uint64_t before = eng::frameFingerprint(engine());
+    c.change();
+    EXPECT_EQ(eng::frameFingerprint(engine()) != before, c.visible) << c.what;
+  }
 }

@@ -85,6 +85,12 @@ void Animator::update() {
   applyPose();
 }
 
+bool Animator::isMoving() const {
+  const AnimatorState* state = findState(current_);
+  const AnimationClip* clip = state ? clipOf(*state) : nullptr;
+  return clip && (clip->loop || time_ < clip->length());
+}
+
 void Animator::applyPose() {
   const AnimatorState* state = findState(current_);
   const AnimationClip* clip = state ? clipOf(*state) : nullptr;

@@ -60,6 +60,8 @@ class Animator : public ComponentOf<Animator> {
   const std::string& currentState() const { return current_; }
   /// Seconds spent in the current state.
   float stateTime() const { return time_; }
+  /// The current state's clip still moves the node: it loops, or has not played to its end.
+  bool isMoving() const;
 
  protected:
   void awake() override;

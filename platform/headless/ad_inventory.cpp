@@ -1,5 +1,8 @@
 #include "platform/headless/ad_inventory.h"
 
+#include <algorithm>
+#include <limits>
+
 namespace headless {
 namespace {
 
@@ -60,6 +63,13 @@ void AdInventory::update(double now) {
       }
     }
   }
+}
+
+double AdInventory::secondsUntilNextChange(double now) const {
+  double next = std::numeric_limits<double>::infinity();
+  for (const State& s : states_)
+    if (s.slot == Slot::Loading || s.slot == Slot::NoFill) next = std::min(next, s.due - now);
+  return std::max(next, 0.0);
 }
 
 void AdInventory::use(AdFormat format, double now) {

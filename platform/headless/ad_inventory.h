@@ -25,6 +25,9 @@ class AdInventory {
   void start(double now);
   /// Ends the loads and waits that are over at `now`.
   void update(double now);
+  /// Seconds from `now` until a load or a wait ends (0 when one is over already); infinity when
+  /// nothing is loading or waiting.
+  double secondsUntilNextChange(double now) const;
   bool ready(AdFormat format) const { return at(format).slot == Slot::Ready; }
   /// The ready ad of `format` is shown: its replacement starts loading at `now`.
   void use(AdFormat format, double now);

@@ -17,4 +17,9 @@ void MainThreadExecutor::runQueued() {
   for (auto& work : due) work();
 }
 
+bool MainThreadExecutor::empty() {
+  std::lock_guard lock(mutex_);
+  return queue_.empty();
+}
+
 }  // namespace headless

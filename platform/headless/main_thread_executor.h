@@ -15,6 +15,8 @@ class MainThreadExecutor {
   void post(std::function<void()> work);
   /// Main thread: runs what was posted before this call.
   void runQueued();
+  /// Nothing waits to be run.
+  bool empty();
 
  private:
   std::mutex mutex_;

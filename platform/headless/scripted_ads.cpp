@@ -43,6 +43,10 @@ void ScriptedAds::step() {
   frame();
 }
 
+double ScriptedAds::secondsUntilNextDue() {
+  return executor_.empty() ? inventory_.secondsUntilNextChange(now()) : 0;
+}
+
 bool ScriptedAds::canShow(AdFormat format) const {
   return policy_.mayShowAds && !showing_ && inventory_.ready(format);
 }

@@ -43,6 +43,10 @@ class ScriptedAds : public eng::AdService {
   /// Full-screen ads shown so far.
   int shows() const { return shows_; }
 
+  /// Seconds until the network has something to do by itself: work handed to the main thread
+  /// (0), or a load or a wait that ends; infinity when it only waits for the game.
+  double secondsUntilNextDue();
+
   /// The network's state for the dump, as one object: whether ads may be shown, initialised,
   /// each format's slot, the banner and the full-screen ad on screen.
   void writeState(eng::JsonWriter& w) const;

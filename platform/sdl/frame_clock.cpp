@@ -9,13 +9,13 @@ constexpr auto kFrame = std::chrono::duration_cast<std::chrono::steady_clock::du
     std::chrono::duration<double>(FrameClock::kFrameSeconds));
 }
 
-float FrameClock::tick() {
+float FrameClock::tick(float longest) {
   const Clock::time_point now = Clock::now();
   const float seconds = last_ == Clock::time_point{}
                             ? kFrameSeconds
                             : std::chrono::duration<float>(now - last_).count();
   last_ = now;
-  return std::min(seconds, kMaxStepSeconds);
+  return std::min(seconds, std::max(longest, kMaxStepSeconds));
 }
 
 void FrameClock::pace() {

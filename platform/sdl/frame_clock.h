@@ -15,8 +15,10 @@ class FrameClock : public eng::FrameClock {
   /// Longest step a frame may take, so a stall (a dragged window, a debugger) is not one leap.
   static constexpr float kMaxStepSeconds = 0.3f;
 
-  /// Real seconds since the previous call (1/60 the first time), capped at kMaxStepSeconds.
-  float tick();
+  /// Real seconds since the previous call (1/60 the first time), capped at `longest` (at least
+  /// kMaxStepSeconds): a loop that slept on purpose until a timed step was due passes how long
+  /// it meant to sleep, so the whole wait counts.
+  float tick(float longest = kMaxStepSeconds);
   float frameSeconds() override { return tick(); }
   /// Sleeps until 1/60 s after the previous frame's deadline, unless that has passed.
   void pace();

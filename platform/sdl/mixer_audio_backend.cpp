@@ -7,6 +7,7 @@
 #include <array>
 #include <atomic>
 #include <cmath>
+#include <limits>
 
 #include "engine/audio/audio_clip.h"
 #include "engine/engine.h"
@@ -129,6 +130,13 @@ void MixerAudioBackend::update() {
   for (Voice& v : voices_)
     if (v.channel < 0 && t >= v.startsAt) v.failed = !begin(v);
   std::erase_if(voices_, [this](const Voice& v) { return v.failed || ended(v); });
+}
+
+double MixerAudioBackend::secondsUntilNextStart() const {
+  double next = std::numeric_limits<double>::infinity();
+  for (const Voice& v : voices_)
+    if (v.channel < 0 && !v.failed) next = std::min(next, v.startsAt - now());
+  return std::max(next, 0.0);
 }
 
 eng::VoiceId MixerAudioBackend::start(const eng::VoiceRequest& request) {

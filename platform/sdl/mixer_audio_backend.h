@@ -46,6 +46,9 @@ class MixerAudioBackend : public eng::AudioBackend {
 
   /// Starts delayed voices that are due and forgets ended ones; once per frame.
   void update();
+  /// Seconds until a delayed voice is due to start (0 when one is due already); infinity when
+  /// none waits.
+  double secondsUntilNextStart() const;
 
   eng::VoiceId start(const eng::VoiceRequest& request) override;
   void stop(eng::VoiceId voice) override;

@@ -3,6 +3,7 @@
 // order they were added: what the window draws of its own on top of the game (the simulated ad
 // network's banner and full-screen ads).
 
+#include <cstdint>
 #include <string>
 #include <variant>
 #include <vector>
@@ -37,6 +38,8 @@ struct ScreenPicture {
     items.emplace_back(Label{std::move(text), rect, size, color, alignment});
   }
   bool empty() const { return items.empty(); }
+  /// Equal for pictures that look the same (the same items, in the same order).
+  std::uint64_t fingerprint() const;
 };
 
 }  // namespace sdl

@@ -2,6 +2,7 @@
 
 #include "engine/engine.h"
 #include "engine/json_writer.h"
+#include "platform/sdl/window_input.h"
 
 namespace sdl {
 
@@ -41,6 +42,11 @@ void SimulatedAdNetwork::click(eng::Vec2 pressedAt, eng::Vec2 releasedAt) {
   takeDown();
   // The click comes with the frame's input; the game hears of it with the frame's other ad news.
   runOnMainThread([this, show = showNumber(), earned] { close(show, earned); });
+}
+
+void SimulatedAdNetwork::runOnMainThread(std::function<void()> work) {
+  ScriptedAds::runOnMainThread(std::move(work));
+  WindowInput::wake();
 }
 
 ScreenPicture SimulatedAdNetwork::picture() {

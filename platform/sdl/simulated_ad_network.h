@@ -31,6 +31,8 @@ class SimulatedAdNetwork : public headless::ScriptedAds {
   /// Counts every time an ad came or went, so the window knows a still frame is out of date.
   std::uint64_t changes() const { return changes_; }
   const AdOverlay& overlay() const { return overlay_; }
+  /// Any thread; also wakes the window's loop, which may be asleep waiting for input.
+  void runOnMainThread(std::function<void()> work) override;
 
  protected:
   void present(headless::AdFormat format) override;

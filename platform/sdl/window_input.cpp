@@ -35,6 +35,10 @@ void WindowInput::take(const SDL_Event& e) {
       if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) next_.focus = true;
       if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) next_.focus = false;
       if (e.window.event == SDL_WINDOWEVENT_CLOSE) quit_ = true;
+      if (e.window.event == SDL_WINDOWEVENT_EXPOSED ||
+          e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
+          e.window.event == SDL_WINDOWEVENT_SHOWN || e.window.event == SDL_WINDOWEVENT_RESTORED)
+        redrawNeeded_ = true;
       break;
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP: {
@@ -76,8 +80,14 @@ void WindowInput::pump() {
 
 void WindowInput::waitForEvents(int milliseconds) {
   SDL_Event e;
-  if (SDL_WaitEventTimeout(&e, milliseconds)) take(e);
+  if (milliseconds < 0 ? SDL_WaitEvent(&e) : SDL_WaitEventTimeout(&e, milliseconds)) take(e);
   pump();
+}
+
+void WindowInput::wake() {
+  SDL_Event e{};
+  e.type = SDL_USEREVENT;
+  SDL_PushEvent(&e);
 }
 
 void WindowInput::poll(eng::InputFrame& frame) {

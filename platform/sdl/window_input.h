@@ -7,6 +7,8 @@
 // pump() drains SDL's queue once per frame, before the engine steps; the engine then takes the
 // collected frame through poll(). Main thread only.
 
+#include <utility>
+
 #include "engine/input.h"
 
 union SDL_Event;
@@ -26,11 +28,17 @@ class WindowInput : public eng::InputSource {
 
   /// Takes every pending SDL event.
   void pump();
-  /// Sleeps until an event arrives or `milliseconds` pass, then takes it (a hidden window).
+  /// Sleeps until an event arrives or `milliseconds` pass (below 0: no limit), then takes every
+  /// pending one.
   void waitForEvents(int milliseconds);
+  /// Any thread: ends a waitForEvents now (work was handed to the main thread).
+  static void wake();
 
   /// The window was closed (or the app asked to quit); also reported to the engine.
   bool quitAsked() const { return quit_; }
+  /// Whether the window's picture was lost or its size changed since the last call: it must be
+  /// drawn again even if the game shows the same frame.
+  bool takeRedrawNeeded() { return std::exchange(redrawNeeded_, false); }
 
   void poll(eng::InputFrame& frame) override;
 
@@ -47,6 +55,7 @@ class WindowInput : public eng::InputSource {
   bool mouseHeld_ = false;
   long long finger_ = -1;  ///< the finger that is the pointer; -1 when none is down
   bool quit_ = false;
+  bool redrawNeeded_ = false;
 };
 
 }  // namespace sdl
