@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <future>
 #include <memory>
 #include <optional>
 
@@ -89,6 +90,8 @@ class WindowGame {
 
 bool WindowGame::start() {
   std::string error;
+  // The UI font is baked, and then the audio device opened, beside the window's own start-up.
+  auto font = std::async(std::launch::async, &sdl::GlRenderer::bakeUiFont);
   sdl::WindowOptions look;
   look.size = options_.size.value_or(look.size);
   look.fillPhoneScreen = !options_.size;
@@ -100,15 +103,18 @@ bool WindowGame::start() {
                  error.c_str());
     return false;
   }
+  std::string why;
+  auto audio = std::async(std::launch::async, [this, &why] {
+    audioSubsystem_.emplace();
+    return sdl::MixerAudioBackend::open(nullptr, &why);
+  });
   renderer_ = std::make_unique<sdl::GlRenderer>();
-  if (!renderer_->init(&error)) {
+  if (!renderer_->init(&error, std::move(font))) {
     std::fprintf(stderr, "closet: cannot draw in the window: %s\n", error.c_str());
     return false;
   }
   capture_ = std::make_unique<sdl::WindowScreenCapture>(*window_, *renderer_);
-  std::string why;
-  audioSubsystem_.emplace();
-  audio_ = sdl::MixerAudioBackend::open(nullptr, &why);
+  audio_ = audio.get();
   if (!audio_)
     std::fprintf(stderr, "closet: no audio device: playing without sound (%s)\n", why.c_str());
   input_ = std::make_unique<sdl::WindowInput>(*window_, &script_);

@@ -3,6 +3,7 @@
 #include <fstream>
 #include <iterator>
 #include <system_error>
+#include <utility>
 
 #include "platform/sdl/gl_textures.h"
 
@@ -46,6 +47,17 @@ struct Font::Baked {
 
 Font::Font() = default;
 Font::~Font() = default;
+Font::Font(Font&& other) noexcept { *this = std::move(other); }
+
+Font& Font::operator=(Font&& other) noexcept {
+  atlas_ = std::move(other.atlas_);
+  atlasLevels_ = std::move(other.atlasLevels_);
+  texture_ = std::exchange(other.texture_, 0);
+  glyphs_ = std::move(other.glyphs_);
+  ascent_ = other.ascent_;
+  lineHeight_ = other.lineHeight_;
+  return *this;
+}
 
 std::filesystem::path findUiFont() {
   namespace fs = std::filesystem;
@@ -63,16 +75,23 @@ std::filesystem::path findUiFont() {
 }
 
 bool Font::load(const std::filesystem::path& file, std::string* error) {
+  if (!bake(file, error)) return false;
+  upload();
+  return true;
+}
+
+bool Font::bake(const std::filesystem::path& file, std::string* error) {
   const auto fail = [&](const std::string& why) {
     if (error) *error = "UI font " + file.string() + ": " + why;
     return false;
   };
   std::ifstream in(file, std::ios::binary);
   if (!in) return fail("cannot be opened");
-  file_.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  const std::vector<unsigned char> font{std::istreambuf_iterator<char>(in),
+                                        std::istreambuf_iterator<char>()};
   stbtt_fontinfo info;
-  if (file_.empty() || stbtt_GetFontOffsetForIndex(file_.data(), 0) < 0 ||
-      !stbtt_InitFont(&info, file_.data(), stbtt_GetFontOffsetForIndex(file_.data(), 0)))
+  if (font.empty() || stbtt_GetFontOffsetForIndex(font.data(), 0) < 0 ||
+      !stbtt_InitFont(&info, font.data(), stbtt_GetFontOffsetForIndex(font.data(), 0)))
     return fail("is not a TrueType font");
 
   std::vector<unsigned char> atlas(static_cast<size_t>(kAtlasSize) * kAtlasSize);
@@ -84,7 +103,7 @@ bool Font::load(const std::filesystem::path& file, std::string* error) {
   stbtt_pack_context pack;
   if (!stbtt_PackBegin(&pack, atlas.data(), kAtlasSize, kAtlasSize, 0, 1, nullptr))
     return fail("atlas cannot be set up");
-  const bool fits = stbtt_PackFontRanges(&pack, file_.data(), 0, ranges.data(),
+  const bool fits = stbtt_PackFontRanges(&pack, font.data(), 0, ranges.data(),
                                          static_cast<int>(ranges.size())) != 0;
   stbtt_PackEnd(&pack);
   if (!fits) return fail("glyphs do not fit the atlas");
@@ -98,18 +117,23 @@ bool Font::load(const std::filesystem::path& file, std::string* error) {
   const float scale = stbtt_ScaleForPixelHeight(&info, kBakeSize);
   ascent_ = ascent * scale;
   lineHeight_ = (ascent - descent + gap) * scale;
+  atlasLevels_ = mipLevels(kAtlasSize, kAtlasSize, 1, atlas);
+  atlas_ = std::move(atlas);
+  return true;
+}
 
+void Font::upload() {
+  if (atlas_.empty()) return;
   glGenTextures(1, &texture_);
   glBindTexture(GL_TEXTURE_2D, texture_);
-  uploadWithMipLevels(GL_R8, GL_RED, 1, kAtlasSize, kAtlasSize, atlas);
+  uploadLevels(GL_R8, GL_RED, kAtlasSize, kAtlasSize, atlas_, atlasLevels_);
   // Coverage reads as alpha over white, so the flat shader tints glyphs like any sprite.
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_R, GL_ONE);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_G, GL_ONE);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_B, GL_ONE);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_A, GL_RED);
-  file_.clear();  // everything needed is baked
-  file_.shrink_to_fit();
-  return true;
+  atlas_ = {};
+  atlasLevels_ = {};
 }
 
 void Font::destroy() {

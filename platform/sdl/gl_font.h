@@ -4,7 +4,8 @@
 // units, so the canvas transform scales it like any other UI geometry: a font size of 40 on a
 // canvas scaled by 0.5 covers 20 screen pixels. Lines break at '\n' and, between words, where a
 // line would leave the rectangle; characters the atlas lacks are skipped.
-// The atlas texture belongs to the context current at load(); destroy() with it current.
+// Baking needs no GL and may run on any thread (the window bakes beside opening itself); the
+// atlas texture belongs to the context current at upload(); destroy() with it current.
 
 #include <filesystem>
 #include <string>
@@ -14,6 +15,7 @@
 #include "engine/rect_transform.h"
 #include "engine/ui/text.h"
 #include "platform/sdl/gl_api.h"
+#include "platform/sdl/mip_levels.h"
 
 namespace sdl::gl {
 
@@ -29,10 +31,17 @@ class Font {
  public:
   Font();
   ~Font();
-  Font(const Font&) = delete;
-  Font& operator=(const Font&) = delete;
+  /// Fonts are moved from where they were baked, before upload(): a texture moves with its font,
+  /// but one that a font moved onto had is not freed.
+  Font(Font&& other) noexcept;
+  Font& operator=(Font&& other) noexcept;
 
-  /// Reads `file` and bakes the atlas; false with `error` naming the file and the fault.
+  /// Reads `file` and bakes the atlas and its mip levels in memory; false with `error` naming
+  /// the file and the fault. No GL: any thread.
+  bool bake(const std::filesystem::path& file, std::string* error);
+  /// Makes the baked atlas a texture of the current context, and lets the memory go.
+  void upload();
+  /// bake(), then upload().
   bool load(const std::filesystem::path& file, std::string* error);
   bool loaded() const { return texture_ != 0; }
   /// The atlas: coverage in the alpha channel, white colour.
@@ -45,7 +54,8 @@ class Font {
 
  private:
   struct Baked;
-  std::vector<unsigned char> file_;
+  std::vector<unsigned char> atlas_;  ///< baked, until uploaded
+  std::vector<MipLevel> atlasLevels_;
   GLuint texture_ = 0;
   std::vector<Baked> glyphs_;          ///< indexed by code point, holes for the missing ones
   float ascent_ = 0, lineHeight_ = 0;  ///< at the baked size

@@ -88,6 +88,12 @@ void MeshPass::gather(eng::Engine& engine, const eng::Mat4& viewProjection, eng:
                    [](const Item& a, const Item& b) { return a.distance > b.distance; });
 }
 
+bool MeshPass::anyTextured() const {
+  const auto textured = [](const Item& i) { return static_cast<bool>(i.material->texture); };
+  return std::any_of(opaque_.begin(), opaque_.end(), textured) ||
+         std::any_of(seeThrough_.begin(), seeThrough_.end(), textured);
+}
+
 bool MeshPass::Batch::sameDraw(const Item& item, GLuint itemTexture) const {
   return gpu == item.gpu && submesh == item.submesh && texture == itemTexture &&
          textured == static_cast<bool>(item.material->texture) && bothSides == item.bothSides &&

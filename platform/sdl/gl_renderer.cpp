@@ -94,7 +94,19 @@ struct GlRenderer::Impl {
 GlRenderer::GlRenderer() : impl_(std::make_unique<Impl>()) {}
 GlRenderer::~GlRenderer() { impl_->release(); }
 
-bool GlRenderer::init(std::string* error) {
+gl::Font GlRenderer::bakeUiFont() {
+  gl::Font font;
+  if (const std::filesystem::path file = gl::findUiFont(); file.empty()) {
+    eng::Log::warn(
+        "No UI font: DejaVuSans.ttf is not under /usr/share/fonts (install fonts-dejavu-core); "
+        "texts will not be drawn");
+  } else if (std::string why; !font.bake(file, &why)) {
+    eng::Log::warn(why + "; texts will not be drawn");
+  }
+  return font;
+}
+
+bool GlRenderer::init(std::string* error, std::future<gl::Font> font) {
   Impl& r = *impl_;
   r.release();
   const auto* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
@@ -106,22 +118,17 @@ bool GlRenderer::init(std::string* error) {
                (version ? version : "no GL at all (is a context current?)");
     return false;
   }
-  if (!r.lit.build(false, error) || !r.litTextured.build(true, error) || !r.flat.build(error)) {
+  // The textured mesh program is built when a textured material is first drawn.
+  if (!r.lit.build(false, error) || !r.flat.build(error)) {
     r.lit.destroy();
-    r.litTextured.destroy();
     return false;
   }
   r.textures.init();
   r.meshPass.init();
   r.batch.init();
   r.ready = true;
-  if (const std::filesystem::path file = gl::findUiFont(); file.empty()) {
-    eng::Log::warn(
-        "No UI font: DejaVuSans.ttf is not under /usr/share/fonts (install fonts-dejavu-core); "
-        "texts will not be drawn");
-  } else if (std::string why; !r.font.load(file, &why)) {
-    eng::Log::warn(why + "; texts will not be drawn");
-  }
+  r.font = font.valid() ? font.get() : bakeUiFont();
+  r.font.upload();
   return true;
 }
 
@@ -172,6 +179,9 @@ void GlRenderer::render(eng::Engine& engine, eng::IVec2 drawableSize) {
   if (camera) {
     const eng::Mat4 viewProjection = camera->projectionMatrix() * camera->viewMatrix();
     r.meshPass.gather(engine, viewProjection, camera->node().position(), r.meshes);
+    if (r.meshPass.anyTextured() && !r.litTextured.id) {
+      if (std::string why; !r.litTextured.build(true, &why)) eng::Log::error(why);
+    }
     r.meshPass.draw(false, viewProjection, r.lit, r.litTextured, r.textures);
     glEnable(GL_BLEND);
     glDepthMask(GL_FALSE);

@@ -1,9 +1,11 @@
 #pragma once
 // Draws the scene of the running engine into the current GL ES 3.0 context.
+#include <future>
 #include <memory>
 #include <string>
 
 #include "engine/math.h"
+#include "platform/sdl/gl_font.h"
 namespace eng {
 class Engine;
 struct RgbaImage;
@@ -15,9 +17,14 @@ class GlRenderer {
   GlRenderer();
   /// Frees its GL objects: destroy it while its context is still current.
   ~GlRenderer();
-  /// Compiles shaders and loads the UI font (DejaVu Sans, found at run time); false with a
-  /// message when the context cannot draw. Call with the context current.
-  bool init(std::string* error);
+  /// The UI font (DejaVu Sans, found at run time) baked into its glyph atlas: no GL, any
+  /// thread, so the window can bake it while it opens. A font with nothing baked (after a
+  /// warning) when there is none.
+  static gl::Font bakeUiFont();
+  /// Compiles shaders and makes the UI font's texture: of `font` (bakeUiFont's, from another
+  /// thread), else baked here. False with a message when the context cannot draw. Call with the
+  /// context current.
+  bool init(std::string* error, std::future<gl::Font> font = {});
   /// One frame: 3D scene through the engine's main camera, then the camera-canvas UI, then
   /// the overlay UI. `drawableSize` is in pixels (may differ from the window size on high DPI).
   void render(eng::Engine& engine, eng::IVec2 drawableSize);

@@ -5,17 +5,21 @@
 #include <cstring>
 #include <vector>
 
-#include "platform/sdl/mip_levels.h"
-
 namespace sdl::gl {
 
 void uploadWithMipLevels(GLenum internalFormat, GLenum format, int channels, int width, int height,
                          std::span<const std::uint8_t> texels) {
+  uploadLevels(internalFormat, format, width, height, texels,
+               mipLevels(width, height, channels, texels));
+}
+
+void uploadLevels(GLenum internalFormat, GLenum format, int width, int height,
+                  std::span<const std::uint8_t> texels, const std::vector<MipLevel>& levels) {
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
   glTexImage2D(GL_TEXTURE_2D, 0, static_cast<GLint>(internalFormat), width, height, 0, format,
                GL_UNSIGNED_BYTE, texels.data());
   GLint level = 0;
-  for (const MipLevel& m : mipLevels(width, height, channels, texels))
+  for (const MipLevel& m : levels)
     glTexImage2D(GL_TEXTURE_2D, ++level, static_cast<GLint>(internalFormat), m.width, m.height, 0,
                  format, GL_UNSIGNED_BYTE, m.texels.data());
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
