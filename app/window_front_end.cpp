@@ -82,6 +82,10 @@ class WindowGame {
   /// was moving), the ads drawn over it, the size.
   std::optional<std::uint64_t> drawnFingerprint_;
   std::uint64_t drawnAds_ = 0;
+  // The ads' picture, made again only when it may have changed.
+  sdl::ScreenPicture adsPicture_;
+  std::uint64_t adsPictureChanges_ = ~std::uint64_t{0};
+  std::uint64_t adsLook_ = 0;
   eng::IVec2 drawnSize_{0};
   long framesDrawn_ = 0;
   double wallAtFirstFrame_ = -1;
@@ -193,21 +197,25 @@ void WindowGame::frame(bool fixedStep) {
   }
   // Unless it moves by itself, the scene is drawn only when its picture changed: a timer that
   // changes nothing on screen (the level's ad timer) draws nothing. A script draws every frame.
-  const sdl::ScreenPicture ads = ads_->picture();
-  const std::uint64_t adsLook = ads.fingerprint();
+  // The ads' picture changes only when an ad comes or goes, or while a full-screen one counts.
+  if (ads_->fullScreenShown() || ads_->changes() != adsPictureChanges_) {
+    adsPicture_ = ads_->picture();
+    adsPictureChanges_ = ads_->changes();
+    adsLook_ = adsPicture_.fingerprint();
+  }
   std::optional<std::uint64_t> fingerprint;
   if (!fixedStep && !moves) fingerprint = eng::frameFingerprint(engine);
   const bool lost = input_->takeRedrawNeeded() || drawable != drawnSize_;
-  if (!lost && fingerprint && fingerprint == drawnFingerprint_ && adsLook == drawnAds_) {
+  if (!lost && fingerprint && fingerprint == drawnFingerprint_ && adsLook_ == drawnAds_) {
     if (!still_) clock_.pace();
     return;
   }
   renderer_->render(engine, drawable);
-  renderer_->drawPicture(ads, drawable);
+  renderer_->drawPicture(adsPicture_, drawable);
   window_->swap();
   ++framesDrawn_;
   drawnFingerprint_ = fingerprint;
-  drawnAds_ = adsLook;
+  drawnAds_ = adsLook_;
   drawnSize_ = drawable;
   clock_.pace();
   if (wallAtFirstFrame_ < 0) {

@@ -33,7 +33,8 @@ Engine& Engine::current() {
 bool Engine::exists() { return g_current != nullptr; }
 
 int Engine::addHook(FrameStage stage, std::function<void()> hook) {
-  hooks_.push_back({nextHookId_, stage, std::move(hook)});
+  hooks_.push_back(
+      {nextHookId_, stage, std::make_shared<const std::function<void()>>(std::move(hook))});
   return nextHookId_++;
 }
 
@@ -44,8 +45,8 @@ void Engine::removeHook(int id) {
 void Engine::runStage(FrameStage stage) {
   for (size_t i = 0; i < hooks_.size(); ++i)
     if (hooks_[i].stage == stage) {
-      auto fn = hooks_[i].fn;  // a hook may remove itself
-      fn();
+      const auto fn = hooks_[i].fn;  // a hook may remove itself
+      (*fn)();
     }
 }
 

@@ -111,7 +111,8 @@ class Engine {
   struct Hook {
     int id;
     FrameStage stage;
-    std::function<void()> fn;
+    /// Shared, so a hook that removes itself while it runs is kept alive without a copy.
+    std::shared_ptr<const std::function<void()>> fn;
   };
   std::vector<Hook> hooks_;
   int nextHookId_ = 1;

@@ -33,18 +33,26 @@ void HorizontalLayoutGroup::arrange() {
 }
 
 void HorizontalLayoutGroup::arrangeAll() {
-  std::vector<std::pair<int, HorizontalLayoutGroup*>> groups;
+  // Kept from call to call, so laying out every frame allocates nothing.
+  struct Group {
+    int depth;
+    size_t order;  ///< in the scene's list, for groups as deep as each other
+    HorizontalLayoutGroup* group;
+  };
+  static thread_local std::vector<Group> groups;
+  groups.clear();
   for (Component* c : Engine::current().scene().components()) {
     auto* g = dynamic_cast<HorizontalLayoutGroup*>(c);
     if (!g || !g->isActiveAndEnabled()) continue;
     int depth = 0;
     for (const Node* n = &g->node(); n->parent(); n = n->parent()) ++depth;
-    groups.emplace_back(depth, g);
+    groups.push_back({depth, groups.size(), g});
   }
   // A nested group sizes itself before its parent group places it.
-  std::stable_sort(groups.begin(), groups.end(),
-                   [](auto& a, auto& b) { return a.first > b.first; });
-  for (auto& [depth, g] : groups) g->arrange();
+  std::sort(groups.begin(), groups.end(), [](const Group& a, const Group& b) {
+    return a.depth != b.depth ? a.depth > b.depth : a.order < b.order;
+  });
+  for (const Group& g : groups) g.group->arrange();
 }
 
 }  // namespace eng

@@ -153,22 +153,32 @@ void Font::layout(std::string_view text, float size, eng::TextAlignment alignmen
     return g ? g->xadvance * s : 0.0f;
   };
 
-  // Break into lines of code points: at '\n', and before a word that would overflow.
-  std::vector<std::u32string> lines(1);
-  std::vector<float> widths(1, 0.0f);
-  std::u32string word;
+  // Break into lines of code points: at '\n', and before a word that would overflow. The
+  // buffers are kept from call to call, so laying text out every frame allocates nothing.
+  struct Line {
+    size_t begin, end;  ///< in `kept`
+    float width;
+  };
+  static thread_local std::u32string kept, word;
+  static thread_local std::vector<Line> lines;
+  kept.clear();
+  word.clear();
+  lines.assign(1, {0, 0, 0.0f});
   float wordWidth = 0;
+  const auto newLine = [&] { lines.push_back({kept.size(), kept.size(), 0.0f}); };
   const auto endWord = [&] {
-    if (widths.back() > 0 && widths.back() + wordWidth > rect.size.x) {
-      while (!lines.back().empty() && lines.back().back() == U' ') {  // no trailing space
-        widths.back() -= advance(U' ');
-        lines.back().pop_back();
+    if (lines.back().width > 0 && lines.back().width + wordWidth > rect.size.x) {
+      Line& full = lines.back();
+      while (full.end > full.begin && kept[full.end - 1] == U' ') {  // no trailing space
+        full.width -= advance(U' ');
+        kept.pop_back();
+        --full.end;
       }
-      lines.emplace_back();
-      widths.push_back(0);
+      newLine();
     }
-    lines.back() += word;
-    widths.back() += wordWidth;
+    kept += word;
+    lines.back().end = kept.size();
+    lines.back().width += wordWidth;
     word.clear();
     wordWidth = 0;
   };
@@ -176,8 +186,7 @@ void Font::layout(std::string_view text, float size, eng::TextAlignment alignmen
     const char32_t cp = nextCodePoint(text, i);
     if (cp == U'\n') {
       endWord();
-      lines.emplace_back();
-      widths.push_back(0);
+      newLine();
       continue;
     }
     word += cp;
@@ -194,11 +203,13 @@ void Font::layout(std::string_view text, float size, eng::TextAlignment alignmen
                     : row == 1 ? rect.center().y + blockHeight * 0.5f
                                : rect.min.y + blockHeight;
   for (size_t l = 0; l < lines.size(); ++l) {
+    const float width = lines[l].width;
     float x = column == 0   ? rect.min.x
-              : column == 1 ? rect.center().x - widths[l] * 0.5f
-                            : rect.max().x - widths[l];
+              : column == 1 ? rect.center().x - width * 0.5f
+                            : rect.max().x - width;
     const float baseline = top - ascent_ * s - lineHeight * static_cast<float>(l);
-    for (char32_t cp : lines[l]) {
+    for (size_t k = lines[l].begin; k < lines[l].end; ++k) {
+      const char32_t cp = kept[k];
       const stbtt_packedchar* g = glyph(cp);
       if (!g) continue;
       if (g->x1 > g->x0) {

@@ -96,17 +96,22 @@ const GpuMesh* MeshCache::get(const eng::AssetRef<eng::Mesh>& mesh) {
 const GpuMesh* MeshCache::get(const eng::SkinnedMeshRenderer& renderer) {
   const eng::AssetRef<eng::Mesh>& mesh = renderer.mesh;
   if (!mesh || !undrawable(*mesh).empty()) return nullptr;
-  std::vector<float> weights(static_cast<size_t>(mesh->blendShapeCount()));
-  for (size_t i = 0; i < weights.size(); ++i)
-    weights[i] = renderer.blendShapeWeight(static_cast<int>(i));
   Skinned& entry = skinned_[renderer.id()];
-  if (entry.asset.lock() != mesh) {
+  // The weights are compared in place, so an unchanged skinned mesh costs no allocation.
+  const auto count = static_cast<size_t>(mesh->blendShapeCount());
+  bool sameWeights = entry.weights.size() == count;
+  for (size_t i = 0; sameWeights && i < count; ++i)
+    sameWeights = entry.weights[i] == renderer.blendShapeWeight(static_cast<int>(i));
+  const bool sameMesh = entry.asset.lock() == mesh;
+  if (sameMesh && sameWeights) return &entry.gpu;
+  entry.weights.resize(count);
+  for (size_t i = 0; i < count; ++i)
+    entry.weights[i] = renderer.blendShapeWeight(static_cast<int>(i));
+  if (!sameMesh) {
     release(entry.gpu);
     entry.asset = mesh;
-    entry.weights = weights;
     entry.gpu = build(*mesh, renderer.blendedVertices(), GL_DYNAMIC_DRAW);
-  } else if (entry.weights != weights) {
-    entry.weights = weights;
+  } else {
     uploadVertices(entry.gpu, renderer.blendedVertices(), GL_DYNAMIC_DRAW);
   }
   return &entry.gpu;

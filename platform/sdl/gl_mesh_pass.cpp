@@ -68,7 +68,7 @@ void MeshPass::gather(eng::Engine& engine, const eng::Mat4& viewProjection, eng:
                                    ? &kPlainMaterial
                                    : &materials[std::min<size_t>(i, materials.size() - 1)];
       // A see-through solid shows its far side through its near one.
-      const Item item{gpu, i, m, &model, distance, mesh.doubleSided || m->transparent, mirrored};
+      const Item item{gpu, i, m, &model, distance, mesh.doubleSided || m->transparent, mirrored, 0};
       (m->transparent ? seeThrough_ : opaque_).push_back(item);
     }
   };
@@ -84,8 +84,11 @@ void MeshPass::gather(eng::Engine& engine, const eng::Mat4& viewProjection, eng:
           skinned->mesh->blendShapeCount() > 0);
     }
   }
-  std::stable_sort(seeThrough_.begin(), seeThrough_.end(),
-                   [](const Item& a, const Item& b) { return a.distance > b.distance; });
+  // Farthest first; equals keep the order they were gathered in (a stable sort would allocate).
+  for (size_t i = 0; i < seeThrough_.size(); ++i) seeThrough_[i].order = i;
+  std::sort(seeThrough_.begin(), seeThrough_.end(), [](const Item& a, const Item& b) {
+    return a.distance != b.distance ? a.distance > b.distance : a.order < b.order;
+  });
 }
 
 bool MeshPass::anyTextured() const {

@@ -58,6 +58,7 @@ class MeshPass {
     float distance;  ///< from the eye to the mesh's centre
     bool bothSides;
     bool mirrored;
+    size_t order;  ///< where it was gathered, among the see-through ones
   };
   /// What one instanced draw shares.
   struct Batch {

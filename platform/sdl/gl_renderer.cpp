@@ -48,7 +48,8 @@ void addBox(const ScreenPicture::Box& box, gl::FlatBatch& batch) {
     return;
   }
   const eng::Vec2 centres[4] = {{hi.x, hi.y}, {lo.x, hi.y}, {lo.x, lo.y}, {hi.x, lo.y}};
-  std::vector<eng::Vec2> outline;
+  static thread_local std::vector<eng::Vec2> outline;  // kept for its memory
+  outline.clear();
   for (int corner = 0; corner < 4; ++corner)
     for (int i = 0; i <= kCornerSteps; ++i) {
       const float a =
@@ -73,6 +74,7 @@ struct GlRenderer::Impl {
   gl::FlatBatch batch;
   gl::Font font;
   long frame = 0;
+  std::vector<eng::Canvas*> canvases;  ///< kept from frame to frame for its memory
 
   void release() {
     if (!ready) return;
@@ -151,7 +153,7 @@ void GlRenderer::Impl::drawParticles(eng::Engine& engine, const eng::Camera& cam
 
 void GlRenderer::Impl::drawCanvases(const eng::Scene& scene, bool cameraKind,
                                     const eng::Mat4& viewProjection) {
-  const std::vector<eng::Canvas*> canvases = gl::canvasesToDraw(scene, cameraKind);
+  gl::canvasesToDraw(scene, cameraKind, canvases);
   if (canvases.empty()) return;
   glUseProgram(flat.id);
   glUniformMatrix4fv(flat.viewProjection, 1, GL_FALSE, glm::value_ptr(viewProjection));

@@ -111,17 +111,18 @@ void addText(std::string_view text, float size, eng::TextAlignment alignment, co
                vertex(q.max, q.uvMax), vertex({q.max.x, q.min.y}, {q.uvMax.x, q.uvMin.y}));
 }
 
-std::vector<eng::Canvas*> canvasesToDraw(const eng::Scene& scene, bool cameraKind) {
-  std::vector<eng::Canvas*> out;
+void canvasesToDraw(const eng::Scene& scene, bool cameraKind, std::vector<eng::Canvas*>& out) {
+  out.clear();
   for (eng::Component* c : scene.components())
     if (auto* canvas = dynamic_cast<eng::Canvas*>(c); canvas && canvas->isActiveAndEnabled() &&
                                                       canvas->isRootCanvas() &&
                                                       (canvas->camera() != nullptr) == cameraKind)
       out.push_back(canvas);
-  std::stable_sort(out.begin(), out.end(), [](const eng::Canvas* a, const eng::Canvas* b) {
-    return a->sortOrder < b->sortOrder;
-  });
-  return out;
+  // By sort order, keeping the scene's order among equals: an insertion sort, as there are
+  // few canvases and it needs no buffer.
+  for (size_t i = 1; i < out.size(); ++i)
+    for (size_t j = i; j > 0 && out[j]->sortOrder < out[j - 1]->sortOrder; --j)
+      std::swap(out[j], out[j - 1]);
 }
 
 void drawCanvas(const eng::Canvas& canvas, FlatBatch& batch, TextureCache& textures,

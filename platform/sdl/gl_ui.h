@@ -21,9 +21,9 @@ class FlatBatch;
 class TextureCache;
 class Font;
 
-/// The active root canvases of one kind in drawing order. A camera canvas without a camera
-/// acts as an overlay, so it is listed with the overlays.
-std::vector<eng::Canvas*> canvasesToDraw(const eng::Scene& scene, bool cameraKind);
+/// The active root canvases of one kind in drawing order, into `out`. A camera canvas without a
+/// camera acts as an overlay, so it is listed with the overlays.
+void canvasesToDraw(const eng::Scene& scene, bool cameraKind, std::vector<eng::Canvas*>& out);
 
 /// The glyphs of `text` laid out in `rect` (the text's own units), placed by `toWorld`.
 void addText(std::string_view text, float size, eng::TextAlignment alignment, const eng::Rect& rect,
