@@ -1,5 +1,6 @@
 #include "engine/asset_loaders.h"
 
+#include "engine/audio/ogg_file.h"
 #include "engine/audio/wav_file.h"
 #include "engine/media/texture.h"
 #include "engine/media/video_clip.h"
@@ -22,10 +23,12 @@ std::shared_ptr<eng::Asset> owned(std::shared_ptr<const A> asset, const std::fil
 void registerEngineLoaders() {
   using eng::AssetKind;
   using eng::Resources;
-  Resources::registerLoader(AssetKind::AudioClip, {".wav"},
-                            [](const auto& file, std::string* error) {
-                              return owned(eng::loadWav(file, error), file, error);
-                            });
+  Resources::registerLoader(
+      AssetKind::AudioClip, {".ogg", ".wav"}, [](const auto& file, std::string* error) {
+        return owned(
+            file.extension() == ".ogg" ? eng::loadOgg(file, error) : eng::loadWav(file, error),
+            file, error);
+      });
   Resources::registerLoader(AssetKind::Texture, {".png"}, [](const auto& file, std::string* error) {
     return owned(eng::loadTexture(file, error), file, error);
   });

@@ -10,6 +10,7 @@
 #include <thread>
 
 #include "engine/audio/audio_clip.h"
+#include "engine/audio/ogg_file.h"
 #include "platform/headless/null_audio_backend.h"
 #include "platform/sdl/mixer_audio_backend.h"
 #include "tests/probe.h"
@@ -66,6 +67,20 @@ TEST_F(MixerAudio, VoicePlaysUntilHeardThroughLoopsUntilStopped) {
   EXPECT_EQ(Mix_Playing(-1), 0);
   EXPECT_EQ(recorder_.played().size(), 2u);
   EXPECT_EQ(recorder_.playingCount(), 0) << "a stop reaches the recorder too";
+}
+
+// The shipped sounds are Ogg Vorbis: SDL_mixer decodes one when it first plays.
+TEST_F(MixerAudio, AnOggVorbisClipPlaysAndEndsWhenHeardThrough) {
+  std::string error;
+  auto clip = eng::loadOgg(CLOSET_SOURCE_DIR "/content/sounds/click.ogg", &error, "sounds/click");
+  ASSERT_TRUE(clip) << error;
+  const eng::VoiceId v = mixer_->start({clip, 1.0f, false, 0, "probe"});
+  ASSERT_NE(v, 0u) << "the stream could not be decoded";
+  EXPECT_TRUE(mixer_->isPlaying(v));
+  EXPECT_EQ(Mix_Playing(-1), 1);
+  play(0.4);  // the click lasts 0.06 s
+  EXPECT_FALSE(mixer_->isPlaying(v));
+  EXPECT_EQ(Mix_Playing(-1), 0);
 }
 
 TEST_F(MixerAudio, DelayedVoiceSoundsOnlyAfterItsDelay) {

@@ -11,7 +11,22 @@ std::shared_ptr<const AudioClip> AudioClip::fromSamples(std::vector<std::int16_t
   if (channels < 1 || channels > 2 || sampleRate <= 0 || interleaved.size() % channels != 0)
     return nullptr;
   std::shared_ptr<AudioClip> clip(new AudioClip());
+  clip->frames_ = static_cast<long>(interleaved.size()) / channels;
   clip->data_ = std::move(interleaved);
+  clip->channels_ = channels;
+  clip->sampleRate_ = sampleRate;
+  clip->path = std::move(path);
+  return clip;
+}
+
+std::shared_ptr<const AudioClip> AudioClip::fromVorbis(std::vector<std::uint8_t> stream,
+                                                       int channels, int sampleRate, long frames,
+                                                       std::string path) {
+  if (channels < 1 || channels > 2 || sampleRate <= 0 || frames < 0 || stream.empty())
+    return nullptr;
+  std::shared_ptr<AudioClip> clip(new AudioClip());
+  clip->encoded_ = std::move(stream);
+  clip->frames_ = frames;
   clip->channels_ = channels;
   clip->sampleRate_ = sampleRate;
   clip->path = std::move(path);

@@ -81,6 +81,17 @@ MixerAudioBackend::~MixerAudioBackend() {
 Mix_Chunk* MixerAudioBackend::chunkFor(const eng::AssetRef<eng::AudioClip>& clip) {
   auto it = chunks_.find(clip.get());
   if (it != chunks_.end()) return it->second->chunk;
+  if (const auto& stream = clip->encoded(); !stream.empty()) {
+    // SDL_mixer decodes the Ogg Vorbis stream into the device's format.
+    auto made = std::make_unique<Chunk>();
+    made->clip = clip;
+    made->chunk =
+        Mix_LoadWAV_RW(SDL_RWFromConstMem(stream.data(), static_cast<int>(stream.size())), 1);
+    if (!made->chunk) return nullptr;
+    Mix_Chunk* chunk = made->chunk;
+    chunks_.emplace(clip.get(), std::move(made));
+    return chunk;
+  }
   int rate = 0, channels = 0;
   Uint16 format = 0;
   Mix_QuerySpec(&rate, &format, &channels);

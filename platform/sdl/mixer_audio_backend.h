@@ -1,8 +1,8 @@
 #pragma once
 // Sound through SDL_mixer. Each clip becomes one Mix_Chunk in the device's format the first
-// time it plays and stays cached for the backend's life. A voice waits out its delay in the
-// backend (update() starts it once the engine's real clock has passed it), then sounds on a
-// mixer channel; more channels are allocated when all are busy.
+// time it plays (an Ogg Vorbis clip is decoded then) and stays cached for the backend's life. A
+// voice waits out its delay in the backend (update() starts it once the engine's real clock has
+// passed it), then sounds on a mixer channel; more channels are allocated when all are busy.
 //
 // SDL_mixer reports a finished channel on its audio thread: the callback only bumps that
 // channel's atomic counter, and the main thread compares it with the count the voice started
