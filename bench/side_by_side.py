@@ -8,7 +8,8 @@ figure is the median of --runs. Printed as game, minimal and their ratio:
   CPU per rendered frame   all threads (Mesa draws on its own), closet --closet open
   main-thread CPU          per rendered frame, the same runs
   CPU while nothing moves  the game's closet waiting for a tap, --idle seconds, in % of a core
-  cold start               from the start of the process to its first frame on the screen
+  cold start               from the start of the process to its first frame on the screen, as a
+                           player starts it again (its data folder made by an earlier run)
   peak resident memory     of the rendered-frame runs
 
 Per-frame figures are differences between a short and a long run of the same script, so the
@@ -30,6 +31,7 @@ import sys
 import tarfile
 import tempfile
 import time
+import zipfile
 
 ROOT = pathlib.Path(__file__).resolve().parent.parent
 # The closet tapped open and left to settle (doors, camera blend) before frames are counted.
@@ -70,10 +72,11 @@ class Programs:
         path.write_text(text)
         return path
 
-    def game(self, script, *extra):
-        data = self.folder / f"data{self.runs}"
-        return [str(self.build / "closet"), "--data", str(data), "--closet", str(self.args.closet),
-                "--size", self.args.size, "--replay", str(script), "--report", *extra]
+    def game(self, script, *extra, data=None, pick=True):
+        """`closet` on `script`: in a fresh data folder, or in `data`; with --closet if `pick`."""
+        closet = ["--closet", str(self.args.closet)] if pick else []
+        return [str(self.build / "closet"), "--data", str(data or self.folder / f"data{self.runs}"),
+                *closet, "--size", self.args.size, "--replay", str(script), "--report", *extra]
 
     def minimal(self, frames, *extra):
         return [str(self.build / "minimal-gl"), "--size", self.args.size, "--frames", str(frames),
@@ -147,17 +150,23 @@ def idle(command, env, seconds, settle=3):
 
 
 def package_size(build):
-    """Bytes of the stripped binary plus content, as they lie and packed (tar.xz)."""
+    """Bytes of the stripped binary plus content: as files, zipped (as a phone's package is)
+    and as tar.xz."""
     with tempfile.TemporaryDirectory() as folder:
         binary = pathlib.Path(folder) / "closet"
         subprocess.run(["strip", "-o", str(binary), str(build / "closet")], check=True)
-        content = [p for p in (ROOT / "content").rglob("*") if p.is_file()]
+        content = sorted(p for p in (ROOT / "content").rglob("*") if p.is_file())
         raw = binary.stat().st_size + sum(p.stat().st_size for p in content)
+        zipped = pathlib.Path(folder) / "package.zip"
+        with zipfile.ZipFile(zipped, "w", zipfile.ZIP_DEFLATED, compresslevel=9) as z:
+            z.write(binary, "closet")
+            for p in content:
+                z.write(p, p.relative_to(ROOT))
         packed = pathlib.Path(folder) / "package.tar.xz"
         with tarfile.open(packed, "w:xz") as tar:
             tar.add(binary, "closet")
             tar.add(ROOT / "content", "content")
-        return raw, packed.stat().st_size
+        return raw, zipped.stat().st_size, packed.stat().st_size
 
 
 def main():
@@ -176,6 +185,9 @@ def main():
     try:
         with tempfile.TemporaryDirectory() as folder:
             p = Programs(args, folder)
+            # The data folder a returning player has: made once, by a first run.
+            returning = pathlib.Path(folder) / "returning"
+            timed(p.game(p.script("frames 1\n"), data=returning), env)
             for run in range(args.runs):
                 # Each figure on the game, then on the minimal program, before the next figure.
                 cpu, main_cpu, peak = per_frame(
@@ -194,7 +206,8 @@ def main():
                     idle(p.game(p.script("wait 1\n"), "--stay"), env, args.idle))
                 results["idle"]["minimal"].append(idle(p.minimal(1, "--stay"), env, args.idle))
 
-                results["start"]["game"].append(first_frame(p.game(p.script("frames 1\n")), env))
+                results["start"]["game"].append(
+                    first_frame(p.game(p.script("frames 1\n"), data=returning, pick=False), env))
                 results["start"]["minimal"].append(first_frame(p.minimal(1), env))
                 print(f"run {run + 1}: " + "; ".join(
                     f"{k} {v['game'][-1]:.2f} / {v['minimal'][-1]:.2f}" for k, v in
@@ -222,9 +235,9 @@ def main():
         else:
             versus = "—"
         print(f"| {title} | {game:.2f} {unit} | {minimal:.2f} {unit} | {versus} |")
-    raw, packed = package_size(pathlib.Path(args.build))
+    raw, zipped, packed = package_size(pathlib.Path(args.build))
     print(f"\npackage (stripped binary + content): {raw / 1e6:.2f} MB as files, "
-          f"{packed / 1e6:.2f} MB packed (tar.xz)")
+          f"{zipped / 1e6:.2f} MB zipped, {packed / 1e6:.2f} MB as tar.xz")
 
 
 if __name__ == "__main__":

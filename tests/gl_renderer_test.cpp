@@ -16,6 +16,7 @@
 #include "engine/ui/text.h"
 #include "platform/sdl/gl_font.h"
 #include "tests/gl_window.h"
+#include "tests/temp_folder.h"
 #include "tests/ui_fixture.h"
 
 namespace {
@@ -323,6 +324,24 @@ TEST_F(GlRendererTest, OverlayImageShowsItsSpriteUprightAndTinted) {
   EXPECT_LT(top[0], 145);  // half the tint's alpha over the dark background
   EXPECT_GT(bottom[2], 130);
   EXPECT_LT(bottom[0], 20);
+}
+
+// A picture read from a PNG file stays encoded until it is first drawn; then it looks the same as
+// the one made in code.
+TEST_F(GlRendererTest, APictureReadFromAFileIsDecodedWhenFirstDrawn) {
+  TempFolder folder;
+  const std::uint8_t redAboveBlue[] = {255, 0, 0, 255, 0, 0, 255, 255};
+  std::string error;
+  ASSERT_TRUE(eng::writePng(folder.path() / "stripes.png", 1, 2, redAboveBlue, &error)) << error;
+  auto stripes = eng::loadTexture(folder.path() / "stripes.png", &error);
+  ASSERT_TRUE(stripes) << error;
+  EXPECT_TRUE(stripes->image.pixels.empty()) << "not decoded by loading";
+  eng::Canvas* canvas = this->canvas("hud");
+  eng::Image* img = overlayImage(&canvas->node(), {270, 480}, {100, 100}, {1, 1, 1, 1});
+  img->sprite = stripes;
+  render();
+  EXPECT_EQ(at(270, 515), (Rgba{255, 0, 0, 255}));
+  EXPECT_EQ(at(270, 445), (Rgba{0, 0, 255, 255}));
 }
 
 TEST_F(GlRendererTest, FilledImageCoversItsFillAmount) {

@@ -50,6 +50,27 @@ bool readImage(const std::filesystem::path& file, RgbaImage& out, std::string* e
   return true;
 }
 
+bool decodeImage(std::span<const std::uint8_t> bytes, const std::string& name, RgbaImage& out,
+                 std::string* error) {
+  int w = 0, h = 0, channels = 0;
+  stbi_uc* data =
+      stbi_load_from_memory(bytes.data(), static_cast<int>(bytes.size()), &w, &h, &channels, 4);
+  if (!data)
+    return fail(error, name, std::string("not a readable picture (") + stbi_failure_reason() + ")");
+  out.width = w;
+  out.height = h;
+  out.pixels.assign(data, data + static_cast<size_t>(w) * h * 4);
+  stbi_image_free(data);
+  return true;
+}
+
+bool isImage(std::span<const std::uint8_t> bytes, const std::string& name, std::string* error) {
+  int w = 0, h = 0, channels = 0;
+  if (!stbi_info_from_memory(bytes.data(), static_cast<int>(bytes.size()), &w, &h, &channels))
+    return fail(error, name, std::string("not a readable picture (") + stbi_failure_reason() + ")");
+  return true;
+}
+
 bool readImageSize(const std::filesystem::path& file, int& width, int& height, std::string* error) {
   int channels = 0;
   if (!stbi_info(file.string().c_str(), &width, &height, &channels))

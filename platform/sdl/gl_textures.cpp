@@ -5,6 +5,8 @@
 #include <cstring>
 #include <vector>
 
+#include "engine/log.h"
+
 namespace sdl::gl {
 
 void uploadWithMipLevels(GLenum internalFormat, GLenum format, int channels, int width, int height,
@@ -62,20 +64,20 @@ void TextureCache::init() {
 }
 
 GLuint TextureCache::get(const eng::AssetRef<eng::Texture>& texture) {
-  if (!texture || texture->image.width <= 0 || texture->image.height <= 0 ||
-      texture->image.pixels.size() !=
-          static_cast<size_t>(texture->image.width) * texture->image.height * 4)
-    return white_;
+  if (!texture || (texture->image.pixels.empty() && texture->encoded.empty())) return white_;
   Entry& entry = entries_[texture.get()];
-  if (entry.id && entry.asset.lock() != texture) {
-    glDeleteTextures(1, &entry.id);
-    entry.id = 0;
+  if (entry.asset.lock() != texture) {  // new, or a new asset where a freed one was
+    if (entry.id) glDeleteTextures(1, &entry.id);
+    entry = {texture, 0};
+    // Decoded here, once; the pixels go when the GPU has its copy.
+    eng::RgbaImage decoded;
+    std::string why;
+    if (const eng::RgbaImage* pixels = texture->pixels(decoded, &why))
+      entry.id = uploadImage(*pixels);
+    else
+      eng::Log::warn("Picture not drawn: " + why);
   }
-  if (!entry.id) {
-    entry.asset = texture;
-    entry.id = uploadImage(texture->image);
-  }
-  return entry.id;
+  return entry.id ? entry.id : white_;
 }
 
 void TextureCache::sweep() {

@@ -33,7 +33,8 @@ class TextureCache {
  public:
   /// Makes the built-in textures; call once with the context current.
   void init();
-  /// The GPU texture of `texture`, or the plain white one for none (or an empty picture).
+  /// The GPU texture of `texture` (decoded and uploaded the first time), or the plain white one
+  /// for none, an empty picture or one that cannot be decoded (reported once).
   GLuint get(const eng::AssetRef<eng::Texture>& texture);
   GLuint white() const { return white_; }
   /// A soft round spot for particles.
