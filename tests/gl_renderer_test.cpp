@@ -205,6 +205,17 @@ TEST_F(GlRendererTest, BackFacesAreLeftOutUnlessTheMeshIsDoubleSidedOrSeeThrough
   EXPECT_EQ(at(kWidth / 2, kHeight / 2), front);
 }
 
+// Meshes wholly off screen are left out; one whose corners are all off screen, but on different
+// sides of it, still crosses the view.
+TEST_F(GlRendererTest, AMeshCrossingTheViewIsDrawnThoughNoCornerIsOnScreen) {
+  mesh("beam", quadMesh(200, 0.5f), {0, 0, 6}, {paint({0, 1, 0, 1})});
+  mesh("aside", quadMesh(1, 1), {-300, 0, 6}, {paint({1, 0, 0, 1})});
+  render();
+  EXPECT_GT(at(kWidth / 2, kHeight / 2)[1], 100);
+  EXPECT_GT(at(2, kHeight / 2)[1], 100) << "to the left edge";
+  EXPECT_GT(at(kWidth - 3, kHeight / 2)[1], 100) << "to the right edge";
+}
+
 TEST_F(GlRendererTest, NearerOpaqueMeshHidesFartherOneWhateverTheOrder) {
   mesh("near", quadMesh(1, 1), {0, 0, 4}, {paint({0, 1, 0, 1})});
   mesh("far", quadMesh(4, 4), {0, 0, 8}, {paint({1, 0, 0, 1})});
