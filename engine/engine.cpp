@@ -202,7 +202,7 @@ std::unique_ptr<Node> Engine::cloneRemapped(const Node& prefab) {
     return it == map.end() ? o : it->second;  // references outside the prefab are kept
   };
   for (auto& [fresh, src] : made)
-    fresh->type().forEachField([&](const FieldInfo& f) {
+    fresh->type().forEachField([&, fresh = fresh](const FieldInfo& f) {
       if (f.remap) f.remap(*fresh, remap);
     });
   return copy;

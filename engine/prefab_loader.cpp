@@ -194,7 +194,7 @@ bool Builder::component(const Json& j, const std::string& where, Node& owner) {
   Component* c = owner.addComponent(type->create());
   for (const auto& [key, value] : j.items()) {
     if (key == "type") continue;
-    auto fieldAt = [&] { return at + "." + key; };
+    auto fieldAt = [&, &key = key] { return at + "." + key; };
     if (key == "enabled") {
       if (!value.is_boolean()) return fail(fieldAt(), "expected true or false");
       c->setEnabled(value.get<bool>());

@@ -97,19 +97,18 @@ bool Font::load(const std::filesystem::path& file, std::string* error) {
   ascent_ = ascent * scale;
   lineHeight_ = (ascent - descent + gap) * scale;
 
+  // Coverage reads as alpha over white, so the flat shader tints glyphs like any sprite: white
+  // luminance beside each coverage byte (WebGL has no texture swizzle to make that of one byte).
+  std::vector<unsigned char> whiteAndCoverage(atlas.size() * 2, 255);
+  for (size_t i = 0; i < atlas.size(); ++i) whiteAndCoverage[i * 2 + 1] = atlas[i];
   glGenTextures(1, &texture_);
   glBindTexture(GL_TEXTURE_2D, texture_);
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, kAtlasSize, kAtlasSize, 0, GL_RED, GL_UNSIGNED_BYTE,
-               atlas.data());
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_LUMINANCE_ALPHA, kAtlasSize, kAtlasSize, 0, GL_LUMINANCE_ALPHA,
+               GL_UNSIGNED_BYTE, whiteAndCoverage.data());
   glGenerateMipmap(GL_TEXTURE_2D);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-  // Coverage reads as alpha over white, so the flat shader tints glyphs like any sprite.
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_R, GL_ONE);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_G, GL_ONE);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_B, GL_ONE);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_A, GL_RED);
   file_.clear();  // everything needed is baked
   file_.shrink_to_fit();
   return true;
