@@ -1,0 +1,114 @@
+// The browser's side of the game's sound (platform/web/web_audio_backend.cpp): one audio context,
+// the clips' buffers, and a buffer source with a gain for each voice while it sounds.
+mergeInto(LibraryManager.library, {
+  $webAudio: {
+    context: null,
+    buffers: [],
+    voices: null,  // voice -> {source, gain}, while it sounds
+    // Loops asked for before the page may sound (the music before the first touch), or while it
+    // is hidden: voice -> {buffer, volume}. They begin once the context runs.
+    waitingLoops: null,
+    begin: function(voice, buffer, volume, loop, when) {
+      const ctx = webAudio.context;
+      const source = ctx.createBufferSource();
+      source.buffer = webAudio.buffers[buffer];
+      source.loop = loop;
+      const gain = ctx.createGain();
+      gain.gain.value = volume;
+      source.connect(gain).connect(ctx.destination);
+      source.onended = function() {
+        const playing = webAudio.voices.get(voice);
+        if (playing && playing.source === source) webAudio.voices.delete(voice);
+        gain.disconnect();
+      };
+      webAudio.voices.set(voice, {source: source, gain: gain});
+      source.start(when);
+    },
+  },
+
+  closet_audio_open__deps: ['$webAudio'],
+  closet_audio_open: function() {
+    const Context = window.AudioContext || window.webkitAudioContext;
+    if (!Context) return 0;
+    try {
+      webAudio.context = new Context();
+    } catch (e) {
+      return 0;
+    }
+    const ctx = webAudio.context;
+    webAudio.voices = new Map();
+    webAudio.waitingLoops = new Map();
+    let touched = false;
+    // Browsers let a page sound only from a touch, a click or a key; a phone may also stop the
+    // sound on its own (a call), which the next touch undoes.
+    const resume = function() {
+      touched = true;
+      if (!document.hidden && ctx.state !== 'running') ctx.resume();
+    };
+    for (const type of ['touchend', 'mousedown', 'keydown']) {
+      document.addEventListener(type, resume, true);
+    }
+    document.addEventListener('visibilitychange', function() {
+      if (document.hidden)
+        ctx.suspend();
+      else if (touched)
+        ctx.resume();
+    });
+    ctx.onstatechange = function() {
+      if (ctx.state !== 'running') return;
+      // (No destructuring here: emscripten 3.1.6's minifier breaks it.)
+      webAudio.waitingLoops.forEach(function(loop, voice) {
+        webAudio.begin(voice, loop.buffer, loop.volume, true, ctx.currentTime);
+      });
+      webAudio.waitingLoops.clear();
+    };
+    return 1;
+  },
+
+  closet_audio_buffer__deps: ['$webAudio'],
+  closet_audio_buffer: function(samples, frames, channels, rate) {
+    let buffer;
+    try {
+      buffer = webAudio.context.createBuffer(channels, Math.max(frames, 1), rate);
+    } catch (e) {
+      console.error(
+          'sound: a clip of ' + channels + ' channel(s) at ' + rate +
+          ' Hz cannot be played here: ' + e);
+      return -1;
+    }
+    const first = samples >> 1;
+    for (let c = 0; c < channels; ++c) {
+      const out = buffer.getChannelData(c);
+      for (let i = 0; i < frames; ++i) out[i] = HEAP16[first + i * channels + c] / 32768;
+    }
+    webAudio.buffers.push(buffer);
+    return webAudio.buffers.length - 1;
+  },
+
+  closet_audio_play__deps: ['$webAudio'],
+  closet_audio_play: function(voice, buffer, volume, loop, delaySeconds) {
+    const ctx = webAudio.context;
+    if (ctx.state === 'running') {
+      webAudio.begin(voice, buffer, volume, !!loop, ctx.currentTime + delaySeconds);
+    } else if (loop) {
+      webAudio.waitingLoops.set(voice, {buffer: buffer, volume: volume});
+    }
+  },
+
+  closet_audio_stop__deps: ['$webAudio'],
+  closet_audio_stop: function(voice) {
+    webAudio.waitingLoops.delete(voice);
+    const playing = webAudio.voices.get(voice);
+    if (!playing) return;
+    webAudio.voices.delete(voice);
+    playing.source.stop();
+  },
+
+  closet_audio_volume__deps: ['$webAudio'],
+  closet_audio_volume: function(voice, volume) {
+    const waiting = webAudio.waitingLoops.get(voice);
+    if (waiting) waiting.volume = volume;
+    const playing = webAudio.voices.get(voice);
+    if (playing) playing.gain.gain.value = volume;
+  },
+});
