@@ -1,0 +1,243 @@
+// The web build in a real browser: Debian's Chromium, headless, against the built page served on
+// 127.0.0.1. Run by ./run-tests after web/build; `node --test web/tests/` runs them alone.
+import assert from 'node:assert/strict';
+import fs from 'node:fs';
+import path from 'node:path';
+import {after, before, test} from 'node:test';
+
+import {launch, newPage, openGame, openLevel, pictureDifference, picturePath, pictureStats, serve,
+        site, sleep, state, swipe, tap, target, waitForState} from './harness.mjs';
+
+let server;
+let browser;
+let whyNoBrowser = '';
+
+before(async () => {
+  assert.ok(fs.existsSync(path.join(site, 'index.html')), `no page in ${site}: run web/build`);
+  server = await serve();
+  try {
+    browser = await launch();
+  } catch (e) {
+    whyNoBrowser = e.message.split('\n')[0];
+    console.log(`# browser tests skipped: Chromium cannot start here (${whyNoBrowser})`);
+  }
+});
+
+after(async () => {
+  if (browser) await browser.close();
+  if (server) await server.close();
+});
+
+/// A test in the browser, given a minute at most; skipped where no browser could start (the
+/// reason was printed once).
+function browserTest(name, body) {
+  test(name, {timeout: 60000}, async (t) => {
+    if (!browser) {
+      t.skip(`Chromium cannot start here: ${whyNoBrowser}`);
+      return;
+    }
+    try {
+      await body(t);
+    } finally {
+      // A page left open would go on playing, and slow every test after it.
+      for (const context of browser.browserContexts()) {
+        if (context !== browser.defaultBrowserContext()) await context.close();
+      }
+    }
+  });
+}
+
+browserTest(
+    'the page opens the game full size and draws a first frame with real colours', async () => {
+      const page = await newPage(browser);
+      await openGame(page, server.url);
+      assert.equal(await page.title(), 'Tidy Closet');
+      // A first visit goes from the loading scene through the tutorial's to the game on closet 1.
+      await waitForState(
+          page, (s) => s.scene === 2 && s.level && s.level.closet === 1,
+          'closet 1 in the game scene');
+      // The canvas covers the phone's screen and draws at its pixel ratio.
+      const canvas = await page.evaluate(() => {
+        const c = document.getElementById('canvas');
+        const box = c.getBoundingClientRect();
+        return {width: c.width, height: c.height, box: [box.left, box.top, box.width, box.height]};
+      });
+      assert.deepEqual(canvas, {width: 720, height: 1280, box: [0, 0, 360, 640]});
+
+      const picture = await page.screenshot({path: picturePath('first-frame.png')});
+      const stats = await pictureStats(browser, picture);
+      assert.ok(stats.colours >= 50, `only ${stats.colours} colours: nothing was drawn`);
+      assert.ok(stats.commonest < 0.8, `one colour covers ${stats.commonest} of the screen`);
+      assert.deepEqual(page.lines.filter((l) => /error|WebGL:/i.test(l)), []);
+    });
+
+browserTest('touches open the closet and focus a storage, as the game state says', async () => {
+  const page = await newPage(browser);
+  await openLevel(page, server.url);
+  await waitForState(page, (s) => s.level.isClosetDetectable, 'taking closet taps');
+  const closed = await page.screenshot({path: picturePath('closet-closed.png')});
+  assert.equal((await state(page)).level.isClosetOpen, false);
+
+  await tap(page, '@closet');
+  await waitForState(
+      page, (s) => s.level.isClosetOpen && s.level.isClosetDetectable,
+      'an open closet taking taps again');
+  await tap(page, '@storage:0');
+  const focused =
+      await waitForState(page, (s) => s.level.currentStorage === 0, 'storage 0 in focus');
+  assert.ok(
+      focused.sounds.some((p) => p.clip.includes('doorsOpen')), 'the doors were heard opening');
+  await sleep(1500);  // the camera settles on the storage
+  const picture = await page.screenshot({path: picturePath('storage-focused.png')});
+  const changed = await pictureDifference(browser, closed, picture);
+  assert.ok(changed > 0.1, `only ${changed} of the screen changed`);
+
+  // A swipe over the page moves nothing of the page itself, selects nothing and zooms nothing.
+  await swipe(page, {x: 50, y: 500}, {x: 300, y: 100}, 8);
+  assert.deepEqual(
+      await page.evaluate(
+          () =>
+              [window.scrollX, window.scrollY, window.visualViewport.scale,
+               String(window.getSelection())]),
+      [0, 0, 1, '']);
+});
+
+browserTest('a stored value survives a reload', async () => {
+  const page = await newPage(browser);
+  await openLevel(page, server.url);
+  // The first visit made closet 1 the current one and marked it unlocked, at once in storage.
+  assert.deepEqual(
+      await page.evaluate(
+          () =>
+              [localStorage.getItem('tidy-closet/CurrentCloset'),
+               localStorage.getItem('tidy-closet/closetUnlocked1')]),
+      ['i:1', 'i:1']);
+  // As if the player had got on to closet 4 meanwhile.
+  await page.evaluate(() => localStorage.setItem('tidy-closet/CurrentCloset', 'i:4'));
+
+  await openLevel(page);
+  const s = await state(page);
+  assert.equal(s.level.closet, 4);
+  assert.equal(s.prefs.closetUnlocked1, 1, 'what the first visit wrote is still there');
+  assert.equal(s.prefs.closetUnlocked4, 1);
+});
+
+browserTest(
+    'an unreadable stored value is moved aside, named, and starts from its default', async () => {
+      const page = await newPage(browser);
+      await openLevel(page, server.url);
+      await page.evaluate(() => {
+        localStorage.setItem('tidy-closet/CurrentCloset', 'i:3');
+        localStorage.setItem('tidy-closet/Coins', 'lots');
+      });
+      page.lines.length = 0;
+
+      await openLevel(page);
+      const s = await state(page);
+      assert.equal(s.prefs.Coins, 0);
+      assert.equal(s.level.closet, 3, 'the readable values are kept');
+      const warnings = page.lines.filter((l) => l.includes('could not be read'));
+      assert.equal(warnings.length, 1, page.lines.join('\n'));
+      assert.match(warnings[0], /"Coins" \("lots" is neither/);
+      const aside = await page.evaluate(
+          () => Object.keys(localStorage)
+                    .filter((k) => k.endsWith('/Coins'))
+                    .map((k) => [k, localStorage.getItem(k)]));
+      assert.equal(aside.length, 1);
+      assert.match(aside[0][0], /^tidy-closet\.broken-\d{8}-\d{6}\/Coins$/);
+      assert.equal(aside[0][1], 'lots');
+    });
+
+browserTest('a hidden page is a game that lost focus', async () => {
+  const page = await newPage(browser);
+  await openLevel(page, server.url);
+  // The page is hidden (or shown), and the game's state is read in the same moment: no frame
+  // comes in between, as none would while a page is really hidden.
+  const setHidden = (hidden) => page.evaluate((h) => {
+    const before = window.tidyCloset.state().frame;
+    Object.defineProperty(document, 'hidden', {value: h, configurable: true});
+    Object.defineProperty(
+        document, 'visibilityState', {value: h ? 'hidden' : 'visible', configurable: true});
+    document.dispatchEvent(new Event('visibilitychange'));
+    return {before, after: window.tidyCloset.state()};
+  }, hidden);
+  const focusLost = (s) => s.analytics.filter((e) => /Focus Loose/.test(e.design || ''));
+
+  const hidden = await setHidden(true);
+  assert.deepEqual(focusLost(hidden.after).map((e) => e.frame), [hidden.before + 1]);
+  await setHidden(false);
+  await sleep(300);
+  assert.equal(focusLost(await state(page)).length, 1, 'showing it again loses nothing more');
+});
+
+browserTest('a lost drawing context comes back and the game is drawn again', async () => {
+  const page = await newPage(browser);
+  await openLevel(page, server.url);
+  await sleep(500);
+  const before = await page.screenshot();
+  await page.evaluate(() => {
+    const lose =
+        document.getElementById('canvas').getContext('webgl2').getExtension('WEBGL_lose_context');
+    lose.loseContext();
+    setTimeout(() => lose.restoreContext(), 300);
+  });
+  await sleep(1500);
+  const again = await page.screenshot({path: picturePath('context-restored.png')});
+  assert.ok((await pictureStats(browser, again)).colours >= 50, 'nothing is drawn');
+  assert.ok(await pictureDifference(browser, before, again) < 0.05);
+});
+
+browserTest('a wide window shows the game as an upright column in the middle', async () => {
+  const page = await newPage(browser, {width: 1000, height: 600, deviceScaleFactor: 1});
+  await openLevel(page, server.url);
+  const box = await page.evaluate(() => {
+    const b = document.getElementById('canvas').getBoundingClientRect();
+    return [b.left, b.top, b.width, b.height];
+  });
+  assert.deepEqual(box, [275, 0, 450, 600]);
+  // The game's own targets land inside the column.
+  const closet = await target(page, '@closet');
+  assert.ok(closet.x > 275 && closet.x < 725, JSON.stringify(closet));
+});
+
+browserTest('the page names itself as an app for the home screen', async () => {
+  const page = await newPage(browser);
+  await openLevel(page, server.url);
+  const found = await page.evaluate(async () => {
+    const manifest = await (await fetch(document.querySelector('link[rel=manifest]').href)).json();
+    const icons = await Promise.all(manifest.icons.map(async (icon) => {
+      const image = new Image();
+      image.src = icon.src;
+      await image.decode();
+      return `${image.width}x${image.height}`;
+    }));
+    return {
+      name: manifest.name,
+      display: manifest.display,
+      orientation: manifest.orientation,
+      sizes: manifest.icons.map((i) => i.sizes),
+      icons
+    };
+  });
+  assert.deepEqual(found, {
+    name: 'Tidy Closet',
+    display: 'fullscreen',
+    orientation: 'portrait',
+    sizes: ['192x192', '512x512'],
+    icons: ['192x192', '512x512']
+  });
+});
+
+browserTest('once loaded, the game starts again with no server at all', async () => {
+  const own = await serve();  // stopped in the middle, so not the shared one
+  const page = await newPage(browser);
+  try {
+    await openLevel(page, own.url);
+    await page.waitForFunction(() => navigator.serviceWorker.controller !== null, {timeout: 15000});
+    await own.close();
+    await openLevel(page);
+    assert.equal((await state(page)).level.closet, 1);
+  } finally {
+    await own.close();
+  }
+});
