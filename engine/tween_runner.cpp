@@ -136,9 +136,16 @@ void Runner::begin(Tween& t, Node& node) {
   t.started = true;
   if (t.property) {
     Tween*& holder = kinds_[KindKey{node.id(), *t.property}];
+    const Tween* replaced = holder && holder != &t && !holder->done ? holder : nullptr;
     if (holder && holder != &t) finish(*holder);
     holder = &t;
-    if (t.motion != Motion::Lerp) {
+    if (t.motion != Motion::Lerp && replaced && replaced->motion != Motion::Lerp) {
+      // A shake or punch restarted while one is running moves around the same rest value, not
+      // around the offset the running one had reached: however often it is restarted, it ends
+      // where the first began.
+      t.start = replaced->start;
+      t.startRotation = replaced->startRotation;
+    } else if (t.motion != Motion::Lerp) {
       t.start = read(t, node);
       t.startRotation = node.localRotation();
     } else if (!t.fromTween) {

@@ -8,6 +8,7 @@
 #include "engine/resources.h"
 #include "session/game_types.h"
 #include "session/level_replay.h"
+#include "session/menu_replay.h"
 #include "session/product.h"
 #include "values/global_values.h"
 #include "values/scene_index.h"
@@ -65,6 +66,7 @@ std::unique_ptr<GameSession> GameSession::boot(const BootOptions& options, const
     GlobalValues::setCurrentCloset(*options.closet);
     GlobalValues::setTutorialDone(true);
   }
+  GlobalValues::resetRunValues();  // a boot is a new start of the app
   eng::AppInfo::set(productInfo());
   registerGameTypes();
   eng::Resources::setContentRoot(content);
@@ -73,6 +75,7 @@ std::unique_ptr<GameSession> GameSession::boot(const BootOptions& options, const
   eng::Engine& engine = session->engine_;
   engine.setSceneBuilder([&engine](int index, eng::Scene&) { buildScene(engine, index); });
   registerLevelDump(*session);
+  registerMenuDump();
   engine.loadSceneNow(kLoadingScene);
   if (!eng::Resources::contentErrors().empty()) {
     if (error) *error = "the game cannot start: the content has errors (reported above)";

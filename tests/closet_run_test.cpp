@@ -33,15 +33,16 @@ class ClosetRun : public ::testing::Test {
     std::ofstream(file, std::ios::binary | std::ios::trunc) << text;
   }
 
-  /// Runs closet on `script` (written to script.txt) and collects its status and stderr.
-  RunResult run(const std::string& script) const {
+  /// Runs closet on `script` (written to script.txt), with `options` added, and collects its
+  /// status and stderr.
+  RunResult run(const std::string& script, const std::string& options = {}) const {
     const std::filesystem::path scriptFile = folder_.path() / "script.txt";
     const std::filesystem::path errFile = folder_.path() / "stderr.txt";
     write(scriptFile, script);
     const std::string cmd = std::string("'") + CLOSET_BINARY + "' --headless --data '" +
                             (folder_.path() / "data").string() + "' --content '" +
-                            content().string() + "' --replay '" + scriptFile.string() + "' 2>'" +
-                            errFile.string() + "'";
+                            content().string() + "' --replay '" + scriptFile.string() + "' " +
+                            options + " 2>'" + errFile.string() + "'";
     RunResult r;
     const int raw = std::system(cmd.c_str());
     r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
@@ -136,4 +137,17 @@ TEST_F(ClosetRun, BadScriptLineStopsWithStatus2NamingTheLine) {
     EXPECT_EQ(r.status, 2) << r.err;
     EXPECT_NE(r.err.find(scriptName() + c.message), std::string::npos) << r.err;
   }
+}
+
+TEST_F(ClosetRun, AnUnknownAdPolicyStopsWithStatus2NamingItAndTheGoodOnes) {
+  for (const char* policy : {"sometimes", "fill=2", "video,banana"}) {
+    SCOPED_TRACE(policy);
+    const RunResult r = run(kPlay, std::string("--ads '") + policy + "'");
+    EXPECT_EQ(r.status, 2) << r.err;
+    EXPECT_NE(r.err.find(std::string("unknown ad policy \"") + policy + "\""), std::string::npos)
+        << r.err;
+    EXPECT_NE(r.err.find("a policy is always, never, off"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("usage: closet"), std::string::npos) << r.err;
+  }
+  EXPECT_EQ(run(kPlay, "--ads fill=0.5,seed=7").status, 0);
 }

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/json_writer.h"
+#include "platform/sdl/simulated_ad_network.h"
 #include "session/game_session.h"
 #include "session/replay_targets.h"
 #include "session/state_dump.h"
@@ -18,7 +19,16 @@ std::string g_answer;  ///< the last answer, alive until the next call
 
 namespace web {
 
-void exposeToDebugHook(GameSession& session) { g_session = &session; }
+void exposeToDebugHook(GameSession& session, const sdl::SimulatedAdNetwork& ads) {
+  g_session = &session;
+  replay::Targets::add("ad", [&ads](std::string_view part, std::string* why) {
+    const eng::Vec2 screen = g_session->engine().screenSize();
+    const sdl::AdOverlay::Layout at = ads.overlay().layout(screen);
+    const eng::Rect* rect = part == "close" ? &at.close : part == "banner" ? &at.banner : nullptr;
+    if (!rect) *why = "the ads' targets are @ad:close and @ad:banner";
+    return rect ? std::optional(rect->center()) : std::nullopt;
+  });
+}
 
 }  // namespace web
 

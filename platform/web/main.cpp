@@ -21,7 +21,7 @@ int main() {
     closet_page_failed(error.c_str());
     return 1;
   }
-  web::exposeToDebugHook(game->session());
+  web::exposeToDebugHook(game->session(), game->ads());
   emscripten_set_main_loop_arg([](void* g) { static_cast<web::WebGame*>(g)->frame(); }, game, 0,
                                false);
   return 0;

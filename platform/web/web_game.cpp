@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "engine/engine.h"
+#include "session/state_dump.h"
 
 // page.js
 extern "C" void closet_page_first_frame();
@@ -22,10 +23,11 @@ bool WebGame::start(std::string* error) {
   audio_ = WebAudioBackend::open(&why);
   if (!audio_) std::fprintf(stderr, "closet: playing without sound: %s\n", why.c_str());
   input_ = std::make_unique<PageInput>(*canvas_, &script_);
+  adShield_ = std::make_unique<sdl::AdTouchShield>(*input_, ads_);
 
   FrontEnd frontEnd;
   frontEnd.services = {.clock = &clock_,
-                       .input = input_.get(),
+                       .input = adShield_.get(),
                        .audio = audio_ ? static_cast<eng::AudioBackend*>(audio_.get()) : &silence_,
                        .haptics = &haptics_,
                        .ads = &ads_};
@@ -36,6 +38,7 @@ bool WebGame::start(std::string* error) {
   session_ = GameSession::boot(options, frontEnd, error);
   if (!session_) return false;
   session_->engine().setScreenSize(eng::Vec2(canvas_->drawableSize()));
+  replay::StateDump::addSection("adService", [this](eng::JsonWriter& w) { ads_.writeState(w); });
   emscripten_set_visibilitychange_callback(this, false, onVisibility);
   return true;
 }
@@ -52,6 +55,7 @@ void WebGame::frame() {
   }
   if (canvas_->lost()) return;
   renderer_->render(engine, canvas_->drawableSize());
+  renderer_->drawPicture(ads_.picture(), canvas_->drawableSize());
   if (!shown_) {
     shown_ = true;
     closet_page_first_frame();

@@ -1,8 +1,8 @@
 #pragma once
 // The game in a browser page: boots a GameSession on the page's canvas, touch, Web Audio, local
-// storage and vibration, and plays one frame each time the browser is about to paint (about 60
-// times a second while the page is shown, never while it is hidden). Each frame is stepped by
-// the real time it took, as in the desktop window.
+// storage, vibration and the desktop window's simulated ads, and plays one frame each time the
+// browser is about to paint (about 60 times a second while the page is shown, never while it is
+// hidden). Each frame is stepped by the real time it took, as in the desktop window.
 //
 // Hidden and shown again, the page tells the game it lost and gained focus, as a phone app is
 // told when it leaves and returns to the foreground; the frame that delivers the loss is played
@@ -13,9 +13,10 @@
 
 #include "engine/scripted_input.h"
 #include "platform/headless/null_audio_backend.h"
-#include "platform/headless/scripted_ads.h"
+#include "platform/sdl/ad_touch_shield.h"
 #include "platform/sdl/frame_clock.h"
 #include "platform/sdl/gl_renderer.h"
+#include "platform/sdl/simulated_ad_network.h"
 #include "platform/web/page_input.h"
 #include "platform/web/vibration_haptics.h"
 #include "platform/web/web_audio_backend.h"
@@ -41,6 +42,7 @@ class WebGame {
   /// One frame: the canvas fitted to the page, one step, one picture.
   void frame();
   GameSession& session() { return *session_; }
+  const sdl::SimulatedAdNetwork& ads() const { return ads_; }
 
  private:
   static int onVisibility(int, const EmscriptenVisibilityChangeEvent* e, void* self);
@@ -54,7 +56,9 @@ class WebGame {
   std::unique_ptr<PageInput> input_;
   sdl::FrameClock clock_;
   VibrationHaptics haptics_;
-  headless::ScriptedAds ads_{headless::AdPolicy{}};
+  // Ads: the window's simulated network, drawn over the game and taking the touches on it.
+  sdl::SimulatedAdNetwork ads_{headless::AdPolicy{}};
+  std::unique_ptr<sdl::AdTouchShield> adShield_;
   std::unique_ptr<GameSession> session_;
   bool shown_ = false;  ///< the first frame has been drawn
 };
