@@ -38,24 +38,27 @@ mergeInto(LibraryManager.library, {
     const ctx = webAudio.context;
     webAudio.voices = new Map();
     webAudio.waitingLoops = new Map();
-    let touched = false;
-    // Browsers let a page sound only from a touch, a click or a key; a phone may also stop the
-    // sound on its own (a call), which the next touch undoes.
+    // Browsers let a page sound only once the player has touched it (a touch, a click or a
+    // key), some at once; a phone may also stop the sound on its own (a call), which the next
+    // touch undoes. A hidden page is silent.
+    let allowed = ctx.state === 'running';
     const resume = function() {
-      touched = true;
+      allowed = true;
       if (!document.hidden && ctx.state !== 'running') ctx.resume();
     };
     for (const type of ['touchend', 'mousedown', 'keydown']) {
       document.addEventListener(type, resume, true);
     }
     document.addEventListener('visibilitychange', function() {
-      if (document.hidden)
+      if (document.hidden) {
         ctx.suspend();
-      else if (touched)
+      } else if (allowed) {
         ctx.resume();
+      }
     });
     ctx.onstatechange = function() {
       if (ctx.state !== 'running') return;
+      allowed = true;
       // (No destructuring here: emscripten 3.1.6's minifier breaks it.)
       webAudio.waitingLoops.forEach(function(loop, voice) {
         webAudio.begin(voice, loop.buffer, loop.volume, true, ctx.currentTime);

@@ -65,14 +65,13 @@ export async function serve() {
   };
 }
 
-/// Headless Chromium drawing WebGL 2 in software (SwiftShader), with a fresh profile. Chromium
-/// refuses to run as root inside its sandbox, so only then does it go without.
+/// Headless Chromium drawing WebGL 2 in software (SwiftShader: there is no GPU here), with a fresh
+/// profile. Chromium refuses to run as root inside its sandbox, so only then does it go without.
 export async function launch() {
   const args = [
     '--use-angle=swiftshader',
     '--enable-unsafe-swiftshader',
     '--ignore-gpu-blocklist',
-    '--autoplay-policy=no-user-gesture-required',
     '--no-first-run',
     '--disable-extensions',
   ];
@@ -81,7 +80,6 @@ export async function launch() {
     executablePath: chromium,
     headless: true,
     args,
-    userDataDir: fs.mkdtempSync(path.join(os.tmpdir(), 'closet-chromium-')),
   });
 }
 

@@ -5,8 +5,7 @@ import fs from 'node:fs';
 import path from 'node:path';
 import {after, before, test} from 'node:test';
 
-import {launch, newPage, openGame, openLevel, pictureDifference, picturePath, pictureStats, serve,
-        site, sleep, state, swipe, tap, target, waitForState} from './harness.mjs';
+import {launch, newPage, openGame, openLevel, pictureDifference, picturePath, pictureStats, serve, site, sleep, state, swipe, tap, target, waitForState} from './harness.mjs';
 
 let server;
 let browser;
@@ -92,8 +91,16 @@ browserTest('touches open the closet and focus a storage, as the game state says
   const changed = await pictureDifference(browser, closed, picture);
   assert.ok(changed > 0.1, `only ${changed} of the screen changed`);
 
-  // A swipe over the page moves nothing of the page itself, selects nothing and zooms nothing.
+  // A swipe, and a pinch, over the page move nothing of the page itself, select nothing and zoom
+  // nothing.
   await swipe(page, {x: 50, y: 500}, {x: 300, y: 100}, 8);
+  const cdp = await page.createCDPSession();
+  const fingers = (spread) => [{x: 180 - spread, y: 300, id: 1}, {x: 180 + spread, y: 340, id: 2}];
+  await cdp.send('Input.dispatchTouchEvent', {type: 'touchStart', touchPoints: fingers(20)});
+  for (const spread of [40, 60, 80, 100]) {
+    await cdp.send('Input.dispatchTouchEvent', {type: 'touchMove', touchPoints: fingers(spread)});
+  }
+  await cdp.send('Input.dispatchTouchEvent', {type: 'touchEnd', touchPoints: []});
   assert.deepEqual(
       await page.evaluate(
           () =>
@@ -148,26 +155,87 @@ browserTest(
       assert.equal(aside[0][1], 'lots');
     });
 
-browserTest('a hidden page is a game that lost focus', async () => {
-  const page = await newPage(browser);
-  await openLevel(page, server.url);
-  // The page is hidden (or shown), and the game's state is read in the same moment: no frame
-  // comes in between, as none would while a page is really hidden.
-  const setHidden = (hidden) => page.evaluate((h) => {
-    const before = window.tidyCloset.state().frame;
-    Object.defineProperty(document, 'hidden', {value: h, configurable: true});
-    Object.defineProperty(
-        document, 'visibilityState', {value: h ? 'hidden' : 'visible', configurable: true});
-    document.dispatchEvent(new Event('visibilitychange'));
-    return {before, after: window.tidyCloset.state()};
-  }, hidden);
-  const focusLost = (s) => s.analytics.filter((e) => /Focus Loose/.test(e.design || ''));
+browserTest(
+    'a hidden page loses focus, and coming back shows the app-open ad over the game', async () => {
+      const page = await newPage(browser);
+      await openLevel(page, server.url);
+      await waitForState(page, (s) => s.level.isClosetDetectable, 'taking closet taps');
+      // The page is hidden (or shown), and the game's state is read in the same moment: no frame
+      // comes in between, as none would while a page is really hidden.
+      const setHidden = (hidden) => page.evaluate((h) => {
+        const before = window.tidyCloset.state().frame;
+        Object.defineProperty(document, 'hidden', {value: h, configurable: true});
+        Object.defineProperty(
+            document, 'visibilityState', {value: h ? 'hidden' : 'visible', configurable: true});
+        document.dispatchEvent(new Event('visibilitychange'));
+        return {before, after: window.tidyCloset.state()};
+      }, hidden);
+      const focusLost = (s) => s.analytics.filter((e) => /Focus Loose/.test(e.design || ''));
+      const appOpen = (s) => s.ads.filter((r) => r.format === 'app-open');
 
-  const hidden = await setHidden(true);
-  assert.deepEqual(focusLost(hidden.after).map((e) => e.frame), [hidden.before + 1]);
+      const hidden = await setHidden(true);
+      assert.deepEqual(focusLost(hidden.after).map((e) => e.frame), [hidden.before + 1]);
+      assert.deepEqual(appOpen(hidden.after), []);
+      await setHidden(false);
+      const shown = await waitForState(
+          page, (s) => s.adService.showing === 'app-open', 'the app-open ad on screen');
+      assert.equal(focusLost(shown).length, 1, 'showing the page again loses nothing more');
+      assert.equal(appOpen(shown).length, 1);
+
+      // Touches on the ad are the ad's: the closet behind it stays shut.
+      await tap(page, '@closet');
+      await sleep(300);
+      assert.equal((await state(page)).level.isClosetOpen, false);
+      await waitForState(page, (s) => s.adService.closeButton, 'the ad\'s close button');
+      await page.screenshot({path: picturePath('app-open-ad.png')});
+      await tap(page, '@ad:close');
+      await waitForState(page, (s) => s.adService.showing === null, 'the ad closed');
+      await tap(page, '@closet');
+      await waitForState(page, (s) => s.level.isClosetOpen, 'the closet open');
+    });
+
+browserTest('the game sounds through Web Audio, and a hidden page is silent', async () => {
+  const page = await newPage(browser);
+  // Every buffer the page starts, and the page's audio context, as the browser sees them.
+  await page.evaluateOnNewDocument(() => {
+    window.heard = [];
+    const start = AudioBufferSourceNode.prototype.start;
+    AudioBufferSourceNode.prototype.start = function(...args) {
+      window.heard.push({seconds: this.buffer.duration, loop: this.loop});
+      return start.apply(this, args);
+    };
+    const Context = window.AudioContext;
+    window.AudioContext = class extends Context {
+      constructor(...args) {
+        super(...args);
+        window.audioContext = this;
+      }
+    };
+  });
+  await openLevel(page, server.url);
+  await waitForState(page, (s) => s.level.isClosetDetectable, 'taking closet taps');
+  await tap(page, '@closet');
+  const s = await waitForState(
+      page, (s) => s.sounds.some((p) => p.clip.endsWith('/doorsOpen')), 'the doors heard opening');
+  await sleep(200);
+  const heard = await page.evaluate(() => window.heard);
+  // The music loops; each sound the game played is a buffer the browser started.
+  assert.equal(heard.filter((h) => h.loop).length, 1, JSON.stringify(heard));
+  assert.equal(heard.filter((h) => !h.loop).length, s.sounds.length - 1, JSON.stringify(s.sounds));
+  assert.ok(heard.every((h) => h.seconds > 0.05));
+
+  const contextState = () => page.evaluate(() => window.audioContext.state);
+  assert.equal(await contextState(), 'running');
+  const setHidden = (hidden) => page.evaluate((h) => {
+    Object.defineProperty(document, 'hidden', {value: h, configurable: true});
+    document.dispatchEvent(new Event('visibilitychange'));
+  }, hidden);
+  await setHidden(true);
+  await sleep(200);
+  assert.equal(await contextState(), 'suspended');
   await setHidden(false);
-  await sleep(300);
-  assert.equal(focusLost(await state(page)).length, 1, 'showing it again loses nothing more');
+  await sleep(200);
+  assert.equal(await contextState(), 'running');
 });
 
 browserTest('a lost drawing context comes back and the game is drawn again', async () => {
@@ -198,6 +266,22 @@ browserTest('a wide window shows the game as an upright column in the middle', a
   // The game's own targets land inside the column.
   const closet = await target(page, '@closet');
   assert.ok(closet.x > 275 && closet.x < 725, JSON.stringify(closet));
+});
+
+browserTest('a browser without WebGL 2 is told so on the page', async () => {
+  const page = await newPage(browser);
+  await page.evaluateOnNewDocument(() => {
+    const getContext = HTMLCanvasElement.prototype.getContext;
+    HTMLCanvasElement.prototype.getContext = function(kind, ...rest) {
+      return kind === 'webgl2' ? null : getContext.call(this, kind, ...rest);
+    };
+  });
+  await page.goto(server.url);
+  await page.waitForFunction(
+      () => document.getElementById('status').classList.contains('failed'), {timeout: 30000});
+  assert.equal(
+      await page.$eval('#message', (e) => e.textContent),
+      'Tidy Closet cannot start: this browser cannot draw with WebGL 2 (OpenGL ES 3.0).');
 });
 
 browserTest('the page names itself as an app for the home screen', async () => {
