@@ -1,5 +1,7 @@
+#include <cctype>
 #include <cerrno>
 #include <charconv>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -23,7 +25,9 @@ from_chars_result from_chars(const char* first, const char* last, double& out) {
   const double value = std::strtod(text.c_str(), &end);
   if (end == text.c_str()) return {first, errc::invalid_argument};
   const char* stop = first + (end - text.c_str());
-  if (errno == ERANGE) return {stop, errc::result_out_of_range};
+  // Too large, or too small for even the smallest subnormal; a subnormal itself is a value.
+  if (errno == ERANGE && (value == 0 || std::isinf(value)))
+    return {stop, errc::result_out_of_range};
   out = value;
   return {stop, errc()};
 }
