@@ -78,6 +78,9 @@ browserTest('touches open the closet and focus a storage, as the game state says
   assert.equal((await state(page)).level.isClosetOpen, false);
 
   await tap(page, '@closet');
+  // The first touch takes the phone's whole screen.
+  assert.equal(
+      await page.evaluate(() => document.fullscreenElement === document.documentElement), true);
   await waitForState(
       page, (s) => s.level.isClosetOpen && s.level.isClosetDetectable,
       'an open closet taking taps again');
