@@ -1,6 +1,9 @@
 #pragma once
 // Prefs: the game's persistent key-value store. Everything the game remembers between runs
 // (progress, settings, coins, offer clocks) is an integer or a text stored under a text key.
+// The backend is chosen at build time: this SQLite store (prefs.cpp), or in the browser the
+// page's local storage (platform/web/local_storage_prefs.cpp on engine/text_prefs_store.h),
+// which keeps the same promises there.
 //
 // The store is the SQLite database `prefs.sqlite3` in the data folder. What it promises:
 //  - Every write is on disk before the call returns (its own transaction, WAL journal,
