@@ -5,9 +5,12 @@ mergeInto(LibraryManager.library, {
     context: null,
     buffers: [],
     voices: null,  // voice -> {source, gain}, while it sounds
-    // Loops asked for before the page may sound (the music before the first touch), or while it
-    // is hidden: voice -> {buffer, volume}. They begin once the context runs.
-    waitingLoops: null,
+    // Voices asked for while the page may not sound: voice -> {buffer, volume, loop, delay,
+    // asked}. A browser lets a page sound from the end of the player's first touch, so a sound of
+    // that touch's press (the doors it opens) is still played then, a little late; older sounds
+    // are dropped (they would all come at once), and loops (the music) begin whenever it is.
+    waiting: null,
+    lateMs: 500,
     begin: function(voice, buffer, volume, loop, when) {
       const ctx = webAudio.context;
       const source = ctx.createBufferSource();
@@ -24,6 +27,17 @@ mergeInto(LibraryManager.library, {
       webAudio.voices.set(voice, {source: source, gain: gain});
       source.start(when);
     },
+    beginWaiting: function() {
+      const ctx = webAudio.context;
+      const now = performance.now();
+      // (No destructuring here: emscripten 3.1.6's minifier breaks it.)
+      webAudio.waiting.forEach(function(w, voice) {
+        if (w.loop || now - w.asked < webAudio.lateMs) {
+          webAudio.begin(voice, w.buffer, w.volume, w.loop, ctx.currentTime + w.delay);
+        }
+      });
+      webAudio.waiting.clear();
+    },
   },
 
   closet_audio_open__deps: ['$webAudio'],
@@ -37,7 +51,7 @@ mergeInto(LibraryManager.library, {
     }
     const ctx = webAudio.context;
     webAudio.voices = new Map();
-    webAudio.waitingLoops = new Map();
+    webAudio.waiting = new Map();
     // Browsers let a page sound only once the player has touched it (a touch, a click or a
     // key), some at once; a phone may also stop the sound on its own (a call), which the next
     // touch undoes. A hidden page is silent.
@@ -59,11 +73,7 @@ mergeInto(LibraryManager.library, {
     ctx.onstatechange = function() {
       if (ctx.state !== 'running') return;
       allowed = true;
-      // (No destructuring here: emscripten 3.1.6's minifier breaks it.)
-      webAudio.waitingLoops.forEach(function(loop, voice) {
-        webAudio.begin(voice, loop.buffer, loop.volume, true, ctx.currentTime);
-      });
-      webAudio.waitingLoops.clear();
+      webAudio.beginWaiting();
     };
     return 1;
   },
@@ -93,14 +103,20 @@ mergeInto(LibraryManager.library, {
     const ctx = webAudio.context;
     if (ctx.state === 'running') {
       webAudio.begin(voice, buffer, volume, !!loop, ctx.currentTime + delaySeconds);
-    } else if (loop) {
-      webAudio.waitingLoops.set(voice, {buffer: buffer, volume: volume});
+    } else {
+      webAudio.waiting.set(voice, {
+        buffer: buffer,
+        volume: volume,
+        loop: !!loop,
+        delay: delaySeconds,
+        asked: performance.now()
+      });
     }
   },
 
   closet_audio_stop__deps: ['$webAudio'],
   closet_audio_stop: function(voice) {
-    webAudio.waitingLoops.delete(voice);
+    webAudio.waiting.delete(voice);
     const playing = webAudio.voices.get(voice);
     if (!playing) return;
     webAudio.voices.delete(voice);
@@ -109,7 +125,7 @@ mergeInto(LibraryManager.library, {
 
   closet_audio_volume__deps: ['$webAudio'],
   closet_audio_volume: function(voice, volume) {
-    const waiting = webAudio.waitingLoops.get(voice);
+    const waiting = webAudio.waiting.get(voice);
     if (waiting) waiting.volume = volume;
     const playing = webAudio.voices.get(voice);
     if (playing) playing.gain.gain.value = volume;

@@ -5,9 +5,10 @@
 //
 // When a voice has ended is decided here, not by the browser: the same silent clock as headless
 // keeps each voice's time on the engine's real time, so the game behaves the same whether the
-// browser lets the page sound yet or not. Browsers let a page sound only after the player has
-// touched it: short sounds asked for before that are not heard (they would all come at once,
-// late), loops (the music) begin at that first touch. A hidden page is silent until shown again.
+// browser lets the page sound yet or not. Browsers let a page sound only from the end of the
+// player's first touch: the sounds of that touch's press are heard then, a little late, older
+// short sounds not at all (they would all come at once), and loops (the music) begin then. A
+// hidden page is silent until shown again.
 // Main thread only.
 
 #include <memory>

@@ -241,6 +241,51 @@ browserTest('the game sounds through Web Audio, and a hidden page is silent', as
   assert.equal(await contextState(), 'running');
 });
 
+browserTest(
+    'where the browser lets a page sound only after a touch, the music waits for it', async () => {
+      const page = await newPage(browser);
+      // A phone's browser: the page's audio context is held until the player touches the page.
+      await page.evaluateOnNewDocument(() => {
+        window.heard = [];
+        const start = AudioBufferSourceNode.prototype.start;
+        AudioBufferSourceNode.prototype.start = function(...args) {
+          window.heard.push({seconds: this.buffer.duration, loop: this.loop});
+          return start.apply(this, args);
+        };
+        const Context = window.AudioContext;
+        window.AudioContext = class extends Context {
+          constructor(...args) {
+            super(...args);
+            this.held = true;
+          }
+          get state() {
+            return this.held ? 'suspended' : super.state;
+          }
+          resume() {
+            if (!this.held) return super.resume();
+            this.held = false;
+            if (this.onstatechange) this.onstatechange();
+            return Promise.resolve();
+          }
+        };
+      });
+      await openLevel(page, server.url);
+      await waitForState(page, (s) => s.level.isClosetDetectable, 'taking closet taps');
+      const played = (await state(page)).sounds.map((p) => p.clip);
+      assert.ok(played.includes('sounds/music'), JSON.stringify(played));
+      assert.deepEqual(
+          await page.evaluate(() => window.heard), [], 'nothing sounds before a touch');
+
+      await tap(page, '@closet');
+      await waitForState(
+          page, (s) => s.sounds.some((p) => p.clip.endsWith('/doorsOpen')),
+          'the doors heard opening');
+      await sleep(200);
+      const heard = await page.evaluate(() => window.heard);
+      assert.equal(heard.filter((h) => h.loop).length, 1, 'the music begins at the first touch');
+      assert.ok(heard.some((h) => !h.loop), 'the doors are heard');
+    });
+
 browserTest('a lost drawing context comes back and the game is drawn again', async () => {
   const page = await newPage(browser);
   await openLevel(page, server.url);
