@@ -242,7 +242,8 @@ browserTest('the game sounds through Web Audio, and a hidden page is silent', as
 });
 
 browserTest(
-    'where the browser lets a page sound only after a touch, the music waits for it', async () => {
+    'where a page may sound only after a touch, the music and that touch\'s sounds wait for it',
+    async () => {
       const page = await newPage(browser);
       // A phone's browser: the page's audio context is held until the player touches the page.
       await page.evaluateOnNewDocument(() => {
