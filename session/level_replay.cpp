@@ -17,7 +17,7 @@
 #include "feedback/animations.h"
 #include "feedback/hud_children.h"
 #include "feedback/toast.h"
-#include "game/game_manager.h"
+#include "game/level_rules.h"
 #include "session/game_session.h"
 #include "session/replay_targets.h"
 #include "session/state_dump.h"
@@ -25,9 +25,9 @@
 
 namespace {
 
-GameManager* level() {
+LevelRules* level() {
   eng::Camera* cam = eng::Engine::current().mainCamera();
-  return cam ? cam->node().getComponent<GameManager>() : nullptr;
+  return cam ? cam->node().getComponent<LevelRules>() : nullptr;
 }
 
 std::optional<eng::Vec2> onScreen(eng::Vec3 world, std::string* why) {
@@ -49,14 +49,14 @@ bool index(std::string_view text, int& out) {
   return ec == std::errc() && end == text.data() + text.size() && out >= 0;
 }
 
-Storage* storageAt(const GameManager& gm, int i) {
+Storage* storageAt(const LevelRules& gm, int i) {
   eng::Node* list = gm.storages.get();
   eng::Node* n = list ? list->child(i) : nullptr;
   return n ? n->getComponent<Storage>() : nullptr;
 }
 
 /// The HUD button behind a target name.
-eng::Node* hudButton(const GameManager& gm, std::string_view name) {
+eng::Node* hudButton(const LevelRules& gm, std::string_view name) {
   eng::Node* hud = gm.gameplayUI.get();
   if (!hud) return nullptr;
   if (name == "back") return hud->child(hud_child::kBackButton);
@@ -71,14 +71,14 @@ eng::Node* hudButton(const GameManager& gm, std::string_view name) {
 void registerLevelTargets() {
   using replay::Targets;
   Targets::add("closet", [](std::string_view args, std::string* why) -> std::optional<eng::Vec2> {
-    GameManager* gm = level();
+    LevelRules* gm = level();
     if (!gm || !args.empty())
       return *why = gm ? "takes no arguments" : "no level is being played", std::nullopt;
     const eng::Vec2 c = (gm->closetMin + gm->closetMax) * 0.5f;
     return onScreen({c, 0}, why);
   });
   Targets::add("storage", [](std::string_view args, std::string* why) -> std::optional<eng::Vec2> {
-    GameManager* gm = level();
+    LevelRules* gm = level();
     int i = 0;
     if (!gm) return *why = "no level is being played", std::nullopt;
     Storage* s = index(args, i) ? storageAt(*gm, i) : nullptr;
@@ -89,7 +89,7 @@ void registerLevelTargets() {
     return onScreen(mid, why);
   });
   Targets::add("basket", [](std::string_view args, std::string* why) -> std::optional<eng::Vec2> {
-    GameManager* gm = level();
+    LevelRules* gm = level();
     int i = 0;
     eng::Node* panel = gm ? gm->contentPanel.get() : nullptr;
     eng::Node* cell = panel && index(args, i) ? panel->child(i) : nullptr;
@@ -100,7 +100,7 @@ void registerLevelTargets() {
   });
   Targets::add("cell", [](std::string_view args, std::string* why) -> std::optional<eng::Vec2> {
     // I:C,L,R
-    GameManager* gm = level();
+    LevelRules* gm = level();
     const size_t colon = args.find(':');
     int i = 0, c = 0, l = 0, r = 0;
     Storage* s = gm && colon != std::string_view::npos && index(args.substr(0, colon), i)
@@ -119,7 +119,7 @@ void registerLevelTargets() {
     return onScreen(cellAimPoint(*cell), why);
   });
   Targets::add("hud", [](std::string_view args, std::string* why) -> std::optional<eng::Vec2> {
-    GameManager* gm = level();
+    LevelRules* gm = level();
     eng::Node* button = gm ? hudButton(*gm, args) : nullptr;
     const eng::RectTransform* rect = button ? button->getComponent<eng::RectTransform>() : nullptr;
     if (!rect)
@@ -145,14 +145,14 @@ std::string cellRows(const eng::Node& rowNode) {
   return row;
 }
 
-int basketIndex(const GameManager& gm, const Basket* basket) {
+int basketIndex(const LevelRules& gm, const Basket* basket) {
   const eng::Node* panel = gm.contentPanel.get();
   for (int i = 0; panel && basket && i < panel->childCount(); ++i)
     if (panel->child(i)->child(0) == &basket->node()) return i;
   return -1;
 }
 
-void writeStorage(eng::JsonWriter& w, const GameManager& gm, const Storage& s) {
+void writeStorage(eng::JsonWriter& w, const LevelRules& gm, const Storage& s) {
   w.beginObject();
   w.key("kind").value(s.type().name);
   w.key("storageType").value(static_cast<int>(s.storageType));
@@ -196,7 +196,7 @@ void writeHudButton(eng::JsonWriter& w, eng::Node* button) {
 }
 
 void writeLevel(eng::JsonWriter& w) {
-  GameManager* gm = level();
+  LevelRules* gm = level();
   if (!gm) {
     w.null();
     return;
