@@ -1,6 +1,7 @@
 #include "session/level_replay.h"
 
 #include <charconv>
+#include <cmath>
 #include <string>
 
 #include "closet/basket.h"
@@ -10,10 +11,13 @@
 #include "engine/engine.h"
 #include "engine/json_writer.h"
 #include "engine/node.h"
+#include "engine/physics.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/image.h"
+#include "engine/ui/scroll_rect.h"
+#include "engine/ui/text.h"
 #include "feedback/animations.h"
 #include "feedback/hud_children.h"
 #include "feedback/toast.h"
@@ -21,6 +25,7 @@
 #include "session/game_session.h"
 #include "session/replay_targets.h"
 #include "session/state_dump.h"
+#include "tutorial/tutorial.h"
 #include "values/global_values.h"
 
 namespace {
@@ -243,6 +248,8 @@ void writeLevel(eng::JsonWriter& w) {
           .endArray();
       w.key("itemCount").value(b->itemCount);
       w.key("selected").value(gm->currentBasket.get() == b);
+      const eng::BoxCollider* box = bn->getComponent<eng::BoxCollider>();
+      w.key("tappable").value(box && box->isActiveAndEnabled());
       const eng::Vec3 turn = bn->localEulerAngles();
       w.key("rotation").beginArray().value(turn.x).value(turn.y).value(turn.z).endArray();
       w.endObject();
@@ -256,6 +263,38 @@ void writeLevel(eng::JsonWriter& w) {
   const eng::Image* fill = a ? a->progressFillImage.get() : nullptr;
   w.key("progressFill").value(fill ? fill->fillAmount() : 0.0f);
   w.endObject();
+  w.endObject();
+}
+
+/// The tutorial's guidance: its step, its stage's target, the hand and the instruction line.
+void writeTutorial(eng::JsonWriter& w) {
+  eng::Camera* cam = eng::Engine::current().mainCamera();
+  const Tutorial* t = cam ? cam->node().getComponent<Tutorial>() : nullptr;
+  if (!t) {
+    w.null();
+    return;
+  }
+  w.beginObject();
+  w.key("step").value(std::string(tutorialStateName(t->tutorialState)));
+  w.key("stepValue").value(static_cast<int>(t->tutorialState));
+  w.key("allowedStorage").value(t->allowedStorage);
+  const eng::Node* hand = t->hand.get();
+  const eng::Node* pointer = hand ? hand->parent() : nullptr;
+  w.key("hand").beginObject();
+  w.key("shown").value(pointer && pointer->activeInHierarchy());
+  const eng::Vec3 at = pointer ? pointer->position() : eng::Vec3(0);
+  w.key("x").value(at.x).key("y").value(at.y);
+  // Mirrored for the buttons on the right: turned half round about y.
+  const bool flipped = hand && std::abs(hand->localEulerAngles().y - 180) < 1;
+  w.key("flipped").value(flipped);
+  w.endObject();
+  const eng::Text* line = t->instructionText.get();
+  w.key("instruction").beginObject();
+  w.key("shown").value(line && line->node().activeInHierarchy());
+  w.key("text").value(line ? line->text : std::string());
+  w.endObject();
+  const eng::ScrollRect* bar = t->itemScroller.get();
+  w.key("basketBarScrolls").value(bar && bar->horizontal);
   w.endObject();
 }
 
@@ -284,6 +323,7 @@ void writeToast(eng::JsonWriter& w) {
 void registerLevelDump(GameSession& session) {
   using replay::StateDump;
   StateDump::addSection("level", writeLevel);
+  StateDump::addSection("tutorial", writeTutorial);
   StateDump::addSection("toast", writeToast);
   StateDump::addSection("sounds", [&session](eng::JsonWriter& w) {
     w.beginArray();

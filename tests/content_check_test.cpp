@@ -44,6 +44,7 @@
 #include "feedback/toast.h"
 #include "game/game_manager.h"
 #include "session/game_types.h"
+#include "solver/closet_model.h"
 #include "solver/closet_solver.h"
 #include "tests/log_capture.h"
 #include "tests/probe.h"
@@ -53,14 +54,21 @@ namespace {
 constexpr int kCellMask = 512;
 constexpr int kLastCloset = 74;
 
-/// Every closet the game can load: 1 to 74, and 0 once the tutorial's closet is there.
+/// Every closet the game plays: the tutorial's closet 0 (in the tutorial scene) and 1 to 74.
 std::vector<int> closetNumbers() {
   std::vector<int> numbers;
-  if (std::filesystem::exists(CLOSET_SOURCE_DIR "/content/_Fridges/0.json")) numbers.push_back(0);
-  for (int n = 1; n <= kLastCloset; ++n) numbers.push_back(n);
+  for (int n = 0; n <= kLastCloset; ++n) numbers.push_back(n);
   return numbers;
 }
 const std::vector<int> kClosets = closetNumbers();
+
+/// The model of closet `number`, or a failure naming the file and what is wrong.
+const eng::Node* closetModel(int number, ClosetModel& model) {
+  std::string error;
+  model = loadClosetModel(number, &error);
+  EXPECT_NE(model.root, nullptr) << error;
+  return model.root;
+}
 
 struct ContentRoot {
   ContentRoot() {
@@ -216,13 +224,12 @@ TEST(ContentCheck, TheGameSceneCarriesEveryComponentTheGameReadsFromIt) {
 TEST(ContentCheck, ClosetModelsHaveTheStructureTheGameReads) {
   ContentCheck f;
   for (int number : kClosets) {
-    const std::string path = "_Fridges/" + std::to_string(number);
+    ClosetModel model;
+    const eng::Node* prefab = closetModel(number, model);
+    ASSERT_NE(prefab, nullptr);
+    const std::string& path = model.resource;
     SCOPED_TRACE(path);
-    auto prefab = eng::Resources::Load<eng::Prefab>(path);
-    ASSERT_NE(prefab, nullptr) << (eng::Resources::contentErrors().empty()
-                                       ? ""
-                                       : eng::Resources::contentErrors().back());
-    eng::Node* closet = f.engine.instantiate(prefab->root());
+    eng::Node* closet = f.engine.instantiate(*prefab);
     ASSERT_NE(closet->getComponent<ClosetInformation>(), nullptr);
     ASSERT_NE(closet->findPath("0/0"), nullptr) << "freezer door";
     ASSERT_NE(closet->findPath("0/1"), nullptr) << "fridge door";
@@ -307,11 +314,11 @@ TEST(ContentCheck, ClosetModelsHaveTheStructureTheGameReads) {
 TEST(ContentCheck, BasketsMatchTheirClosetsAndFitWhereThePlayerCanReach) {
   ContentCheck f;
   for (int number : kClosets) {
-    const std::string path = "_Fridges/" + std::to_string(number);
-    SCOPED_TRACE(path);
-    auto closetPrefab = eng::Resources::Load<eng::Prefab>(path);
-    ASSERT_NE(closetPrefab, nullptr);
-    eng::Node* closet = f.engine.instantiate(closetPrefab->root());
+    ClosetModel model;
+    const eng::Node* prefab = closetModel(number, model);
+    ASSERT_NE(prefab, nullptr);
+    SCOPED_TRACE(model.resource);
+    eng::Node* closet = f.engine.instantiate(*prefab);
     const auto* info = closet->getComponent<ClosetInformation>();
     ASSERT_NE(info, nullptr);
     ASSERT_FALSE(info->basketsToSpawn.empty());
@@ -369,11 +376,11 @@ TEST(ContentCheck, ViewsShowTheClosetAndEachStorageWhereItsRectanglesAre) {
   ContentCheck f;
   const eng::Vec2 screenSize = f.engine.screenSize();
   for (int number : kClosets) {
-    const std::string path = "_Fridges/" + std::to_string(number);
-    SCOPED_TRACE(path);
-    auto prefab = eng::Resources::Load<eng::Prefab>(path);
+    ClosetModel model;
+    const eng::Node* prefab = closetModel(number, model);
     ASSERT_NE(prefab, nullptr);
-    eng::Node* closet = f.engine.instantiate(prefab->root());
+    SCOPED_TRACE(model.resource);
+    eng::Node* closet = f.engine.instantiate(*prefab);
     const eng::Vec2 closetMin = xy(closet->findPath("1/0/0"));
     const eng::Vec2 closetMax = xy(closet->findPath("1/0/1"));
 
