@@ -9,7 +9,10 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <functional>
 #include <map>
+#include <nlohmann/json.hpp>
 #include <set>
 #include <string>
 #include <vector>
@@ -333,6 +336,42 @@ TEST(ContentCheck, TheTutorialSceneCarriesItsControllerClosetGuideAnchorsAndPoin
   EXPECT_EQ(t.itemScroller.get(), animations->basketScroller.get());
   EXPECT_FALSE(t.itemScroller->horizontal);
   EXPECT_TRUE(eng::Resources::contentErrors().empty());
+}
+
+TEST(ContentCheck, TheTutorialSceneSharesTheGameScenesCameraHudAndBasketBar) {
+  // scripts/make_tutorial.py builds the tutorial scene from the game scene; a game scene changed
+  // since is caught here, until the tutorial scene is made again.
+  auto read = [](const char* name) {
+    std::ifstream in(std::string(CLOSET_SOURCE_DIR "/content/scenes/") + name);
+    return nlohmann::json::parse(in, nullptr, false);
+  };
+  nlohmann::json game = read("2.json"), tutorial = read("1.json");
+  ASSERT_FALSE(game.is_discarded());
+  ASSERT_FALSE(tutorial.is_discarded());
+  ASSERT_GE(tutorial["roots"].size(), game["roots"].size());
+  // What differs by design: the controller on the camera, the buttons' target, the bar's scroll.
+  std::function<void(nlohmann::json&)> asInTutorial = [&](nlohmann::json& j) {
+    if (j.is_object()) {
+      if (j.value("component", "") == "GameManager") j["component"] = "Tutorial";
+      if (j.value("type", "") == "ScrollRect") j["horizontal"] = false;
+      for (auto& [key, value] : j.items()) asInTutorial(value);
+    } else if (j.is_array()) {
+      for (auto& value : j) asInTutorial(value);
+    }
+  };
+  asInTutorial(game);
+  auto withoutController = [](nlohmann::json root) {
+    auto& components = root["components"];
+    for (auto it = components.begin(); it != components.end();)
+      it = (*it)["type"] == "GameManager" || (*it)["type"] == "Tutorial" ? components.erase(it)
+                                                                         : it + 1;
+    return root;
+  };
+  for (size_t i = 0; i < game["roots"].size(); ++i) {
+    SCOPED_TRACE("root " + std::to_string(i));
+    EXPECT_EQ(withoutController(tutorial["roots"][i]), withoutController(game["roots"][i]))
+        << "run python3 scripts/make_tutorial.py";
+  }
 }
 
 TEST(ContentCheck, ClosetModelsHaveTheStructureTheGameReads) {
