@@ -192,19 +192,26 @@ TEST_F(TutorialFlow, EachStepShowsItsInstructionAndHandOverItsTarget) {
     int position;  ///< the guide's position index: the hand is there once it shows
     bool flipped;
     std::vector<bool> tappable;  ///< the baskets that take taps
+    bool back, undo;             ///< the buttons shown: only the steps that ask for them do
   };
   const std::vector<Expect> expected = {
-      {S::ClickStorage, "Tap to Move out the Box", 1, false, {false, false}},
-      {S::ClickBasket, "Tap to Select the Basket", 2, false, {true, false}},
-      {S::PlaceItem, "Swipe on Box to Place Items", 3, false, {false, false}},
-      {S::ClickBackBtn, "Click the Tick Button to Put Box Back in", 5, true, {false, false}},
-      {S::ClickStorage2, "Tap to Move out the Box", 6, false, {false, false}},
-      {S::ClickBasket2, "Tap to Select the basket", 7, false, {false, true}},
-      {S::Placeitem2, "Swipe to Place Items", 8, false, {false, true}},
-      {S::ClickUndoBtn, "Click the Undo Button", 10, true, {false, true}},
-      {S::SwipeUndo, "Swipe to Undo the misplaced Items", 9, true, {false, true}},
-      {S::ClickBasket2Again, "Select Basket Again", 7, false, {false, true}},
-      {S::placeItems2Again, "Swipe to Place Items Again", 8, false, {false, true}},
+      {S::ClickStorage, "Tap to Move out the Box", 1, false, {false, false}, false, false},
+      {S::ClickBasket, "Tap to Select the Basket", 2, false, {true, false}, false, false},
+      {S::PlaceItem, "Swipe on Box to Place Items", 3, false, {false, false}, false, false},
+      {S::ClickBackBtn,
+       "Click the Tick Button to Put Box Back in",
+       5,
+       true,
+       {false, false},
+       true,
+       false},
+      {S::ClickStorage2, "Tap to Move out the Box", 6, false, {false, false}, false, false},
+      {S::ClickBasket2, "Tap to Select the basket", 7, false, {false, true}, false, false},
+      {S::Placeitem2, "Swipe to Place Items", 8, false, {false, true}, false, false},
+      {S::ClickUndoBtn, "Click the Undo Button", 10, true, {false, true}, false, true},
+      {S::SwipeUndo, "Swipe to Undo the misplaced Items", 9, true, {false, true}, false, true},
+      {S::ClickBasket2Again, "Select Basket Again", 7, false, {false, true}, false, true},
+      {S::placeItems2Again, "Swipe to Place Items Again", 8, false, {false, true}, false, true},
   };
   for (const Expect& e : expected) {
     SCOPED_TRACE(tutorialStateName(e.step));
@@ -219,6 +226,8 @@ TEST_F(TutorialFlow, EachStepShowsItsInstructionAndHandOverItsTarget) {
     EXPECT_NEAR(pointerAt().y, want.y, 1);
     EXPECT_EQ(tut().hand->localEulerAngles().y == 180, e.flipped);
     for (int i = 0; i < 2; ++i) EXPECT_EQ(tappable(i), e.tappable[i]) << "basket " << i;
+    EXPECT_EQ(shown(hud(hud_child::kBackButton)), e.back);
+    EXPECT_EQ(shown(hud(hud_child::kUndoButton)), e.undo);
   }
 }
 
