@@ -2,7 +2,6 @@
 
 #include <string>
 
-#include "closet/basket.h"
 #include "closet/storage.h"
 #include "engine/engine.h"
 #include "engine/node.h"
