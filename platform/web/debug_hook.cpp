@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/json_writer.h"
+#include "engine/ui/ui_lookup.h"
 #include "platform/sdl/simulated_ad_network.h"
 #include "session/game_session.h"
 #include "session/replay_targets.h"
@@ -21,6 +22,9 @@ namespace web {
 
 void exposeToDebugHook(GameSession& session, const sdl::SimulatedAdNetwork& ads) {
   g_session = &session;
+  replay::Targets::add("button", [](std::string_view name, std::string* why) {
+    return eng::buttonPressPoint(name, why);
+  });
   replay::Targets::add("ad", [&ads](std::string_view part, std::string* why) {
     const eng::Vec2 screen = g_session->engine().screenSize();
     const sdl::AdOverlay::Layout at = ads.overlay().layout(screen);

@@ -117,10 +117,27 @@ export async function openGame(page, url) {
   return page.evaluate(() => window.tidyCloset.firstFrameMs);
 }
 
-/// openGame, then on until a level is being played in the game scene.
+/// What a player who has done the tutorial and is on closet 1 has stored, as the desktop's
+/// `--closet 1` stores it.
+export const returningPlayer = {
+  TutorialDone: 'i:1',
+  CurrentCloset: 'i:1'
+};
+
+/// Writes `values` (the game's keys, stored texts) into the page's storage before the game is
+/// loaded, from another document of the same site.
+export async function store(page, url, values) {
+  await page.goto(url + 'manifest.webmanifest');
+  await page.evaluate((v) => {
+    for (const [key, text] of Object.entries(v)) localStorage.setItem('tidy-closet/' + key, text);
+  }, values);
+}
+
+/// openGame, then on until a level is being played: in the tutorial's scene on a first visit, in
+/// the game scene once the tutorial is done.
 export async function openLevel(page, url) {
   const ms = await openGame(page, url);
-  await waitForState(page, (s) => s.scene === 2 && s.level !== null, 'a level in the game scene');
+  await waitForState(page, (s) => s.scene >= 1 && s.level !== null, 'a level being played');
   return ms;
 }
 

@@ -5,7 +5,7 @@ import fs from 'node:fs';
 import path from 'node:path';
 import {after, before, test} from 'node:test';
 
-import {launch, newPage, openGame, openLevel, pictureDifference, picturePath, pictureStats, serve, site, sleep, state, swipe, tap, target, waitForState} from './harness.mjs';
+import {launch, newPage, openGame, openLevel, pictureDifference, picturePath, pictureStats, returningPlayer, serve, site, sleep, state, store, swipe, tap, target, waitForState} from './harness.mjs';
 
 let server;
 let browser;
@@ -46,29 +46,28 @@ function browserTest(name, body) {
   });
 }
 
-browserTest(
-    'the page opens the game full size and draws a first frame with real colours', async () => {
-      const page = await newPage(browser);
-      await openGame(page, server.url);
-      assert.equal(await page.title(), 'Tidy Closet');
-      // A first visit goes from the loading scene through the tutorial's to the game on closet 1.
-      await waitForState(
-          page, (s) => s.scene === 2 && s.level && s.level.closet === 1,
-          'closet 1 in the game scene');
-      // The canvas covers the phone's screen and draws at its pixel ratio.
-      const canvas = await page.evaluate(() => {
-        const c = document.getElementById('canvas');
-        const box = c.getBoundingClientRect();
-        return {width: c.width, height: c.height, box: [box.left, box.top, box.width, box.height]};
-      });
-      assert.deepEqual(canvas, {width: 720, height: 1280, box: [0, 0, 360, 640]});
+browserTest('a first visit opens the tutorial full size, first frame in real colours', async () => {
+  const page = await newPage(browser);
+  await openGame(page, server.url);
+  assert.equal(await page.title(), 'Tidy Closet');
+  // From the loading scene to the tutorial's, which asks for the first tap.
+  const s = await waitForState(
+      page, (s) => s.scene === 1 && s.tutorial.instruction.shown, 'the tutorial asking for a tap');
+  assert.equal(s.tutorial.instruction.text, 'Tap to Open the Fridge');
+  // The canvas covers the phone's screen and draws at its pixel ratio.
+  const canvas = await page.evaluate(() => {
+    const c = document.getElementById('canvas');
+    const box = c.getBoundingClientRect();
+    return {width: c.width, height: c.height, box: [box.left, box.top, box.width, box.height]};
+  });
+  assert.deepEqual(canvas, {width: 720, height: 1280, box: [0, 0, 360, 640]});
 
-      const picture = await page.screenshot({path: picturePath('first-frame.png')});
-      const stats = await pictureStats(browser, picture);
-      assert.ok(stats.colours >= 50, `only ${stats.colours} colours: nothing was drawn`);
-      assert.ok(stats.commonest < 0.8, `one colour covers ${stats.commonest} of the screen`);
-      assert.deepEqual(page.lines.filter((l) => /error|WebGL:/i.test(l)), []);
-    });
+  const picture = await page.screenshot({path: picturePath('first-frame.png')});
+  const stats = await pictureStats(browser, picture);
+  assert.ok(stats.colours >= 50, `only ${stats.colours} colours: nothing was drawn`);
+  assert.ok(stats.commonest < 0.8, `one colour covers ${stats.commonest} of the screen`);
+  assert.deepEqual(page.lines.filter((l) => /error|WebGL:/i.test(l)), []);
+});
 
 browserTest('touches open the closet and focus a storage, as the game state says', async () => {
   const page = await newPage(browser);
@@ -78,17 +77,18 @@ browserTest('touches open the closet and focus a storage, as the game state says
   assert.equal((await state(page)).level.isClosetOpen, false);
 
   await tap(page, '@closet');
-  // The first touch takes the phone's whole screen.
-  assert.equal(
-      await page.evaluate(() => document.fullscreenElement === document.documentElement), true);
+  // The first touch takes the phone's whole screen (once the browser has made the change).
+  await page.waitForFunction(
+      () => document.fullscreenElement === document.documentElement, {timeout: 10000});
   await waitForState(
-      page, (s) => s.level.isClosetOpen && s.level.isClosetDetectable,
-      'an open closet taking taps again');
+      page, (s) => s.level.isClosetOpen && s.tutorial.step === 'ClickStorage',
+      'an open closet, the tutorial asking for a storage');
   await tap(page, '@storage:0');
-  const focused =
-      await waitForState(page, (s) => s.level.currentStorage === 0, 'storage 0 in focus');
+  const focused = await waitForState(
+      page, (s) => s.level.currentStorage === 0 && s.tutorial.step === 'ClickBasket',
+      'storage 0 in focus, the tutorial asking for a basket');
   assert.ok(
-      focused.sounds.some((p) => p.clip.includes('doorsOpen')), 'the doors were heard opening');
+      focused.sounds.some((p) => p.clip.endsWith('/doorsOpen')), 'the doors were heard opening');
   await sleep(1500);  // the camera settles on the storage
   const picture = await page.screenshot({path: picturePath('storage-focused.png')});
   const changed = await pictureDifference(browser, closed, picture);
@@ -112,37 +112,30 @@ browserTest('touches open the closet and focus a storage, as the game state says
       [0, 0, 1, '']);
 });
 
-browserTest('a stored value survives a reload', async () => {
+browserTest('coins earned from a video are still there after a reload', async () => {
   const page = await newPage(browser);
+  await store(page, server.url, returningPlayer);
   await openLevel(page, server.url);
-  // The first visit made closet 1 the current one and marked it unlocked, at once in storage.
-  assert.deepEqual(
-      await page.evaluate(
-          () =>
-              [localStorage.getItem('tidy-closet/CurrentCloset'),
-               localStorage.getItem('tidy-closet/closetUnlocked1')]),
-      ['i:1', 'i:1']);
-  // As if the player had got on to closet 4 meanwhile.
-  await page.evaluate(() => localStorage.setItem('tidy-closet/CurrentCloset', 'i:4'));
+  await tap(page, '@button:ShopButton');
+  await waitForState(page, (s) => s.menu.panel === 'ShopPanel', 'the shop open');
+  await tap(page, '@button:WatchAdButton');
+  await waitForState(page, (s) => s.adService.rewardEarned, 'the video watched to its end');
+  await tap(page, '@ad:close');
+  await waitForState(page, (s) => s.menu.coins.stored === 100, 'the coins paid');
+  // Kept in the browser's storage at once, in the game's own form.
+  assert.equal(await page.evaluate(() => localStorage.getItem('tidy-closet/Coins')), 'i:100');
 
   await openLevel(page);
-  const s = await state(page);
-  assert.equal(s.level.closet, 4);
-  assert.equal(s.prefs.closetUnlocked1, 1, 'what the first visit wrote is still there');
-  assert.equal(s.prefs.closetUnlocked4, 1);
+  const s = await waitForState(page, (s) => s.menu.coins.shown === 100, 'the coins shown');
+  assert.equal(s.menu.coins.stored, 100);
+  assert.equal(s.scene, 2);
 });
 
 browserTest(
     'an unreadable stored value is moved aside, named, and starts from its default', async () => {
       const page = await newPage(browser);
+      await store(page, server.url, {...returningPlayer, CurrentCloset: 'i:3', Coins: 'lots'});
       await openLevel(page, server.url);
-      await page.evaluate(() => {
-        localStorage.setItem('tidy-closet/CurrentCloset', 'i:3');
-        localStorage.setItem('tidy-closet/Coins', 'lots');
-      });
-      page.lines.length = 0;
-
-      await openLevel(page);
       const s = await state(page);
       assert.equal(s.prefs.Coins, 0);
       assert.equal(s.level.closet, 3, 'the readable values are kept');
@@ -161,6 +154,7 @@ browserTest(
 browserTest(
     'a hidden page loses focus, and coming back shows the app-open ad over the game', async () => {
       const page = await newPage(browser);
+      await store(page, server.url, returningPlayer);
       await openLevel(page, server.url);
       await waitForState(page, (s) => s.level.isClosetDetectable, 'taking closet taps');
       // The page is hidden (or shown), and the game's state is read in the same moment: no frame
@@ -289,6 +283,7 @@ browserTest(
 
 browserTest('a lost drawing context comes back and the game is drawn again', async () => {
   const page = await newPage(browser);
+  await store(page, server.url, returningPlayer);  // a still scene: no hand guide moving
   await openLevel(page, server.url);
   await sleep(500);
   const before = await page.screenshot();
@@ -369,7 +364,7 @@ browserTest('once loaded, the game starts again with no server at all', async ()
     await page.waitForFunction(() => navigator.serviceWorker.controller !== null, {timeout: 15000});
     await own.close();
     await openLevel(page);
-    assert.equal((await state(page)).level.closet, 1);
+    assert.equal((await state(page)).scene, 1, 'the tutorial again');
   } finally {
     await own.close();
   }
