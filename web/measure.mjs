@@ -6,7 +6,8 @@
 // - frame time while a finger swipes items into a storage: the interval between frames and the
 //   main thread's work per frame.
 // It reports; it asserts nothing.
-import {launch, newPage, openGame, openLevel, serve, sleep, state, tap, target, waitForState} from './tests/harness.mjs';
+import {launch, newPage, openGame, openLevel, returningPlayer, serve, sleep, state, store, tap,
+        target, waitForState} from './tests/harness.mjs';
 
 const loads = 5;
 
@@ -46,9 +47,10 @@ try {
       `reload ${median(warm).toFixed(0)} ms (medians of ${loads}; ` +
       `first visits ${cold.map((m) => m.toFixed(0)).join(', ')})`);
 
-  // Swiping: closet open, the drawer box in focus, the first basket picked, then a finger drawn
-  // to and fro over the box's cells.
+  // Swiping, on closet 1 of a player past the tutorial: closet open, the drawer box in focus, the
+  // first basket picked, then a finger drawn to and fro over the box's cells.
   const page = await newPage(browser);
+  await store(page, server.url, returningPlayer);
   await openLevel(page, server.url);
   await waitForState(page, (s) => s.level.isClosetDetectable, 'taking closet taps');
   await tap(page, '@closet');
