@@ -194,21 +194,21 @@ bool Builder::component(const Json& j, const std::string& where, Node& owner) {
   Component* c = owner.addComponent(type->create());
   for (const auto& [key, value] : j.items()) {
     if (key == "type") continue;
-    auto fieldAt = [&] { return at + "." + key; };
+    const std::string fieldAt = at + "." + key;
     if (key == "enabled") {
-      if (!value.is_boolean()) return fail(fieldAt(), "expected true or false");
+      if (!value.is_boolean()) return fail(fieldAt, "expected true or false");
       c->setEnabled(value.get<bool>());
       continue;
     }
     const FieldInfo* f = type->field(key);
     if (!f) return fail(at, "unknown field " + inQuotes(key) + " (" + fieldNames(*type) + ")");
     if (f->ref.kind != RefTarget::None) {
-      pending_.push_back({c, f, &value, fieldAt()});
+      pending_.push_back({c, f, &value, fieldAt});
       continue;
     }
     FieldValue v;
     std::string why;
-    if (!plainValue(value, v, why) || !f->set(*c, v, &why)) return fail(fieldAt(), why);
+    if (!plainValue(value, v, why) || !f->set(*c, v, &why)) return fail(fieldAt, why);
   }
   return true;
 }
