@@ -5,8 +5,10 @@
 #include <sys/wait.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 
 #include "tests/temp_folder.h"
@@ -135,5 +137,38 @@ TEST_F(ClosetRun, BadScriptLineStopsWithStatus2NamingTheLine) {
     const RunResult r = run(c.script);
     EXPECT_EQ(r.status, 2) << r.err;
     EXPECT_NE(r.err.find(scriptName() + c.message), std::string::npos) << r.err;
+  }
+}
+
+TEST_F(ClosetRun, HostileContentValuesStopTheRunWithStatus2NotACrashOrAHang) {
+  struct Case {
+    const char* what;
+    const char* file;  ///< under content/
+    const char* from;  ///< text of the real file that is replaced
+    const char* to;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"a number too large for a double in the loading scene", "scenes/0.json", "\"roots\": [",
+       "\"roots\": [{\"position\": [0, 1e400, 0]}, ",
+       "scenes/0.json: roots/0/position/1: number overflow parsing '1e400'"},
+      {"a grid of a billion cells in the first closet", "_Fridges/1.json", "\"gridCells\":[3,1,2]",
+       "\"gridCells\":[1000,1000,1000]",
+       "_Fridges/1.json: children/2/children/0/components/0 (BoxStorage).gridCells: expected "
+       "numbers from 0 to 16, not 1000"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::filesystem::remove_all(content());
+    std::filesystem::copy(std::filesystem::path(CLOSET_SOURCE_DIR) / "content", content(),
+                          std::filesystem::copy_options::recursive);
+    std::ifstream in(content() / c.file, std::ios::binary);
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const size_t at = text.find(c.from);
+    ASSERT_NE(at, std::string::npos) << "the real file has changed";
+    write(content() / c.file, text.replace(at, std::strlen(c.from), c.to));
+    const RunResult r = run(kPlay);
+    EXPECT_EQ(r.status, 2) << r.err;
+    EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
   }
 }
