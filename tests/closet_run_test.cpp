@@ -37,12 +37,16 @@ class ClosetRun : public ::testing::Test {
 
   /// Runs closet on `script` (written to script.txt) and collects its status and stderr.
   RunResult run(const std::string& script) const {
-    const std::filesystem::path scriptFile = folder_.path() / "script.txt";
+    write(folder_.path() / "script.txt", script);
+    return runReplay(folder_.path() / "script.txt");
+  }
+
+  /// Runs closet with `--replay replay` (any path).
+  RunResult runReplay(const std::filesystem::path& replay) const {
     const std::filesystem::path errFile = folder_.path() / "stderr.txt";
-    write(scriptFile, script);
     const std::string cmd = std::string("'") + CLOSET_BINARY + "' --headless --data '" +
                             (folder_.path() / "data").string() + "' --content '" +
-                            content().string() + "' --replay '" + scriptFile.string() + "' 2>'" +
+                            content().string() + "' --replay '" + replay.string() + "' 2>'" +
                             errFile.string() + "'";
     RunResult r;
     const int raw = std::system(cmd.c_str());
@@ -131,6 +135,12 @@ TEST_F(ClosetRun, BadScriptLineStopsWithStatus2NamingTheLine) {
       {"frames 1\njump 3\n", ":2: unknown command \"jump\""},
       {"# a comment\n\nwait soon\n", ":3: \"soon\" is not a number of seconds"},
       {"frames 1\nframes 2\ntap @nowhere\n", ":3: unknown target \"@nowhere\""},
+      // Numbers past what a script can mean, which would otherwise wrap round to nothing.
+      {"wait 1e300\n", ":1: \"1e300\" is not a number of seconds from 0 to 86400"},
+      {"wait -0.5\n", ":1: \"-0.5\" is not a number of seconds from 0 to 86400"},
+      {"frames 6000000\n", ":1: \"6000000\" is not a whole number of frames from 0 to 5184000"},
+      {"swipe 1,1 2,2 1e20\n", ":1: \"1e20\" is not a number of seconds"},
+      {"tap 1e300,5\n", ":1: \"1e300,5\" is not a point"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.script);
@@ -138,6 +148,34 @@ TEST_F(ClosetRun, BadScriptLineStopsWithStatus2NamingTheLine) {
     EXPECT_EQ(r.status, 2) << r.err;
     EXPECT_NE(r.err.find(scriptName() + c.message), std::string::npos) << r.err;
   }
+}
+
+TEST_F(ClosetRun, LongWordsAreQuotedCutShort) {
+  const std::string huge(10 << 20, 'x'), long1000(1000, 'x');
+  const std::string scripts[] = {"tap " + huge,      "tap @" + huge,     huge,
+                                 "wait " + long1000, "tap @" + long1000, long1000};
+  for (const std::string& script : scripts) {
+    SCOPED_TRACE(script.substr(0, 8) + "... of " + std::to_string(script.size()));
+    const RunResult r = run(script + "\n");
+    EXPECT_EQ(r.status, 2);
+    EXPECT_NE(r.err.find(scriptName() + ":1: "), std::string::npos) << r.err.substr(0, 300);
+    EXPECT_NE(r.err.find(std::string(39, 'x') + "...\" ("), std::string::npos)
+        << r.err.substr(0, 300);
+    EXPECT_LT(r.err.size(), 400u) << r.err.substr(0, 300);
+  }
+}
+
+TEST_F(ClosetRun, AScriptThatCannotBeReadStopsWithStatus2) {
+  const RunResult folder = runReplay(content());
+  EXPECT_EQ(folder.status, 2);
+  EXPECT_NE(
+      folder.err.find("cannot read the replay script " + content().string() + ": it is a folder"),
+      std::string::npos)
+      << folder.err;
+  const RunResult missing = runReplay(content() / "no-such-script.txt");
+  EXPECT_EQ(missing.status, 2);
+  EXPECT_NE(missing.err.find("no-such-script.txt: No such file or directory"), std::string::npos)
+      << missing.err;
 }
 
 TEST_F(ClosetRun, HostileContentValuesStopTheRunWithStatus2NotACrashOrAHang) {
