@@ -8,6 +8,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "app/exit_status.h"
 #include "app/options.h"
 #include "app/window_front_end.h"
 #include "session/game_session.h"
@@ -16,8 +17,6 @@
 #include "session/replay_script.h"
 
 namespace {
-
-constexpr int kBadInput = 2;
 
 /// The script named by --replay; nothing (after a message) when it cannot be read or parsed.
 std::optional<std::vector<replay::Command>> loadScript(const Options& o) {
@@ -56,7 +55,7 @@ int runHeadless(const Options& o, const std::vector<replay::Command>& commands) 
     std::fprintf(stderr, "closet: %s\n", error.c_str());
     return kBadInput;
   }
-  return 0;
+  return closeStore(0);
 }
 
 }  // namespace

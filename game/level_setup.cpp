@@ -4,6 +4,7 @@
 #include <cmath>
 #include <string>
 
+#include "closet/closet_catalog.h"
 #include "closet/closet_information.h"
 #include "engine/ad_service.h"
 #include "engine/analytics.h"
@@ -42,7 +43,7 @@ void GameManager::start() {
 
 void GameManager::initialize_Closet() {
   const int n = GlobalValues::CurrentCloset();
-  auto model = eng::Resources::Load<eng::Prefab>("_Fridges/" + std::to_string(n));
+  auto model = eng::Resources::Load<eng::Prefab>(closetModelPath(n));
   if (!model) return;  // reported as a content error by Resources
   eng::Node* root = eng::Engine::current().instantiate(model->root());
   closet = root;

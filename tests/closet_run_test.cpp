@@ -2,8 +2,10 @@
 // bad content and bad scripts stop it with status 2 and a message that says where.
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -11,6 +13,7 @@
 #include <iterator>
 #include <sstream>
 
+#include "engine/prefs.h"
 #include "tests/temp_folder.h"
 
 namespace {
@@ -41,12 +44,12 @@ class ClosetRun : public ::testing::Test {
     return runReplay(folder_.path() / "script.txt");
   }
 
-  /// Runs closet with `--replay replay` (any path).
-  RunResult runReplay(const std::filesystem::path& replay) const {
+  /// Runs closet with `--replay replay` (any path) and the options `more`, if any.
+  RunResult runReplay(const std::filesystem::path& replay, const std::string& more = "") const {
     const std::filesystem::path errFile = folder_.path() / "stderr.txt";
     const std::string cmd = std::string("'") + CLOSET_BINARY + "' --headless --data '" +
-                            (folder_.path() / "data").string() + "' --content '" +
-                            content().string() + "' --replay '" + replay.string() + "' 2>'" +
+                            data().string() + "' --content '" + content().string() +
+                            "' --replay '" + replay.string() + "' " + more + " 2>'" +
                             errFile.string() + "'";
     RunResult r;
     const int raw = std::system(cmd.c_str());
@@ -59,6 +62,24 @@ class ClosetRun : public ::testing::Test {
   }
 
   std::string scriptName() const { return (folder_.path() / "script.txt").string(); }
+  std::filesystem::path data() const { return folder_.path() / "data"; }
+
+  /// Plays kPlay with the options `more` and a dump; the dump's text.
+  std::string playAndDump(const std::string& more, RunResult& r) const {
+    write(folder_.path() / "script.txt", "frames 1\nwait 1\nframes 1\n");
+    const std::filesystem::path dump = folder_.path() / "dump.json";
+    std::filesystem::remove(dump);
+    r = runReplay(folder_.path() / "script.txt", more + " --dump '" + dump.string() + "'");
+    std::ifstream in(dump);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  }
+
+  /// Stores `values` in the data folder's store, as an earlier run (or a hand) would have.
+  void store(std::initializer_list<std::pair<const char*, int>> values) const {
+    eng::Prefs::open(data());
+    for (const auto& [key, value] : values) eng::Prefs::SetInt(key, value);
+    eng::Prefs::close();
+  }
 
  private:
   TempFolder folder_;
@@ -209,4 +230,63 @@ TEST_F(ClosetRun, HostileContentValuesStopTheRunWithStatus2NotACrashOrAHang) {
     EXPECT_EQ(r.status, 2) << r.err;
     EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
   }
+}
+
+TEST_F(ClosetRun, AClosetTheContentLacksIsRefusedBeforeAnythingIsStored) {
+  RunResult r;
+  playAndDump("--closet 7", r);
+  EXPECT_EQ(r.status, 2) << r.err;
+  EXPECT_NE(r.err.find("there is no closet 7 in " + content().string()), std::string::npos)
+      << r.err;
+  EXPECT_FALSE(std::filesystem::exists(data() / "prefs.sqlite3")) << "nothing is stored";
+  const std::string dump = playAndDump("", r);
+  EXPECT_EQ(r.status, 0) << "the next launch plays: " << r.err;
+  EXPECT_NE(dump.find("\"closet\": 1,"), std::string::npos) << dump.substr(0, 400);
+}
+
+TEST_F(ClosetRun, AStoredClosetTheContentLacksFallsBackWithOneLineAndKeepsTheRestOfTheSave) {
+  struct Case {
+    int stored;
+    int played;
+  };
+  for (const Case c : {Case{99, 1}, Case{-3, 1}, Case{7, 6}, Case{74, 6}}) {
+    SCOPED_TRACE(c.stored);
+    std::filesystem::remove_all(data());
+    store({{"TutorialDone", 1}, {"CurrentCloset", c.stored}, {"StarsEarned_2", 3}, {"Coins", 40}});
+    RunResult r;
+    const std::string dump = playAndDump("", r);
+    EXPECT_EQ(r.status, 0) << r.err;
+    const std::string line = "the stored closet " + std::to_string(c.stored) +
+                             " is not in the content; the game goes on with closet " +
+                             std::to_string(c.played) + "\n";
+    EXPECT_NE(r.err.find(line), std::string::npos) << r.err;
+    EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << "one log line:\n" << r.err;
+    EXPECT_NE(dump.find("\"closet\": " + std::to_string(c.played) + ","), std::string::npos);
+    EXPECT_NE(dump.find("\"StarsEarned_2\": 3,"), std::string::npos);
+    EXPECT_NE(dump.find("\"Coins\": 40,"), std::string::npos);
+    EXPECT_NE(dump.find("\"TutorialDone\": 1,"), std::string::npos);
+    // Once put right, the next launch has nothing to say.
+    playAndDump("", r);
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.err, "");
+  }
+}
+
+TEST_F(ClosetRun, WritesTheStoreCannotTakeAreNotReportedAsSuccess) {
+  store({{"Coins", 40}});
+  sqlite3* other = nullptr;  // another program, holding the store's write lock
+  ASSERT_EQ(sqlite3_open((data() / "prefs.sqlite3").c_str(), &other), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+  RunResult r;
+  const std::string dump = playAndDump("--closet 3", r);
+  sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+  sqlite3_close(other);
+  EXPECT_EQ(r.status, 1) << r.err;
+  EXPECT_NE(r.err.find("could not save \"CurrentCloset\" (database is locked)"), std::string::npos)
+      << r.err;
+  EXPECT_NE(r.err.find("some settings or progress could not be saved"), std::string::npos) << r.err;
+  EXPECT_NE(dump.find("\"closet\": 3,"), std::string::npos) << "the game played on with closet 3";
+  // With the lock gone the requested closet is stored on the next launch that asks for it.
+  playAndDump("--closet 3", r);
+  EXPECT_EQ(r.status, 0) << r.err;
 }
