@@ -371,8 +371,9 @@ bool writeValue(std::string_view key, std::variant<int, std::string> value) {
   s->setLockWait(g_held.empty() ? g_lockWait : std::chrono::milliseconds(0));
   // The held values go first, in one transaction with the new one, which replaces a held
   // value of its key.
-  std::erase_if(g_held, [&](const Entry& e) { return e.key == key; });
-  g_held.push_back({std::string(key), std::move(value)});
+  Entry fresh{std::string(key), std::move(value)};
+  std::erase_if(g_held, [&](const Entry& e) { return e.key == fresh.key; });
+  g_held.push_back(std::move(fresh));
   std::string why;
   if (s->write(g_held, &why)) {
     if (g_toldHeld)

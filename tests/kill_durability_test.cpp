@@ -6,8 +6,8 @@
 //
 // Each writer of the save is one entry of kWriters: the save an earlier run left, the options
 // the run is started with, and the values it changes. A new writer (a coin payment, a level
-// advance) is one more entry. The run here is bounded (kBoundedKills); tests/run-kills sets
-// CLOSET_KILLS for a long campaign and CLOSET_KILL_SEED to repeat one.
+// advance) is one more entry. The run here is bounded (kBoundedKills kills); tests/run-kills
+// sets CLOSET_KILLS for a long campaign, and CLOSET_KILL_SEED repeats one.
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -178,7 +178,7 @@ struct Tally {
 TEST(KillDurability, SaveSurvivesSigkillAtRandomMomentsWhileTheGameWrites) {
   const char* kills = std::getenv("CLOSET_KILLS");
   const char* seedText = std::getenv("CLOSET_KILL_SEED");
-  const int total = kills ? std::atoi(kills) : kBoundedKills;
+  const int wanted = kills ? std::atoi(kills) : kBoundedKills;
   const auto seed = seedText ? static_cast<std::uint32_t>(std::strtoul(seedText, nullptr, 10))
                              : std::random_device{}();
   std::mt19937 random(seed);
@@ -187,7 +187,10 @@ TEST(KillDurability, SaveSurvivesSigkillAtRandomMomentsWhileTheGameWrites) {
   std::ofstream(script) << "frames 70\n";  // the stand-in's scene switch and a second of play
 
   std::map<const Writer*, Tally> tallies;
-  for (int i = 0; i < total; ++i) {
+  int allKills = 0, runs = 0;
+  // Runs until `wanted` kills have landed while the game ran; a run that ends before its kill
+  // comes is checked too but does not count. The bound on runs only stops a broken machine.
+  for (int i = 0; allKills < wanted && i < 4 * wanted; ++i, ++runs) {
     const Writer& w = kWriters[i % std::size(kWriters)];
     Tally& t = tallies[&w];
     // How long a whole run takes, measured once per writer; kills land anywhere in it.
@@ -213,6 +216,7 @@ TEST(KillDurability, SaveSurvivesSigkillAtRandomMomentsWhileTheGameWrites) {
     waitpid(pid, &status, 0);
     if (running && WIFSIGNALED(status)) {
       ++t.kills;
+      ++allKills;
     } else {
       ++t.finished;
     }
@@ -235,16 +239,15 @@ TEST(KillDurability, SaveSurvivesSigkillAtRandomMomentsWhileTheGameWrites) {
                     << "):" << wrong << (movedAside ? " the save was moved aside" : "");
     }
   }
-  int allKills = 0, allLost = 0;
+  int allLost = 0;
   for (const Writer& w : kWriters) {
     const Tally& t = tallies[&w];
     std::cout << "kills: " << w.what << ": " << t.kills << " killed (" << t.midway
               << " between its writes), " << t.finished << " ended first, " << t.lost
               << " saves lost or wrong\n";
-    allKills += t.kills;
     allLost += t.lost;
   }
-  std::cout << "kills: " << allKills << " kills in " << total << " runs, " << allLost
+  std::cout << "kills: " << allKills << " kills in " << runs << " runs, " << allLost
             << " saves lost or wrong (seed " << seed << ")\n";
-  EXPECT_GT(allKills, 0) << "no kill landed while the game ran";
+  EXPECT_EQ(allKills, wanted) << "too few kills landed while the game ran";
 }
