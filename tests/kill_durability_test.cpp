@@ -131,14 +131,14 @@ pid_t start(const Writer& w, const fs::path& data, const fs::path& script) {
   std::vector<std::string> args = {CLOSET_BINARY, "--headless", "--data",
                                    data.string(), "--replay",   script.string()};
   args.insert(args.end(), w.options.begin(), w.options.end());
+  std::vector<char*> argv;  // made before the fork: the child only redirects and executes
+  for (std::string& a : args) argv.push_back(a.data());
+  argv.push_back(nullptr);
   const pid_t pid = fork();
   if (pid == 0) {
     const int null = open("/dev/null", O_WRONLY);
     dup2(null, 1);
     dup2(null, 2);
-    std::vector<char*> argv;
-    for (std::string& a : args) argv.push_back(a.data());
-    argv.push_back(nullptr);
     execv(argv[0], argv.data());
     _exit(127);
   }
