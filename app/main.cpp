@@ -11,6 +11,7 @@
 #include "app/exit_status.h"
 #include "app/options.h"
 #include "app/window_front_end.h"
+#include "platform/headless/headless_platform.h"
 #include "session/game_session.h"
 #include "session/level_replay.h"
 #include "session/replay_runner.h"
@@ -41,7 +42,7 @@ std::optional<std::vector<replay::Command>> loadScript(const Options& o) {
 
 int runHeadless(const Options& o, const std::vector<replay::Command>& commands) {
   std::string error;
-  auto session = GameSession::boot({o.dataFolder, o.contentFolder, o.closet, o.ads}, &error);
+  auto session = headless::boot({o.dataFolder, o.contentFolder, o.closet}, o.ads, &error);
   if (!session) {
     std::fprintf(stderr, "closet: %s\n", error.c_str());
     return kBadInput;

@@ -7,11 +7,18 @@
 #include "app/exit_status.h"
 #include "app/process_stats.h"
 #include "engine/audio_backend.h"
+#include "engine/data_folder.h"
 #include "engine/scheduler.h"
 #include "engine/screen_capture.h"
+#include "engine/scripted_input.h"
+#include "platform/headless/null_audio_backend.h"
+#include "platform/headless/scripted_ads.h"
+#include "platform/sdl/controller_haptics.h"
 #include "platform/sdl/frame_clock.h"
 #include "platform/sdl/gl_renderer.h"
+#include "platform/sdl/json_lines_analytics.h"
 #include "platform/sdl/mixer_audio_backend.h"
+#include "platform/sdl/system_url_opener.h"
 #include "platform/sdl/window.h"
 #include "platform/sdl/window_input.h"
 #include "platform/sdl/window_screen_capture.h"
@@ -45,13 +52,20 @@ class WindowGame {
 
  private:
   const Options& options_;
+  // The platform services, made before the session and torn down after it.
   std::unique_ptr<sdl::Window> window_;
   std::unique_ptr<sdl::GlRenderer> renderer_;
   std::unique_ptr<sdl::MixerAudioBackend> audio_;
+  headless::NullAudioBackend silence_;  ///< the output when there is no audio device
   std::unique_ptr<sdl::WindowScreenCapture> capture_;
-  std::unique_ptr<GameSession> session_;
+  eng::ScriptedInput script_;
   std::unique_ptr<sdl::WindowInput> input_;
   sdl::FrameClock clock_;
+  sdl::ControllerHaptics haptics_;
+  std::unique_ptr<sdl::JsonLinesAnalytics> analytics_;
+  sdl::SystemUrlOpener urls_;
+  std::unique_ptr<headless::ScriptedAds> ads_;
+  std::unique_ptr<GameSession> session_;
   double stillSince_ = -1;           ///< real time the scene became still; below 0 while it moves
   std::uint64_t drawnActivity_ = 0;  ///< the scheduler's activity when the frame was last drawn
   bool drawnStill_ = false;          ///< the last frame drawn showed the scene still
@@ -76,27 +90,34 @@ bool WindowGame::start() {
     std::fprintf(stderr, "closet: cannot draw in the window: %s\n", error.c_str());
     return false;
   }
-  session_ = GameSession::boot(
-      {options_.dataFolder, options_.contentFolder, options_.closet, options_.ads}, &error);
+  capture_ = std::make_unique<sdl::WindowScreenCapture>(*window_, *renderer_);
+  std::string why;
+  audio_ = sdl::MixerAudioBackend::open(nullptr, &why);
+  if (!audio_)
+    std::fprintf(stderr, "closet: no audio device: playing without sound (%s)\n", why.c_str());
+  input_ = std::make_unique<sdl::WindowInput>(*window_, &script_);
+  analytics_ = std::make_unique<sdl::JsonLinesAnalytics>(
+      options_.dataFolder.empty() ? eng::defaultDataFolder() : options_.dataFolder);
+  ads_ = std::make_unique<headless::ScriptedAds>(options_.ads);
+
+  FrontEnd frontEnd;
+  frontEnd.services = {.clock = &clock_,
+                       .input = input_.get(),
+                       .audio = audio_ ? static_cast<eng::AudioBackend*>(audio_.get()) : &silence_,
+                       .haptics = &haptics_,
+                       .ads = ads_.get(),
+                       .analytics = analytics_.get(),
+                       .urls = &urls_,
+                       .capture = capture_.get()};
+  frontEnd.script = &script_;
+  frontEnd.nextAdOutcome = [ads = ads_.get()](bool rewarded) { ads->setNextOutcome(rewarded); };
+  session_ = GameSession::boot({options_.dataFolder, options_.contentFolder, options_.closet},
+                               frontEnd, &error);
   if (!session_) {
     std::fprintf(stderr, "closet: %s\n", error.c_str());
     return false;
   }
-  eng::Engine& engine = session_->engine();
-  capture_ = std::make_unique<sdl::WindowScreenCapture>(*window_, *renderer_);
-  eng::installScreenCapture(capture_.get());
-  // The session's silent backend stays installed when there is no device; with one, it still
-  // records every sound for the state dump.
-  std::string why;
-  audio_ = sdl::MixerAudioBackend::open(&session_->audio(), &why);
-  if (audio_) {
-    eng::installAudioBackend(audio_.get());
-  } else {
-    std::fprintf(stderr, "closet: no audio device: playing without sound (%s)\n", why.c_str());
-  }
-  input_ = std::make_unique<sdl::WindowInput>(*window_, &session_->input());
-  engine.setInputSource(input_.get());
-  engine.setScreenSize(eng::Vec2(window_->drawableSize()));
+  session_->engine().setScreenSize(eng::Vec2(window_->drawableSize()));
   return true;
 }
 

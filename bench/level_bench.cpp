@@ -23,6 +23,7 @@
 #include "engine/resources.h"
 #include "game/game_manager.h"
 #include "platform/headless/headless_clock.h"
+#include "platform/headless/headless_platform.h"
 #include "session/game_session.h"
 #include "session/game_types.h"
 #include "session/level_replay.h"
@@ -206,7 +207,7 @@ void BM_GameFrame_LargestClosetStorageFocused(benchmark::State& state) {
   if (big.closet == 0) return state.SkipWithError("no closet of content/_Fridges loads");
   TempFolder data;
   std::string error;
-  auto session = GameSession::boot({data.path(), kContent, big.closet, {}}, &error);
+  auto session = headless::boot({data.path(), kContent, big.closet}, {}, &error);
   if (!session) return state.SkipWithError(error.c_str());
   registerLevelTargets();
   eng::Engine& engine = session->engine();

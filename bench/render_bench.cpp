@@ -15,6 +15,7 @@
 #include "engine/log.h"
 #include "engine/node.h"
 #include "game/game_manager.h"
+#include "platform/headless/headless_platform.h"
 #include "platform/sdl/gl_api.h"
 #include "platform/sdl/gl_renderer.h"
 #include "session/game_session.h"
@@ -40,7 +41,7 @@ void BM_RenderFrame_LargestClosetOpen(benchmark::State& state) {
     return;
   }
   TempFolder data;
-  auto session = GameSession::boot({data.path(), {}, 6, {}}, &error);
+  auto session = headless::boot({data.path(), {}, 6}, {}, &error);
   if (!session) {
     state.SkipWithError(("the game does not boot: " + error).c_str());
     return;

@@ -19,6 +19,7 @@
 
 #include "app/process_stats.h"
 #include "platform/headless/headless_clock.h"
+#include "platform/headless/headless_platform.h"
 #include "platform/sdl/gl_renderer.h"
 #include "platform/sdl/window.h"
 #include "session/game_session.h"
@@ -139,10 +140,9 @@ void BM_RenderedFrameCpu1080x1920(benchmark::State& state) {
   auto window = sdl::Window::open({"Tidy Closet", {1080, 1920}, true}, &error);
   sdl::GlRenderer renderer;
   TempFolder folder;
-  auto session =
-      window && renderer.init(&error)
-          ? GameSession::boot({folder.path(), CLOSET_SOURCE_DIR "/content", 1, {}}, &error)
-          : nullptr;
+  auto session = window && renderer.init(&error)
+                     ? headless::boot({folder.path(), CLOSET_SOURCE_DIR "/content", 1}, {}, &error)
+                     : headless::HeadlessGame();
   if (!session) {
     state.SkipWithError(error.c_str());
     return;

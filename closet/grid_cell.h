@@ -37,6 +37,11 @@ eng::Node* cellAt(const eng::Node& gridRoot, eng::IVec3 address);
 /// below some grid root.
 std::optional<eng::IVec3> cellAddress(const eng::Node& cell);
 
+/// Where a finger aims at a unit cell: the middle of its collider, raised to just under its top
+/// face. The storage cameras look down on the grid, so a ray through a cell's centre may meet
+/// the top of the cell in front of it first; a ray through its top face meets this cell.
+eng::Vec3 cellAimPoint(const eng::Node& cell);
+
 /// Whether a list of cell addresses (pending cells, an item's cells) holds `address`.
 bool holdsCell(const std::vector<eng::IVec3>& cells, eng::IVec3 address);
 

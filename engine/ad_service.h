@@ -30,8 +30,7 @@ class AdService {
   virtual void showRewardedInterstitial(std::function<void(bool)> done) = 0;
 };
 
-/// Installs the service of this run (null: none); returns the previous one.
-AdService* installAdService(AdService* service);
+/// The current engine's ad service (platform_services.h), or null.
 AdService* adService();
 
 }  // namespace eng

@@ -14,9 +14,7 @@ class Analytics {
                           std::string_view value) = 0;
 };
 
-/// Installs the clients of this run (null: none); returns the previous ones.
-Analytics* installAnalytics(Analytics* analytics);
-/// The installed clients, or a sink that drops every event.
+/// The current engine's clients (platform_services.h), or a sink that drops every event.
 Analytics& analytics();
 
 }  // namespace eng

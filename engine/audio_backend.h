@@ -40,9 +40,7 @@ class AudioBackend {
   virtual bool isPlaying(VoiceId voice) const = 0;
 };
 
-/// Installs the backend every audio source plays through (null: none); returns the previous one.
-/// The installer keeps it alive for as long as it is installed.
-AudioBackend* installAudioBackend(AudioBackend* backend);
+/// The backend every audio source of the current engine plays through (platform_services.h).
 AudioBackend* audioBackend();
 
 }  // namespace eng

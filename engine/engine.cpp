@@ -62,7 +62,7 @@ void Engine::forEachLive(Fn&& fn) {
 
 void Engine::applyInput() {
   frameInput_ = {};
-  if (input_) input_->poll(frameInput_);
+  if (platform_.input) platform_.input->poll(frameInput_);
   pointer_.wentDown = pointer_.wentUp = false;
   for (const auto& e : frameInput_.pointer) {
     pointer_.position = e.position;

@@ -16,7 +16,9 @@
 #include <string>
 #include <vector>
 
+#include "engine/engine_registry.h"
 #include "engine/input.h"
+#include "engine/platform_services.h"
 #include "engine/scene.h"
 #include "engine/sequence.h"
 #include "engine/time.h"
@@ -46,8 +48,13 @@ class Engine {
   TimeState& time() { return time_; }
   const PointerState& pointer() const { return pointer_; }
   Scheduler& scheduler() { return *scheduler_; }
+  /// What this engine keeps beyond its scene (engine_registry.h).
+  EngineRegistry& registry() { return registry_; }
 
-  void setInputSource(InputSource* source) { input_ = source; }
+  /// The front end's services for this run (platform_services.h), input among them.
+  void setPlatform(const PlatformServices& services) { platform_ = services; }
+  const PlatformServices& platform() const { return platform_; }
+  void setInputSource(InputSource* source) { platform_.input = source; }
   /// Hooks run at their stage of every frame, in the order added; the returned id removes one.
   int addHook(FrameStage stage, std::function<void()> hook);
   void removeHook(int id);
@@ -97,7 +104,7 @@ class Engine {
   TimeState time_;
   PointerState pointer_;
   std::unique_ptr<Scheduler> scheduler_;
-  InputSource* input_ = nullptr;
+  PlatformServices platform_;
   InputFrame frameInput_;
   struct Hook {
     int id;
@@ -114,6 +121,7 @@ class Engine {
   int pendingScene_ = -1;
   bool quit_ = false;
   Engine* previous_ = nullptr;
+  EngineRegistry registry_;
 };
 
 }  // namespace eng

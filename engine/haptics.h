@@ -14,9 +14,7 @@ class Haptics {
   virtual void transient(float intensity, float sharpness, bool allowFallback) = 0;
 };
 
-/// Installs the haptics every pulse goes to (null: none); returns the previous one. The
-/// installer keeps it alive for as long as it is installed.
-Haptics* installHaptics(Haptics* haptics);
+/// The current engine's haptics (platform_services.h), or null.
 Haptics* haptics();
 
 }  // namespace eng

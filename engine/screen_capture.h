@@ -17,8 +17,7 @@ class ScreenCapture {
   virtual bool capture(RgbaImage& out) = 0;
 };
 
-/// Installs the capture the game's screenshots use (null: none); returns the previous one.
-ScreenCapture* installScreenCapture(ScreenCapture* capture);
+/// The current engine's capture (platform_services.h), or null.
 ScreenCapture* screenCapture();
 
 /// Captures the screen into a PNG file; false with `error` when there is no capture installed,

@@ -16,11 +16,6 @@ namespace {
 // that 60 steps of 1/60 s end a 1 s tween on the 60th frame, not the 61st.
 constexpr float kTimeSlack = 1e-4f;
 
-std::vector<Runner*>& runners() {
-  static std::vector<Runner*> list;
-  return list;
-}
-
 }  // namespace
 
 float nearestAngle(float from, float to) {
@@ -30,25 +25,16 @@ float nearestAngle(float from, float to) {
   return from + d;
 }
 
-Runner::Runner(Engine& engine) : engine_(engine) { runners().push_back(this); }
-
-Runner::~Runner() { std::erase(runners(), this); }
-
 Runner* Runner::existing() {
-  if (!Engine::exists()) return nullptr;
-  Engine* engine = &Engine::current();
-  for (Runner* r : runners())
-    if (&r->engine_ == engine) return r;
-  return nullptr;
+  return Engine::exists() ? Engine::current().registry().find<Runner>() : nullptr;
 }
 
 Runner& Runner::current() {
   if (Runner* r = existing()) return *r;
   Engine& engine = Engine::current();
-  // The hook holds the only owning pointer, so the runner lives exactly as long as the engine.
-  auto runner = std::make_shared<Runner>(engine);
-  engine.addHook(FrameStage::Tweens, [runner] { runner->step(); });
-  return *runner;
+  Runner& runner = engine.registry().get<Runner>(engine);
+  engine.addHook(FrameStage::Tweens, [&runner] { runner.step(); });
+  return runner;
 }
 
 Tween& Runner::add(Node& node) {
@@ -150,9 +136,16 @@ void Runner::begin(Tween& t, Node& node) {
   t.started = true;
   if (t.property) {
     Tween*& holder = kinds_[KindKey{node.id(), *t.property}];
+    const Tween* replaced = holder && holder != &t && !holder->done ? holder : nullptr;
     if (holder && holder != &t) finish(*holder);
     holder = &t;
-    if (t.motion != Motion::Lerp) {
+    if (t.motion != Motion::Lerp && replaced && replaced->motion != Motion::Lerp) {
+      // A shake or punch restarted while one is running moves around the same rest value, not
+      // around the offset the running one had reached: however often it is restarted, it ends
+      // where the first began.
+      t.start = replaced->start;
+      t.startRotation = replaced->startRotation;
+    } else if (t.motion != Motion::Lerp) {
       t.start = read(t, node);
       t.startRotation = node.localRotation();
     } else if (!t.fromTween) {

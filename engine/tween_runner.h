@@ -85,8 +85,8 @@ float nearestAngle(float from, float to);
 
 class Runner {
  public:
-  explicit Runner(Engine& engine);
-  ~Runner();
+  /// Made by `current()`, one per engine, in the engine's registry.
+  explicit Runner(Engine& engine) : engine_(engine) {}
   Runner(const Runner&) = delete;
   Runner& operator=(const Runner&) = delete;
 

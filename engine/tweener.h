@@ -155,7 +155,9 @@ class Tweener {
   static TweenHandle value(Node& node, Vec3 from, Vec3 to, float seconds = 1);
 
   // ---- shakes and punches: offsets around the start value, ending exactly on it --------------
-  // Both fade out linearly over the duration unless given another curve.
+  // Both fade out linearly over the duration unless given another curve. One that replaces a
+  // running shake or punch of the same property keeps that one's start value, so a shake
+  // restarted every frame still ends where the first began.
   /// A new random offset, up to `strength` on each axis, `vibrato` times a second.
   static TweenHandle shake(Node& node, TweenProperty property, Vec3 strength, float seconds = 1,
                            float vibrato = 60);

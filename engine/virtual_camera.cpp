@@ -2,14 +2,20 @@
 
 #include <algorithm>
 
+#include "engine/engine.h"
+
 namespace eng {
 namespace {
 
-// Handles, not pointers: an engine torn down without lifecycle calls (tests, shutdown) leaves
-// entries behind, and those must read as gone rather than dangle.
+/// The current engine's enabled virtual cameras, in activation order. Handles, not pointers: a
+/// scene torn down without lifecycle calls (tests, shutdown) leaves entries behind, and those
+/// must read as gone rather than dangle.
+struct EnabledVirtualCameras {
+  std::vector<Handle<VirtualCamera>> list;
+};
+
 std::vector<Handle<VirtualCamera>>& enabledList() {
-  static std::vector<Handle<VirtualCamera>> list;
-  return list;
+  return Engine::current().registry().get<EnabledVirtualCameras>().list;
 }
 
 }  // namespace

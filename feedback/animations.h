@@ -9,7 +9,8 @@
 // updates (the *Position operations) write the x and keep the y, with the tween service's
 // default easing. The progress bar's layout, found by ShowProgressBar: the bar's child 0 is the
 // frame, the frame's child 0 holds the fill image and its children 1 to 3 each hold a star image
-// as child 0; the bar's parent has the next button as child 1 and the skip button as child 2.
+// as child 0; the bar's parent is the HUD root, with the next and skip buttons at their places
+// of hud_children.h.
 // AnimateProgressBar turns the share of items placed into the fill, `starsEarned` (0 below 0.45,
 // 1 below 0.65, 2 below 1, 3 at 1) and the choice of the skip button (from above 5 %) or the
 // next button (from 65 %). One call shows the star of the new count or hides the star just above

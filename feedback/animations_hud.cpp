@@ -6,6 +6,7 @@
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
 #include "feedback/animations.h"
+#include "feedback/hud_children.h"
 
 namespace {
 
@@ -94,9 +95,9 @@ void Animations::ShowProgressBar(eng::Node* bar) {
   eng::Node* frame = bar->child(0);
   progressFillImage =
       frame && frame->child(0) ? frame->child(0)->getComponent<eng::Image>() : nullptr;
-  if (eng::Node* buttons = bar->parent()) {
-    eng::Node* next = buttons->child(1);
-    eng::Node* skip = buttons->child(2);
+  if (eng::Node* hud = bar->parent()) {
+    eng::Node* next = hud->child(hud_child::kNextButton);
+    eng::Node* skip = hud->child(hud_child::kSkipButton);
     nextBtn = next ? next->getComponent<eng::RectTransform>() : nullptr;
     skipBtn = skip ? skip->getComponent<eng::RectTransform>() : nullptr;
   }

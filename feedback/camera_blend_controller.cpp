@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/camera_blender.h"
+#include "engine/engine.h"
 #include "engine/log.h"
 #include "engine/node.h"
 #include "engine/virtual_camera.h"
@@ -12,9 +13,13 @@ namespace {
 constexpr int kLivePriority = 2;
 constexpr int kFormerPriority = 0;
 
+/// The after-blend callbacks outlive scenes, so they are kept by the engine, not the component.
+struct AfterBlendCallbacks {
+  std::vector<CallAfterBlend> list;
+};
+
 std::vector<CallAfterBlend>& afterBlendList() {
-  static std::vector<CallAfterBlend> list;
-  return list;
+  return eng::Engine::current().registry().get<AfterBlendCallbacks>().list;
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 
 #include "engine/log.h"
 #include "engine/node.h"
+#include "engine/time.h"
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/text.h"
 
@@ -46,6 +47,7 @@ void Toast::Show(const std::string& s, int duration) {
 }
 
 void Toast::ShowToast(const std::string& s, int duration) {
+  shown.push_back({eng::Time::frameCount(), s, duration});
   message = s;
   toastDuration = duration;
   // Stopped whether or not it is visible: a fade-out in its last wait reads alpha 0 and would

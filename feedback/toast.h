@@ -9,6 +9,7 @@
 // with the new text and duration.
 
 #include <string>
+#include <vector>
 
 #include "engine/component.h"
 
@@ -27,6 +28,16 @@ class Toast : public eng::ComponentOf<Toast> {
   int toastDuration = 2;             ///< whole seconds fully visible
   std::string message;
   eng::Handle<eng::CanvasGroup> canvasGroup;  ///< the node's; taken at start when not set
+
+  /// One toast this component was asked to show.
+  struct Shown {
+    long frame;  ///< of the request
+    std::string text;
+    int seconds;
+  };
+  /// Every toast this component was asked to show, in order; the replay tool's state dump
+  /// lists them.
+  std::vector<Shown> shown;
 
   /// Shows `s` for `duration` seconds on the scene's toast; without one, writes a development
   /// log line and shows nothing.

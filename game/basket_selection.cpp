@@ -37,7 +37,7 @@ void GameManager::SpawnBaskets() {
 }
 
 void GameManager::SelectBasket(Basket* selected) {
-  if (GlobalValues::IsPanelActive || !selected) return;
+  if (GlobalValues::IsPanelActive || !selected || isLevelOver) return;
   Animations* a = animations.get();
   if (selected == currentBasket.get() || selected->itemCount == 0) {
     if (selected == currentBasket.get()) {

@@ -35,6 +35,7 @@ const eng::TypeInfo& GameManager::Type() {
           .field("isClosetDetectable", &GameManager::isClosetDetectable)
           .field("detectingPlacement", &GameManager::detectingPlacement)
           .field("isUndoActive", &GameManager::isUndoActive)
+          .field("isLevelOver", &GameManager::isLevelOver)
           .field("totalItems", &GameManager::totalItems)
           .field("placedItems", &GameManager::placedItems)
           .field("storageInnerMin", &GameManager::storageInnerMin)

@@ -30,6 +30,7 @@ class Animations;
 class Basket;
 class CameraBlendController;
 class ClosetInformation;
+class MainMenu;
 class Storage;
 
 class GameManager : public eng::ComponentOf<GameManager, LevelController> {
@@ -46,7 +47,7 @@ class GameManager : public eng::ComponentOf<GameManager, LevelController> {
   };
 
   // ---- scene references --------------------------------------------------------------------
-  /// HUD root: child 3 the back button, 4 the undo button, 5 the progress bar.
+  /// HUD root; its children are in feedback/hud_children.h.
   eng::Handle<eng::Node> gameplayUI;
   eng::Handle<eng::Text> levelText;
   /// Content of the basket bar: one cell per basket, the basket as the cell's child 0.
@@ -58,6 +59,7 @@ class GameManager : public eng::ComponentOf<GameManager, LevelController> {
   eng::Handle<eng::Camera> mainCamera;
   eng::Handle<CameraBlendController> cameraBlendController;
   eng::Handle<Animations> animations;
+  eng::Handle<MainMenu> mainMenu;  ///< on the menu canvas; shows the level-complete screen
   eng::Handle<eng::Node> closet;
   eng::Handle<ClosetInformation> closetInfo;
   eng::Handle<eng::Node> doorLeft, doorRight;  ///< freezer door, fridge door
@@ -75,6 +77,10 @@ class GameManager : public eng::ComponentOf<GameManager, LevelController> {
   bool isClosetDetectable = true;
   bool detectingPlacement = false;
   bool isUndoActive = false;
+  /// The level has ended (GameOver has begun, or a skip was rewarded): from then on it takes no
+  /// placement, no storage focus and no HUD input, its pending after-blend callbacks do nothing,
+  /// and it cannot end again.
+  bool isLevelOver = false;
   int totalItems = 0;
   int placedItems = 0;
   eng::Vec2 storageInnerMin{0}, storageInnerMax{0};  ///< the swipe rectangle, screen pixels
@@ -138,6 +144,8 @@ class GameManager : public eng::ComponentOf<GameManager, LevelController> {
   void OnClickUndoButton();
 
   // ---- level completion and skip (level_completion.cpp) ------------------------------------
+  /// Ends the level through GameOver, unless it has ended already.
+  void EndLevel();
   eng::Sequence GameOver();
   void OnClickNextLevelBtn();
   void WatchAdToSkipLevel();
@@ -156,6 +164,8 @@ class GameManager : public eng::ComponentOf<GameManager, LevelController> {
   void onDestroy() override;
 
  private:
+  /// Child `index` of the HUD root (hud_child::...), or null.
+  eng::Node* hudChild(int index) const;
   void tapCloset(eng::Vec2 pointer);
   void tapStorage(Storage& storage);
   /// The swipe step over the focused storage; false when the release step is to run.

@@ -13,6 +13,7 @@
 #include "engine/log.h"
 #include "engine/node.h"
 #include "feedback/animations.h"
+#include "feedback/hud_children.h"
 #include "game/game_manager.h"
 
 namespace {
@@ -208,7 +209,7 @@ bool GameManager::placeItemInGrid(eng::Node* hit) {
   if (a) a->PlaceItem(item, target, basket->itemType);
 
   if (storage->capacity == storage->totalCapacity && a)
-    a->showUndoBtn(gameplayUI ? gameplayUI->child(4) : nullptr);
+    a->showUndoBtn(hudChild(hud_child::kUndoButton));
   storage->capacity -= static_cast<int>(listA.size());
   if (storage->capacity == 0 && a) a->ShowAnimatedText(TextType::Appreciate);
   return true;

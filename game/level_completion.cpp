@@ -2,7 +2,6 @@
 // button is pressed), the skip through a rewarded ad, and the ad timer that paces the
 // interstitials on storage taps.
 
-#include <cmath>
 #include <string>
 
 #include "closet/closet_information.h"
@@ -14,30 +13,39 @@
 #include "engine/virtual_camera.h"
 #include "feedback/animations.h"
 #include "feedback/camera_blend_controller.h"
+#include "feedback/hud_children.h"
 #include "game/game_manager.h"
+#include "game/level_accuracy.h"
 #include "game/level_events.h"
 #include "game/level_sound.h"
+#include "menus/main_menu.h"
 #include "services/rewarded_ad.h"
 #include "values/global_values.h"
 
 namespace {
 
-/// The accuracy on the scale the level events use: 0 to 10, truncated.
-std::string tenths(float accuracy) {
-  return std::to_string(static_cast<int>(std::trunc(accuracy * 10.0)));
+/// The accuracy on the scale the level-end events use: 0 to 10, truncated.
+std::string tenths(const GameManager& level) {
+  return std::to_string(accuracyOnScale(level.placedItems, level.totalItems, 10));
 }
 
 }  // namespace
 
+void GameManager::EndLevel() {
+  if (isLevelOver) return;
+  isLevelOver = true;
+  startSequence(GameOver(), "GameOver");
+}
+
 eng::Sequence GameManager::GameOver() {
   const std::string n = std::to_string(GlobalValues::CurrentCloset());
   eng::analytics().designEvent(levelEventPrefix() + ":Level:" + n + "Completed:" + n +
-                               " With Accuracy " + tenths(accuracy()));
+                               " With Accuracy " + tenths(*this));
   isClosetDetectable = false;
   Animations* a = animations.get();
   if (a) a->SlideOutBaskets(contentPanel.get());
   if (eng::Node* hud = gameplayUI.get())
-    for (int i = 1; i < hud->childCount(); ++i)
+    for (int i = hud_child::kFirstButton; i < hud->childCount(); ++i)
       if (eng::Button* button = hud->child(i)->getComponent<eng::Button>())
         button->interactable = false;
 
@@ -72,19 +80,22 @@ eng::Sequence GameManager::GameOver() {
     if (eng::Node* n = effect.get()) n->setActive(true);
   co_await eng::waitSeconds(1);
   playSound(SoundType::levelComplete);
-  // The level-complete screen takes over from here; it comes with the menus.
+  // The level-complete screen takes over from here.
+  if (MainMenu* menu = mainMenu.get()) menu->openandAnimationCompletePanel(accuracy());
 }
 
 void GameManager::OnClickNextLevelBtn() {
+  if (isLevelOver) return;
   if (isUndoActive) {
     OnClickUndoButton();
   } else {
     playSound(SoundType::click);
   }
-  startSequence(GameOver(), "GameOver");
+  EndLevel();
 }
 
 void GameManager::WatchAdToSkipLevel() {
+  if (isLevelOver) return;
   playSound(SoundType::click);
   requestRewardedAd([self = eng::Handle<GameManager>(this)](bool isDone) {
     if (GameManager* gm = self.get()) gm->SkipLevel(isDone);
@@ -92,12 +103,12 @@ void GameManager::WatchAdToSkipLevel() {
 }
 
 void GameManager::SkipLevel(bool isDone) {
-  if (!isDone) return;
+  if (!isDone || isLevelOver) return;
+  isLevelOver = true;
   const std::string n = std::to_string(GlobalValues::CurrentCloset());
   eng::analytics().designEvent(levelEventPrefix() + ":Level:" + n + "Skipped With Ad:" + n +
-                               " With Accuracy " + tenths(accuracy()) + " Accuracy");
-  // Loading the next level 0.2 s later belongs to the level-complete screen, which comes with
-  // the menus.
+                               " With Accuracy " + tenths(*this) + " Accuracy");
+  if (MainMenu* menu = mainMenu.get()) menu->LoadNextLevelAfter(0.2f);
 }
 
 eng::Sequence GameManager::AdTimer() {

@@ -1,7 +1,6 @@
 // The level controller's life: creation and start of the level, the closet model, the focus
 // event and the clean-up of its camera callbacks.
 
-#include <cmath>
 #include <string>
 
 #include "closet/closet_catalog.h"
@@ -19,12 +18,17 @@
 #include "feedback/animations.h"
 #include "feedback/camera_blend_controller.h"
 #include "game/game_manager.h"
+#include "game/level_accuracy.h"
 #include "game/level_events.h"
+#include "menus/main_menu.h"
 #include "values/global_values.h"
 
 void GameManager::awake() {
-  // The menu canvas lives across scenes; the level brings it back (the menus come with it).
-  if (eng::Node* menu = GlobalValues::menuCanvas.get()) menu->setActive(true);
+  // The menu canvas lives across scenes; the level brings it back.
+  if (eng::Node* menu = GlobalValues::menuCanvas.get()) {
+    menu->setActive(true);
+    mainMenu = menu->getComponent<MainMenu>();
+  }
   mainCamera = node().getComponent<eng::Camera>();
   cameraBlendController = node().getComponent<CameraBlendController>();
   animations = node().getComponent<Animations>();
@@ -65,17 +69,19 @@ void GameManager::initialize_Closet() {
     closetMax = {hi->position().x, hi->position().y};
 }
 
+eng::Node* GameManager::hudChild(int index) const {
+  return gameplayUI ? gameplayUI->child(index) : nullptr;
+}
+
 float GameManager::accuracy() const {
   return totalItems > 0 ? static_cast<float>(placedItems) / static_cast<float>(totalItems) : 0.0f;
 }
 
 void GameManager::onFocusChanged(bool hasFocus) {
   if (hasFocus) return;
-  const double percent =
-      totalItems > 0 ? static_cast<double>(placedItems) / totalItems * 100.0 : 0.0;
   eng::analytics().designEvent(
       levelEventPrefix() + ":Focus Loose:" + std::to_string(GlobalValues::CurrentCloset()) +
-      ":With Accuracy " + std::to_string(static_cast<int>(std::trunc(percent))));
+      ":With Accuracy " + std::to_string(accuracyOnScale(placedItems, totalItems, 100)));
 }
 
 void GameManager::onDestroy() {

@@ -1,7 +1,8 @@
 // Touch input and storage focus: the per-frame input step (closet taps, swipes over the focused
 // storage), what a tap on a storage does by its click behaviour, and the camera moves between
 // the closet view and a storage view. Input is off while the camera moves: detection is
-// switched off before a switch and back on by an after-blend callback.
+// switched off before a switch and back on by an after-blend callback, unless the level has
+// ended by then.
 
 #include <cmath>
 
@@ -17,6 +18,7 @@
 #include "feedback/animations.h"
 #include "feedback/camera_blend_controller.h"
 #include "feedback/hanger_storage.h"
+#include "feedback/hud_children.h"
 #include "game/game_manager.h"
 #include "game/level_sound.h"
 #include "services/rewarded_ad.h"
@@ -82,7 +84,7 @@ void GameManager::tapCloset(eng::Vec2 pointer) {
       a->SlideInBaskets(contentPanel.get());
       const ClosetInformation* info = closetInfo.get();
       a->OpenCloset(doorLeft.get(), info && info->Freezer, doorRight.get(), info && info->Fridge);
-      a->ShowProgressBar(gameplayUI ? gameplayUI->child(5) : nullptr);
+      a->ShowProgressBar(hudChild(hud_child::kProgressBar));
     }
     return;
   }
@@ -147,6 +149,7 @@ void GameManager::showArrowHints(const Storage& storage, bool byColumns) {
 }
 
 bool GameManager::swipe(eng::Vec2 p) {
+  if (isLevelOver) return false;
   if (p.x > storageInnerMax.x || p.y > storageInnerMax.y || p.x < storageInnerMin.x ||
       p.y < storageInnerMin.y)
     return false;
@@ -191,7 +194,7 @@ bool GameManager::swipePlacing(eng::Vec2 p) {
     if (cell && placeItemInGrid(cell)) {
       ++placedItems;
       if (a) a->AnimateProgressBar(accuracy());
-      if (placedItems == totalItems) startSequence(GameOver(), "GameOver");
+      if (placedItems == totalItems) EndLevel();
       return true;
     }
   }
@@ -217,7 +220,7 @@ bool GameManager::swipeUndo(eng::Vec2 p) {
 
 void GameManager::selectStorage() {
   Storage* s = currentStorage.get();
-  if (!s) return;
+  if (!s || isLevelOver) return;
   Layers = s->gridRoot();
   isClosetDetectable = false;
   CameraBlendController::AddCallAfterBlend({this, "StartDetectingPlacement"});
@@ -229,11 +232,10 @@ void GameManager::selectStorage() {
 void GameManager::StartDetectingPlacement() {
   Storage* s = currentStorage.get();
   eng::Camera* cam = mainCamera.get();
-  if (!s || !cam) return;
+  if (!s || !cam || isLevelOver) return;
   if (Animations* a = animations.get()) {
-    a->showBackBtn(gameplayUI ? gameplayUI->child(3) : nullptr);
-    if (s->totalCapacity != s->capacity)
-      a->showUndoBtn(gameplayUI ? gameplayUI->child(4) : nullptr);
+    a->showBackBtn(hudChild(hud_child::kBackButton));
+    if (s->totalCapacity != s->capacity) a->showUndoBtn(hudChild(hud_child::kUndoButton));
   }
   detectingPlacement = true;
   const eng::Node* bounds = s->storageBounds.get();
@@ -261,6 +263,7 @@ void GameManager::refreshItemDistance() {
 }
 
 void GameManager::OnClickBackBtn() {
+  if (isLevelOver) return;
   if (Animations* a = animations.get()) {
     a->hideBackBtn();
     a->hideUndoBtn();
@@ -280,11 +283,14 @@ void GameManager::OnClickBackBtn() {
 }
 
 void GameManager::AllowClosetOpen() {
+  if (isLevelOver) return;
   isClosetDetectable = true;
   isClosetOpen = true;
 }
 
-void GameManager::makeClosetDetectable() { isClosetDetectable = true; }
+void GameManager::makeClosetDetectable() {
+  if (!isLevelOver) isClosetDetectable = true;
+}
 
 void GameManager::WatchAdToUnLockStorage() {
   playSound(SoundType::click);

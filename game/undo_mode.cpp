@@ -103,6 +103,7 @@ void GameManager::makingStorageReadyForPlacing() {
 }
 
 void GameManager::OnClickUndoButton() {
+  if (isLevelOver) return;
   lastScreenPoint = eng::Vec2(-std::numeric_limits<float>::infinity());
   Storage* storage = currentStorage.get();
   eng::Node* items = storage ? storage->itemsContainer() : nullptr;

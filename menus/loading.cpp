@@ -15,6 +15,7 @@ const eng::TypeInfo& Loading::Type() {
                                         .field("soundsManagerPrefab", &Loading::soundsManagerPrefab)
                                         .field("loadingBar", &Loading::loadingBar)
                                         .field("loadingText", &Loading::loadingText)
+                                        .field("menuCanvasPrefab", &Loading::menuCanvasPrefab)
                                         .field("menuCanvas", &Loading::menuCanvas)
                                         .op("AnimateText", &Loading::AnimateText);
   return type;
@@ -43,6 +44,8 @@ void Loading::start() {
     engine.scene().keepAcrossScenes(engine.instantiate(prefab->root()));
   }
   startSequence(LoadAsyncScene(), "LoadAsyncScene");
+  if (const eng::Prefab* prefab = menuCanvasPrefab.get(); prefab && !menuCanvas)
+    menuCanvas = engine.instantiate(prefab->root());
   if (eng::Node* menu = menuCanvas.get()) {
     engine.scene().keepAcrossScenes(menu);
     GlobalValues::menuCanvas = menu;

@@ -1,7 +1,8 @@
 #pragma once
 // The loading scene's controller. It sets up what lives for the whole run (the sound manager,
 // the menu canvas), animates its label, and after a short pause opens the tutorial scene or the
-// game scene, whichever the stored progress asks for.
+// game scene, whichever the stored progress asks for. The menu canvas is made from its prefab
+// (hidden: the level brings it up when its scene starts).
 
 #include <string>
 
@@ -22,6 +23,7 @@ class Loading : public eng::ComponentOf<Loading> {
   eng::Handle<eng::Image> loadingBar;              ///< its fill shows the load's progress
   eng::Handle<eng::Text> loadingText;              ///< the animated label
   std::string animateBackup;                       ///< the label as the scene started
+  eng::AssetRef<eng::Prefab> menuCanvasPrefab;     ///< the menu canvas, created once per run
   eng::Handle<eng::Node> menuCanvas;               ///< kept alive across scenes
 
   /// Scene to open: 2 (the game) once the tutorial is done and the current closet is not the

@@ -1,8 +1,9 @@
 #!/usr/bin/env python3
-"""Writes the closet, basket and unit cell prefabs under content/ from the table below.
+"""Writes the closet, basket and unit cell prefabs under content/: closets 1 to 6 from the hand
+table below, closets 7 to 74 from the rules of `ruled_closet` with a fixed seed.
 
-    python3 scripts/make_closets.py            # rewrites content/_Fridges, _Baskets, _Cells
-                                                # and content/unitColliderBox.json
+    python3 scripts/make_closets.py            # rewrites content/_Fridges, _Baskets, _Cells,
+                                                # content/unitColliderBox.json and unitCollider.json
 
 A closet is rows of storages, bottom row first; each row is laid out left to right, centred,
 and the generator places the marker points and the cameras from the grids' geometry: through a
@@ -70,10 +71,196 @@ CLOSETS = {
                 ("hang", (1, 1, 1), 1, 1), ("eggs", (1, 1, 1), 4, 0)]),
 }
 
+# ---- the rules for closets 7 to 74 -----------------------------------------------------------
+# Each closet is drawn from its own random stream (SEED + number), so changing one closet's rules
+# never reshuffles another. Over the levels the closets grow: more storages and bigger grids,
+# bigger and taller items, less room to spare, more pre-filled cells, iced storages, locked ones
+# (an advertisement opens them) and decoys that never open. The items are not drawn freely:
+# each storage that the player can open without an advertisement is packed first, item by
+# item on flat ground, and the baskets carry exactly those items, so every closet can be
+# completed; closet-solve proves it with the game's own placement.
+
+import random
+
+SEED = 7301
+LAST_CLOSET = 74
+HAND_MADE = 6
+# Item sizes that shelves and drawers take, with the first closet they may appear in and their
+# weight at the first and at the last closet: big and tall items grow more common.
+PLACE_ITEMS = [((1, 1, 1), 1, 6, 2), ((2, 1, 1), 7, 2, 3), ((1, 2, 1), 8, 1, 2),
+               ((1, 1, 2), 9, 1, 2), ((2, 1, 2), 12, 1, 3), ((3, 1, 1), 14, 1, 2),
+               ((2, 2, 2), 16, 1, 3), ((1, 3, 1), 18, 1, 2)]
+# What a kind's grid may be at the first and at the last closet: columns, layers, rows.
+GRID_RANGES = {"box": ((2, 3), (1, 2), (1, 2), (4, 6), (2, 3), (2, 3)),
+               "shelf": ((3, 4), (1, 2), (1, 2), (4, 6), (2, 3), (2, 3)),
+               "egg": ((2, 3), (1, 1), (1, 2), (3, 5), (1, 2), (2, 3)),
+               "iceCream": ((2, 3), (1, 1), (2, 2), (3, 5), (1, 2), (2, 2)),
+               "stand": ((2, 3), (1, 1), (1, 1), (3, 5), (1, 1), (1, 2)),
+               "hanger": ((3, 4), (1, 1), (1, 1), (4, 6), (1, 1), (1, 2))}
+KIND_WEIGHTS = {"box": 3, "shelf": 3, "egg": 2, "iceCream": 2, "stand": 2, "hanger": 2}
+DECOYS = ["showAd", "startTimedChallenge", "doNothing"]
+# Only drawers, egg trays and ice-cream boxes carry chains or ice: their kinds collect the chain
+# animators and find the ice splinters when created.
+BOX_KINDS = ["box", "egg", "iceCream"]
+
+
+def lerp(a, b, t):
+    return a + (b - a) * t
+
+
+def progress(number):
+    """0 at the first ruled closet, 1 at the last."""
+    return (number - HAND_MADE - 1) / (LAST_CLOSET - HAND_MADE - 1)
+
+
+def draw_grid(rng, kind, t):
+    """Each dimension drawn between the kind's ranges at `t`, rounded up or down at random in
+    proportion, so that grids grow a little from one closet to the next rather than in steps."""
+    lo_c, lo_l, lo_r, hi_c, hi_l, hi_r = GRID_RANGES[kind]
+
+    def pick(lo, hi):
+        v = rng.uniform(lerp(lo[0], hi[0], t), lerp(lo[1], hi[1], t))
+        return int(v) + (rng.random() < v - int(v))
+
+    return (pick(lo_c, hi_c), pick(lo_l, hi_l), pick(lo_r, hi_r))
+
+
+def draw_prefilled(rng, grid, t):
+    """A few pre-filled stacks in the back row (row 0), each cell listed after the one under it.
+    A stack further forward would hide the cells behind it from the storage's camera."""
+    x, y, z = grid
+    if x * z < 4 or rng.random() > lerp(0.25, 0.75, t):
+        return None, {}
+    spots = rng.sample([(c, 0) for c in range(x)], min(x // 2, 1 + round(rng.random() * 3 * t)))
+    heights = {spot: 1 + (y > 1 and rng.random() < 0.3 * t) for spot in spots}
+    entries = sorted((c, l, r) for (c, r), h in heights.items() for l in range(h))
+    entries.sort(key=lambda e: e[1])
+    return "-".join(f"{c},{l},{r}" for c, l, r in entries), heights
+
+
+def pack(rng, grid, heights, sizes, fill):
+    """Items set down one by one on flat ground (a footprint whose cells all stand at the same
+    height, as the game's placement needs them) until `fill` of the free cells are taken."""
+    x, y, z = grid
+    height = {(c, r): heights.get((c, r), 0) for c in range(x) for r in range(z)}
+    room = sum(y - h for h in height.values())
+    taken, items = 0, []
+    fitting = [(s, w) for s, w in sizes if s[0] <= x and s[1] <= y and s[2] <= z]
+    for _ in range(60 * x * z):
+        if taken >= fill * room or not fitting:
+            break
+        size = rng.choices([s for s, _ in fitting], [w for _, w in fitting])[0]
+        c, r = rng.randrange(x - size[0] + 1), rng.randrange(z - size[2] + 1)
+        under = {height[(c + dx, r + dz)] for dx in range(size[0]) for dz in range(size[2])}
+        if len(under) != 1 or under.pop() + size[1] > y:
+            continue
+        for dx in range(size[0]):
+            for dz in range(size[2]):
+                height[(c + dx, r + dz)] += size[1]
+        taken += size[0] * size[1] * size[2]
+        items.append(size)
+    return items
+
+
+def place_sizes(number, t):
+    return [(size, lerp(w0, w1, t)) for size, first, w0, w1 in PLACE_ITEMS if number >= first]
+
+
+def ruled_closet(number):
+    rng = random.Random(SEED + number)
+    t = progress(number)
+    opened = 3 + round(4 * t + rng.random())  # storages the player opens without an ad
+    decoys = round(1.6 * t + rng.random() * 0.9)
+    if number == 8:
+        decoys = max(decoys, 1)  # every click behaviour within the first closets
+    kinds = []
+    # Early closets bring every kind in turn; later ones draw by weight.
+    cycle = ["shelf", "box", "hanger", "egg", "iceCream", "stand"]
+    for i in range(opened):
+        kinds.append(cycle[(number + i) % 6] if number <= 15 and i < 2 else
+                     rng.choices(list(KIND_WEIGHTS), list(KIND_WEIGHTS.values()))[0])
+    fill = min(0.98, lerp(0.6, 0.97, t) + rng.uniform(-0.04, 0.04))
+    storages, cargo = [], []  # cargo: (basket type, size, hanger height)
+    for kind in kinds:
+        grid = draw_grid(rng, kind, t)
+        opt = {}
+        if kind in BOX_KINDS and rng.random() < lerp(0.2, 0.6, t):
+            opt["click"] = "breakIce"
+        heights = {}
+        stype = KINDS[kind][1]
+        if kind in ("box", "shelf"):
+            prefilled, heights = draw_prefilled(rng, grid, t)
+            if prefilled:
+                opt["prefilled"] = prefilled
+        if kind == "shelf":
+            opt["tops"] = [rng.randint(1, 3)] + ([2] if rng.random() < 0.3 else [])
+        if kind == "stand":
+            opt["z"] = 0.4
+        if kind == "hanger":
+            opt["height"] = 1 if rng.random() < 0.4 else 2
+            tall = lerp(0.2, 0.6, t) if opt["height"] == 2 else 0
+            for _ in pack(rng, grid, heights, [((1, 1, 1), 1)], fill):
+                cargo.append(("hang", (1, 1, 1), 2 if rng.random() < tall else 1))
+        elif kind in ("box", "shelf"):
+            cargo += [(stype, s, 0) for s in pack(rng, grid, heights, place_sizes(number, t), fill)]
+        elif kind == "iceCream":
+            cargo += [(stype, s, 0) for s in pack(rng, grid, heights, [((1, 1, 2), 1)], fill)]
+        else:
+            cargo += [(stype, s, 0) for s in pack(rng, grid, heights, [((1, 1, 1), 1)], fill)]
+        storages.append((kind, grid, opt))
+    for i in range(decoys):
+        click = DECOYS[(number + i) % 3] if number <= 15 else rng.choice(DECOYS)
+        kinds = BOX_KINDS if click == "showAd" else list(KIND_WEIGHTS)
+        kind = rng.choices(kinds, [KIND_WEIGHTS[k] for k in kinds])[0]
+        opt = {"click": click}
+        if click == "showAd":
+            opt["chains"] = rng.randint(2, 3)
+        if kind == "hanger":
+            opt["height"] = rng.randint(1, 2)
+        if kind == "stand":
+            opt["z"] = 0.4
+        if kind == "shelf":
+            opt["tops"] = [rng.randint(1, 3)]
+        storages.append((kind, draw_grid(rng, kind, t), opt))
+    rng.shuffle(storages)
+
+    # Baskets: the packed items grouped by kind, six to a basket (baskets are shared between
+    # closets, so few different counts keep the files few).
+    groups = {}
+    for entry in cargo:
+        groups[entry] = groups.get(entry, 0) + 1
+    baskets = []
+    for (btype, size, height), count in sorted(groups.items()):
+        most = 6
+        while count > 0:
+            take = min(count, most)
+            baskets.append((btype, size, take, height))
+            count -= take
+    rng.shuffle(baskets)
+
+    per_row = 3 if len(storages) > 6 else 2
+    rows = [storages[i:i + per_row] for i in range(0, len(storages), per_row)]
+    freezer, fridge = [(True, True), (True, True), (True, False), (False, True)][rng.randrange(4)]
+    return dict(freezer=freezer, fridge=fridge, rows=rows, baskets=baskets)
+
+
+def all_closets():
+    closets = dict(CLOSETS)
+    for number in range(HAND_MADE + 1, LAST_CLOSET + 1):
+        closets[number] = ruled_closet(number)
+    seen = {}
+    for number, closet in sorted(closets.items()):
+        key = repr((closet["rows"], sorted(closet["baskets"])))
+        if key in seen:
+            refuse(f"closet {number} is the same as closet {seen[key]}")
+        seen[key] = number
+    return closets
+
+
 # ---- the game's values -------------------------------------------------------------------------
 
 STORAGE_TYPE = {"hang": 0, "place": 1, "stand": 2, "iceCream": 3, "eggs": 4}
-CLICK = {"moveOut": 0, "startTimedChallenge": 1, "showAd": 2, "breakIce": 3}
+CLICK = {"moveOut": 0, "startTimedChallenge": 1, "showAd": 2, "breakIce": 3, "doNothing": 4}
 # kind: (component, storage type, cell spacing, cell model, scale in the closet)
 KINDS = {
     "box": ("BoxStorage", "place", 2, "unitColliderBox", 0.8),
@@ -83,8 +270,9 @@ KINDS = {
     "hanger": ("HangerStorage", "hang", 1, "_Cells/hangerCell", 1),
     "shelf": ("ShelfStorage", "place", 1, "_Cells/shelfCell", 1),
 }
+# "unitCollider" is the cell model of the authoring grid builder (closet-author).
 CELL_MODELS = {"unitColliderBox": 2, "_Cells/standCell": 1, "_Cells/hangerCell": 1,
-               "_Cells/shelfCell": 1}  # collider edge = the spacing of the storages using it
+               "_Cells/shelfCell": 1, "unitCollider": 1}  # collider edge = the spacing of the storages using it
 CELL_LAYER = 9
 
 # The focused pose: (local z from z0, tilt about x) per kind; the camera's own downward pitch.
@@ -199,6 +387,12 @@ def fit_camera(points, pitch, window):
 # ---- the checks the table must pass ------------------------------------------------------------
 
 
+def refuse(message):
+    """A table the game could not play: one message naming the closet and what is wrong."""
+    print(f"make_closets.py: {message}", file=sys.stderr)
+    sys.exit(2)
+
+
 def check_closet(number, closet):
     """Refuses a closet whose baskets cannot all be put away in the storages a player can reach
     without an advertisement."""
@@ -212,12 +406,12 @@ def check_closet(number, closet):
 
     for kind, grid, opt in storages:
         if grid[0] < 2:
-            sys.exit(f"closet {number}: a {kind} needs two columns in its bottom layer")
+            refuse(f"closet {number}: a {kind} needs two columns in its bottom layer")
     for btype, size, count, height in closet["baskets"]:
         fits = [s for s in reachable if KINDS[s[0]][1] == btype and all(
             s[1][i] >= size[i] for i in range(3)) and s[2].get("height", 0) >= height]
         if not fits:
-            sys.exit(f"closet {number}: no reachable storage takes {btype} items of {size}")
+            refuse(f"closet {number}: no reachable storage takes {btype} items of {size}")
     for btype in STORAGE_TYPE:
         heights = sorted({h for t, _, _, h in closet["baskets"] if t == btype})
         for h in heights:  # nested rails: every item as tall as h or taller needs a rail of h
@@ -226,7 +420,7 @@ def check_closet(number, closet):
             room = sum(capacity(s) for s in reachable
                        if KINDS[s[0]][1] == btype and s[2].get("height", 0) >= h)
             if need > room:
-                sys.exit(f"closet {number}: {need} cells of {btype} items, room for {room}")
+                refuse(f"closet {number}: {need} cells of {btype} items, room for {room}")
 
 
 # ---- the look ----------------------------------------------------------------------------------
@@ -236,6 +430,17 @@ def check_closet(number, closet):
 
 CLOSET_COLOURS = {1: (0.62, 0.86, 0.76), 2: (1.0, 0.76, 0.6), 3: (0.62, 0.8, 0.97),
                   4: (0.8, 0.72, 0.95), 5: (1.0, 0.88, 0.52), 6: (1.0, 0.66, 0.62)}
+
+
+def closet_colour(number):
+    """The hand-made closets' own colours, then the same six, each a shade lighter or darker."""
+    if number in CLOSET_COLOURS:
+        return CLOSET_COLOURS[number]
+    base = CLOSET_COLOURS[number % 6 + 1]
+    k = (0.9, 1.0, 1.08)[number // 6 % 3]
+    return tuple(min(1.0, c * k) for c in base)
+
+
 INTERIOR = (0.99, 0.96, 0.9)
 WOOD = (0.88, 0.68, 0.46)
 WOOD_DARK = (0.72, 0.5, 0.32)
@@ -254,18 +459,19 @@ HOOK_Y = 0.62  # the rail's bar, above the cells of a hanger, in cells
 
 
 def rgba(c):
-    return [round(v, 3) for v in c] + ([1] if len(c) == 3 else [])
+    return r4([round(v, 3) for v in c]) + ([1] if len(c) == 3 else [])
 
 
 def part(name, shape, size, colour, position=(0, 0, 0), rotation=None, segments=None,
          children=(), transparent=False, melt=False):
     """A visible node: a primitive of `size` centred on `position`."""
-    mesh = {"type": "PrimitiveMesh", "shape": shape, "size": r4(size)}
+    # Looks need no more than four significant digits; markers and cameras keep four decimals.
+    mesh = {"type": "PrimitiveMesh", "shape": shape, "size": r4(size, 4)}
     if segments:
         mesh["segments"] = segments
-    extra = {"position": tuple(position)} if any(position) else {}
-    if rotation:
-        extra["rotation"] = tuple(rotation)
+    extra = {"position": r4(position, 4)} if any(position) else {}
+    if rotation and any(rotation):
+        extra["rotation"] = r4(rotation, 4)
     if melt:
         mesh["melt"] = True
         renderer = {"type": "SkinnedMeshRenderer", "materials": [[rgba(colour), True, None]]}
@@ -438,9 +644,9 @@ def chain_look(index, count, w, h, d, y):
     """Links of one chain across the storage's front, crossing the others."""
     angle = 0 if count % 2 and index == count // 2 else (35 if index % 2 == 0 else -35)
     x = (index - (count - 1) / 2) * w / count * 0.6
-    n = max(5, int((h + 1.5) / 0.38))
-    links = [part("Link", "torus", (0.3, 0.5, 0.08), (0.62, 0.64, 0.7),
-                  (0, (i - (n - 1) / 2) * 0.38, 0), (0, 90 if i % 2 else 0, 0), segments=12)
+    n = max(3, int((h + 1) / 0.56))
+    links = [part("Link", "torus", (0.3, 0.72, 0.08), (0.62, 0.64, 0.7),
+                  (0, (i - (n - 1) / 2) * 0.56, 0), (0, 90 if i % 2 else 0, 0), segments=10)
              for i in range(n)]
     if index == 0:
         links.append(part("Lock", "roundedBox", (0.7, 0.6, 0.3), GOLD, (0, -0.1, -0.2)))
@@ -452,8 +658,15 @@ def chain_look(index, count, w, h, d, y):
 # ---- writing prefabs ---------------------------------------------------------------------------
 
 
-def r4(v):
-    return [round(c, 4) + 0.0 for c in v]
+def r4(v, digits=None):
+    """Four decimals, or with `digits` that many significant digits (never more than four
+    decimals); whole numbers without a decimal point, to keep the files small."""
+    out = []
+    for c in v:
+        places = 4 if digits is None or c == 0 else min(4, digits - 1 - math.floor(math.log10(abs(c))))
+        c = round(c, places) + 0.0
+        out.append(int(c) if c.is_integer() else c)
+    return out
 
 
 def node(name, children=(), components=(), **extra):
@@ -617,7 +830,7 @@ def closet_prefab(number, closet, basket_numbers):
         st["cam"] = fit_camera(pts, CAMERA_PITCH[st["kind"]], STORAGE_WINDOW)
     # Both doors swing the same way (to -135 degrees about y), so both hinge on the right, as on
     # a fridge with its freezer on top: the freezer door over the top row, the fridge door below.
-    colour = CLOSET_COLOURS[number]
+    colour = closet_colour(number)
     top_row = storages[-len(closet["rows"][-1]):]
     split = min(st["pose_in"].p[1] - st["s"] * st["k_in"] / 2 for st in top_row) - GAP / 2
     outer = (lo[0] - 0.3, lo[1] - 0.3, hi[0] + 0.3, hi[1] + 0.3)
@@ -751,12 +964,18 @@ def write(root, relative, prefab):
 def main():
     root = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "content")
     baskets = {}  # (type, size, count, height) -> resource number, shared by equal baskets
-    for number, closet in sorted(CLOSETS.items()):
+    for number, closet in sorted(all_closets().items()):
         check_closet(number, closet)
         numbers = [baskets.setdefault(b, len(baskets) + 1) for b in closet["baskets"]]
         write(root, f"_Fridges/{number}", closet_prefab(number, closet, numbers))
     for b, n in baskets.items():
         write(root, f"_Baskets/{n}", basket_prefab(*b, ITEM_COLOURS[(n * 3) % len(ITEM_COLOURS)]))
+    # Baskets no closet uses any more go; closet 0 is the tutorial's and is never touched.
+    folder = os.path.join(root, "_Baskets")
+    for name in os.listdir(folder):
+        stem = name[:-len(".json")]
+        if name.endswith(".json") and stem.isdigit() and int(stem) > len(baskets):
+            os.remove(os.path.join(folder, name))
     for name, edge in CELL_MODELS.items():
         write(root, name, cell_prefab(name.split("/")[-1], edge))
 

@@ -1,12 +1,16 @@
 #!/usr/bin/env python3
-"""Draws the HUD's pictures into content/sprites/hud/ as PNG files, with no picture library:
+"""Draws the HUD's and the menu's pictures as PNG files, with no picture library:
 
     python3 scripts/make_sprites.py
 
-Rounded buttons with a darker lip and a shine, a gold star, the water gauge's frame and its
-water. Shapes are drawn from their distance to the edge, so edges are smooth at any size; each
-picture is twice the size it takes on the 720 x 1280 reference canvas. The HUD images show them
-with a white colour, so the colours here are the ones on screen.
+content/sprites/hud/: rounded buttons with a darker lip and a shine, a gold star, the water
+gauge's frame and its water, the toast's panel. content/sprites/menu/: the reward screen and the
+shop: the panel box and its ribbon, star slots and big stars, the glass tube of the water gauge,
+the multiplier dial and its needle, coins, the coin counter's pill, the plus, close and video
+icons and wide buttons. Shapes are drawn from their distance to the edge, so edges are smooth
+at any size; a picture is twice the size it takes on the 720 x 1280 reference canvas (the big
+panel box once). The images show them with a white colour, so the colours here are the ones on
+screen.
 """
 
 import math
@@ -44,6 +48,19 @@ def rounded_rect(x, y, x0, y0, x1, y1, r):
     return d
 
 
+def polygon(x, y, points):
+    """Signed distance from (x, y) to the polygon through `points`: negative inside."""
+    best, inside = 1e9, False
+    for i in range(len(points)):
+        (ax, ay), (bx, by) = points[i], points[(i + 1) % len(points)]
+        dx, dy = bx - ax, by - ay
+        t = max(0, min(1, ((x - ax) * dx + (y - ay) * dy) / (dx * dx + dy * dy)))
+        best = min(best, math.hypot(x - ax - t * dx, y - ay - t * dy))
+        if (ay > y) != (by > y) and x < ax + (y - ay) * dx / dy:
+            inside = not inside
+    return -best if inside else best
+
+
 def star(x, y, cx, cy, outer, inner):
     """Signed distance (approximate) to a five-pointed star pointing up."""
     points = []
@@ -51,15 +68,18 @@ def star(x, y, cx, cy, outer, inner):
         a = math.pi / 2 + i * math.pi / 5
         r = outer if i % 2 == 0 else inner
         points.append((cx + r * math.cos(a), cy - r * math.sin(a)))
-    best, inside = 1e9, False
-    for i in range(10):
-        (ax, ay), (bx, by) = points[i], points[(i + 1) % 10]
-        dx, dy = bx - ax, by - ay
-        t = max(0, min(1, ((x - ax) * dx + (y - ay) * dy) / (dx * dx + dy * dy)))
-        best = min(best, math.hypot(x - ax - t * dx, y - ay - t * dy))
-        if (ay > y) != (by > y) and x < ax + (y - ay) * dx / dy:
-            inside = not inside
-    return -best if inside else best
+    return polygon(x, y, points)
+
+
+def circle(x, y, cx, cy, r):
+    return math.hypot(x - cx, y - cy) - r
+
+
+def bar(x, y, ax, ay, bx, by, half_width):
+    """Signed distance to a straight stroke from (ax, ay) to (bx, by) with round ends."""
+    dx, dy = bx - ax, by - ay
+    t = max(0, min(1, ((x - ax) * dx + (y - ay) * dy) / (dx * dx + dy * dy)))
+    return math.hypot(x - ax - t * dx, y - ay - t * dy) - half_width
 
 
 def cover(d):
@@ -80,10 +100,9 @@ def mix(a, b, t):
     return tuple(a[i] + (b[i] - a[i]) * t for i in range(len(a)))
 
 
-def button(colour, width=280, height=160):
+def button(colour, width=280, height=160, radius=40, depth=12):
     lip = tuple(c * 0.72 for c in colour)
     light = mix(colour, (1, 1, 1), 0.3)
-    radius, depth = 40, 12
 
     def pixel(x, y):
         base = (*lip, cover(rounded_rect(x, y, 2, 2 + depth, width - 2, height - 2, radius)))
@@ -99,13 +118,13 @@ def button(colour, width=280, height=160):
 
 
 def star_sprite(size=96):
-    c = size / 2
+    c, k = size / 2, size / 96  # k: the 96-pixel star's strokes, scaled
 
     def pixel(x, y):
         d = star(x, y, c, c * 1.06, c * 0.96, c * 0.42)
         gold = mix((1.0, 0.92, 0.42), (1.0, 0.66, 0.12), y / size)
-        out = over((*gold, cover(d + 5)), (0.85, 0.42, 0.05, cover(d)))
-        shine = cover(star(x, y, c - 6, c * 0.86, c * 0.5, c * 0.2))
+        out = over((*gold, cover(d + 5 * k)), (0.85, 0.42, 0.05, cover(d)))
+        shine = cover(star(x, y, c - 6 * k, c * 0.86, c * 0.5, c * 0.2))
         return over((1, 1, 1, 0.35 * shine), out)
 
     return size, size, pixel
@@ -156,13 +175,246 @@ SPRITES = {
     "toast": panel(),
 }
 
+# ---- the menu's pictures -----------------------------------------------------------------------
+
+INK = (0.27, 0.2, 0.48)  # the dark outline of the menu's boxes
+CREAM = (1.0, 0.97, 0.9)
+
+
+def panel_box(width=660, height=1040):
+    """The reward screen's and the shop's box: a cream face in a dark rim (drawn once size)."""
+    def pixel(x, y):
+        d = rounded_rect(x, y, 2, 2, width - 2, height - 2, 44)
+        face = mix(CREAM, (0.96, 0.88, 0.76), y / height)
+        out = over((*face, cover(d + 8)), (*INK, cover(d)))
+        return over((1, 1, 1, 0.7 * cover(abs(d + 11) - 1.5) * cover(d + 8)), out)
+
+    return width, height, pixel
+
+
+def ribbon(width=600, height=130):
+    """A red banner with notched tails, for a box's title (drawn once size)."""
+    red, dark = (0.93, 0.3, 0.32), (0.68, 0.14, 0.2)
+    left = [(0, 42), (96, 42), (96, 126), (0, 126), (30, 84)]
+    right = [(width - px, py) for px, py in left]
+
+    def pixel(x, y):
+        tails = min(polygon(x, y, left), polygon(x, y, right))
+        out = (*dark, cover(tails))
+        folds = min(polygon(x, y, [(60, 100), (96, 100), (96, 126)]),
+                    polygon(x, y, [(width - 60, 100), (width - 96, 100), (width - 96, 126)]))
+        out = over((0.4, 0.06, 0.1, cover(folds)), out)
+        d = rounded_rect(x, y, 60, 6, width - 60, 102, 18)
+        face = mix((1.0, 0.45, 0.45), red, y / 102)
+        out = over((*face, cover(d)), out)
+        return over((1, 1, 1, 0.25 * cover(rounded_rect(x, y, 74, 14, width - 74, 44, 12))), out)
+
+    return width, height, pixel
+
+
+def star_slot(size=256):
+    """Where a star of the reward screen pops in: a dim star with a soft rim."""
+    c = size / 2
+
+    def pixel(x, y):
+        d = star(x, y, c, c * 1.06, c * 0.96, c * 0.42)
+        return over((0.42, 0.38, 0.58, 0.9 * cover(d + 10)), (*INK, 0.9 * cover(d)))
+
+    return size, size, pixel
+
+
+def tube_back(width=180, height=1240):
+    """The inside of the gauge's glass tube, under the water."""
+    def pixel(x, y):
+        d = rounded_rect(x, y, 2, 2, width - 2, height - 2, width / 2 - 2)
+        return (0.16, 0.2, 0.36, 0.9 * cover(d + 6))
+
+    return width, height, pixel
+
+
+def tube_glass(width=180, height=1240):
+    """The gauge's glass over the water: a white rim in a dark outline, a shine and level marks;
+    clear inside."""
+    def pixel(x, y):
+        d = rounded_rect(x, y, 2, 2, width - 2, height - 2, width / 2 - 2)
+        out = (*INK, cover(d) * (1 - cover(d + 6)))
+        out = over((1, 1, 1, cover(d + 6) * (1 - cover(d + 16))), out)
+        shine = cover(rounded_rect(x, y, 34, 70, 52, height - 70, 9))
+        out = over((1, 1, 1, 0.35 * shine), out)
+        for k in range(1, 4):
+            mark = cover(bar(x, y, width - 60, height * k / 4, width - 36, height * k / 4, 4))
+            out = over((1, 1, 1, 0.6 * mark), out)
+        return out
+
+    return width, height, pixel
+
+
+def tube_water(width=128, height=1180):
+    """The gauge's water: its height is stretched to the share of items placed."""
+    r = width / 2
+
+    def pixel(x, y):
+        d = rounded_rect(x, y, 0, -r, width, height, r)  # round at the bottom only
+        blue = mix((0.42, 0.85, 1.0), (0.1, 0.48, 0.95), x / width)
+        shine = cover(abs(x - width * 0.28) - width * 0.07)
+        return over((1, 1, 1, 0.3 * shine * cover(d)), (*blue, cover(d)))
+
+    return width, height, pixel
+
+
+DIAL_ZONES = ((20, (1.0, 0.78, 0.18)),   # x4: within 20 degrees of upright
+              (60, (0.45, 0.82, 0.38)),  # x3: up to 60
+              (90, (0.38, 0.65, 0.98)))  # x2: up to 90
+
+
+def dial(width=800, height=440):
+    """The multiplier dial: a half ring whose zones agree with the needle's table, the hub at the
+    bottom centre."""
+    cx, cy, outer, inner = width / 2, height - 30, 384, 196
+
+    def pixel(x, y):
+        r = math.hypot(x - cx, y - cy)
+        angle = abs(math.degrees(math.atan2(x - cx, cy - y)))  # from upright
+        ring = max(r - outer, inner - r, y - cy)
+        plate = max(r - outer - 12, y - cy - 30)
+        out = (*INK, cover(plate))
+        colour = next((c for limit, c in DIAL_ZONES if angle < limit), DIAL_ZONES[-1][1])
+        face = mix(mix(colour, (1, 1, 1), 0.35), colour, (r - inner) / (outer - inner))
+        out = over((*face, cover(ring)), out)
+        for limit, _ in DIAL_ZONES[:-1]:  # dark lines between the zones
+            a = math.radians(limit)
+            for side in (-1, 1):
+                line = bar(x, y, cx + side * inner * math.sin(a), cy - inner * math.cos(a),
+                           cx + side * outer * math.sin(a), cy - outer * math.cos(a), 3)
+                out = over((*INK, cover(line) * cover(ring - 2)), out)
+        hub = max(r - inner + 4, y - cy)
+        return over((*CREAM, cover(hub)), out)
+
+    return width, height, pixel
+
+
+def needle(width=60, height=400):
+    """The dial's needle, pointing up from its hub near the bottom."""
+    cx, hub_y = width / 2, height - 30
+
+    def pixel(x, y):
+        shaft = polygon(x, y, [(cx - 12, hub_y), (cx - 2, 6), (cx + 2, 6), (cx + 12, hub_y)])
+        d = min(shaft, circle(x, y, cx, hub_y, 27))
+        out = over((0.86, 0.16, 0.2, cover(d + 3)), (*INK, cover(d)))
+        return over((*CREAM, cover(circle(x, y, cx, hub_y, 10))), out)
+
+    return width, height, pixel
+
+
+def coin_at(x, y, cx, cy, r):
+    """A gold coin of radius r seen face on."""
+    d = circle(x, y, cx, cy, r)
+    gold = mix((1.0, 0.93, 0.45), (1.0, 0.68, 0.12), (y - cy + r) / (2 * r))
+    out = over((*gold, cover(d + r * 0.16)), (0.78, 0.45, 0.04, cover(d)))
+    out = over((0.85, 0.52, 0.06, 0.8 * cover(abs(d + r * 0.32) - r * 0.03)), out)
+    emboss = star(x, y, cx, cy + r * 0.04, r * 0.42, r * 0.18)
+    out = over((1.0, 0.97, 0.7, 0.85 * cover(emboss)), out)
+    return over((1, 1, 1, 0.35 * cover(circle(x, y, cx - r * 0.35, cy - r * 0.4, r * 0.18))), out)
+
+
+def coin(size=112):
+    def pixel(x, y):
+        return coin_at(x, y, size / 2, size / 2, size / 2 - 2)
+
+    return size, size, pixel
+
+
+def coin_pile(width=600, height=440):
+    """The shop's heap of coins: rows of coins, the back row first."""
+    r = 70
+    coins = []
+    for row, count in enumerate((2, 3, 4)):  # back to front
+        y = 160 + row * 100
+        for i in range(count):
+            coins.append((width / 2 + (i - (count - 1) / 2) * 120, y))
+
+    def pixel(x, y):
+        out = (0, 0, 0, 0)
+        for cx, cy in coins:
+            if abs(x - cx) <= r + 1 and abs(y - cy) <= r + 1:
+                out = over(coin_at(x, y, cx, cy, r), out)
+        return out
+
+    return width, height, pixel
+
+
+def pill(width=460, height=112):
+    """The coin counter's dark pill."""
+    def pixel(x, y):
+        d = rounded_rect(x, y, 2, 2, width - 2, height - 2, height / 2 - 2)
+        return over((1, 1, 1, 0.3 * cover(abs(d + 3) - 2)), (0.1, 0.08, 0.22, 0.6 * cover(d)))
+
+    return width, height, pixel
+
+
+def round_icon(colour, mark, size=112):
+    """A round button of `colour` with a white rim and the white `mark` (a signed distance of
+    x, y, centre, size) on it."""
+    c = size / 2
+
+    def pixel(x, y):
+        d = circle(x, y, c, c, c - 2)
+        face = mix(mix(colour, (1, 1, 1), 0.25), colour, y / size)
+        out = over((*face, cover(d + 7)), (1, 1, 1, cover(d)))
+        out = over((0, 0, 0, 0.25 * cover(abs(d) - 1.5)), out)
+        return over((1, 1, 1, cover(mark(x, y, c, size))), out)
+
+    return size, size, pixel
+
+
+def plus_mark(x, y, c, size):
+    arm, half = size * 0.26, size * 0.07
+    return min(bar(x, y, c - arm, c, c + arm, c, half), bar(x, y, c, c - arm, c, c + arm, half))
+
+
+def cross_mark(x, y, c, size):
+    arm, half = size * 0.2, size * 0.065
+    return min(bar(x, y, c - arm, c - arm, c + arm, c + arm, half),
+               bar(x, y, c - arm, c + arm, c + arm, c - arm, half))
+
+
+def video_icon(width=96, height=68):
+    """A white film camera: the rewarded ad's sign on a button."""
+    def pixel(x, y):
+        body = rounded_rect(x, y, 2, 6, 64, height - 6, 12)
+        lens = polygon(x, y, [(60, height / 2), (width - 2, 8), (width - 2, height - 8)])
+        return (1, 1, 1, cover(min(body, lens)))
+
+    return width, height, pixel
+
+
+MENU_SPRITES = {
+    "panelBox": panel_box(),
+    "ribbon": ribbon(),
+    "starSlot": star_slot(),
+    "bigStar": star_sprite(256),
+    "tubeBack": tube_back(),
+    "tubeGlass": tube_glass(),
+    "tubeWater": tube_water(),
+    "dial": dial(),
+    "needle": needle(),
+    "coin": coin(),
+    "coinPile": coin_pile(),
+    "pill": pill(),
+    "plus": round_icon((0.36, 0.78, 0.32), plus_mark),
+    "close": round_icon((0.93, 0.3, 0.32), cross_mark, 128),
+    "video": video_icon(),
+    "buttonGreenWide": button((0.42, 0.8, 0.4), 680, 200, 60, 16),
+    "buttonBlueWide": button((0.36, 0.66, 0.98), 520, 160, 50, 14),
+}
+
 
 def main():
-    folder = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "content", "sprites",
-                          "hud")
-    os.makedirs(folder, exist_ok=True)
-    for name, (w, h, pixel) in SPRITES.items():
-        png(os.path.join(folder, name + ".png"), w, h, pixel)
+    sprites = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "content", "sprites")
+    for folder, pictures in (("hud", SPRITES), ("menu", MENU_SPRITES)):
+        os.makedirs(os.path.join(sprites, folder), exist_ok=True)
+        for name, (w, h, pixel) in pictures.items():
+            png(os.path.join(sprites, folder, name + ".png"), w, h, pixel)
 
 
 if __name__ == "__main__":

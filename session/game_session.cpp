@@ -1,16 +1,15 @@
 #include "session/game_session.h"
 
 #include "closet/closet_catalog.h"
-#include "engine/ad_service.h"
-#include "engine/analytics.h"
-#include "engine/audio_backend.h"
+#include "engine/app_info.h"
 #include "engine/data_folder.h"
+#include "engine/frame_clock.h"
 #include "engine/prefab.h"
 #include "engine/prefs.h"
 #include "engine/resources.h"
-#include "engine/screen_capture.h"
 #include "session/game_types.h"
 #include "session/level_replay.h"
+#include "session/menu_replay.h"
 #include "session/product.h"
 #include "values/global_values.h"
 #include "values/scene_index.h"
@@ -32,7 +31,27 @@ void buildScene(eng::Engine& engine, int index) {
 
 }  // namespace
 
-std::unique_ptr<GameSession> GameSession::boot(const BootOptions& options, std::string* error) {
+GameSession::GameSession(const FrontEnd& frontEnd)
+    : frontEnd_(frontEnd),
+      audio_(*frontEnd.services.audio),
+      haptics_(frontEnd.services.haptics),
+      analytics_(frontEnd.services.analytics),
+      ads_(frontEnd.services.ads) {
+  eng::PlatformServices services = frontEnd.services;
+  services.audio = &audio_;
+  services.haptics = &haptics_;
+  services.analytics = &analytics_;
+  services.ads = &ads_;
+  engine_.setPlatform(services);
+}
+
+std::unique_ptr<GameSession> GameSession::boot(const BootOptions& options, const FrontEnd& frontEnd,
+                                               std::string* error) {
+  const eng::PlatformServices& platform = frontEnd.services;
+  if (!platform.clock || !platform.input || !platform.audio || !frontEnd.script) {
+    if (error) *error = "the front end gave no clock, input, script input or audio output";
+    return nullptr;
+  }
   const std::filesystem::path content =
       options.contentFolder.empty() ? defaultContentFolder() : options.contentFolder;
   std::error_code ec;
@@ -55,19 +74,15 @@ std::unique_ptr<GameSession> GameSession::boot(const BootOptions& options, std::
     GlobalValues::setCurrentCloset(*options.closet);
     GlobalValues::setTutorialDone(true);
   }
+  GlobalValues::resetRunValues();  // a boot is a new start of the app
   eng::AppInfo::set(productInfo());
   registerGameTypes();
 
-  std::unique_ptr<GameSession> session(new GameSession());
+  std::unique_ptr<GameSession> session(new GameSession(frontEnd));
   eng::Engine& engine = session->engine_;
-  engine.setInputSource(&session->input_);
-  eng::installAudioBackend(&session->audio_);
-  eng::installScreenCapture(&session->capture_);
-  eng::installAnalytics(&session->analytics_);
-  session->ads_ = std::make_unique<headless::ScriptedAds>(engine, options.ads);
-  eng::installAdService(session->ads_.get());
   engine.setSceneBuilder([&engine](int index, eng::Scene&) { buildScene(engine, index); });
   registerLevelDump(*session);
+  registerMenuDump();
   engine.loadSceneNow(kLoadingScene);
   if (!eng::Resources::contentErrors().empty()) {
     if (error) *error = "the game cannot start: the content has errors (reported above)";
@@ -76,11 +91,9 @@ std::unique_ptr<GameSession> GameSession::boot(const BootOptions& options, std::
   return session;
 }
 
+void GameSession::step() { engine_.step(frontEnd_.services.clock->frameSeconds()); }
+
 GameSession::~GameSession() {
-  eng::installAudioBackend(nullptr);
-  eng::installScreenCapture(nullptr);
-  eng::installAnalytics(nullptr);
-  eng::installAdService(nullptr);
   eng::Resources::clearCache();
   eng::Prefs::close();
 }

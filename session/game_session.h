@@ -1,49 +1,77 @@
 #pragma once
-// One run of the game: the engine, its input, the stored values and the content, booted into
-// the loading scene. The headless runner, the window front end and the tests all start here.
+// One run of the game: the engine on the front end's platform services, the stored values and
+// the content, booted into the loading scene. Every front end (the window, the headless runner,
+// the tests) starts here; the session itself knows no front end.
+//
+// The session puts a recorder between the game and each service whose use the state dump lists
+// (sounds, haptics, analytics, ads), so a dump reads the same in every front end.
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 
 #include "engine/engine.h"
-#include "engine/scripted_input.h"
-#include "platform/headless/headless_screen_capture.h"
-#include "platform/headless/null_audio_backend.h"
-#include "platform/headless/recorded_analytics.h"
-#include "platform/headless/scripted_ads.h"
+#include "engine/platform_services.h"
+#include "session/recording_ads.h"
+#include "session/recording_analytics.h"
+#include "session/recording_audio.h"
+#include "session/recording_haptics.h"
+
+namespace eng {
+class ScriptedInput;
+}
 
 struct BootOptions {
   std::filesystem::path dataFolder;     ///< empty: the default data folder
   std::filesystem::path contentFolder;  ///< empty: the content folder of this build
   /// Stores this closet as the current one and marks the tutorial done before the boot.
   std::optional<int> closet;
-  headless::AdPolicy ads;  ///< which ad formats the scripted ad service has ready
+};
+
+/// What a front end hands the session. The front end owns all of it and keeps it alive for as
+/// long as the session runs.
+struct FrontEnd {
+  /// `clock`, `input` and `audio` are required; any other service may be missing.
+  eng::PlatformServices services;
+  /// Where the replay tool queues its touches; `services.input` must deliver them.
+  eng::ScriptedInput* script = nullptr;
+  /// The replay's `ad reward|decline`: how the next rewarded ad shown ends.
+  std::function<void(bool rewarded)> nextAdOutcome;
 };
 
 class GameSession {
  public:
   /// Opens the store, registers the game's types, points Resources at the content folder and
-  /// loads scene 0. Null with `error` when the game cannot start: no content folder, or content
-  /// errors while loading scene 0 (those are written to the log as they are found).
-  static std::unique_ptr<GameSession> boot(const BootOptions& options, std::string* error);
+  /// loads scene 0. Null with `error` when the game cannot start: no content folder, a front end
+  /// without clock, input or audio, or content errors while loading scene 0 (those are written
+  /// to the log as they are found).
+  static std::unique_ptr<GameSession> boot(const BootOptions& options, const FrontEnd& frontEnd,
+                                           std::string* error);
   ~GameSession();
 
   eng::Engine& engine() { return engine_; }
-  eng::ScriptedInput& input() { return input_; }
-  headless::NullAudioBackend& audio() { return audio_; }
-  headless::RecordedAnalytics& analytics() { return analytics_; }
-  headless::ScriptedAds& ads() { return *ads_; }
+  /// One frame, as long as the front end's clock says.
+  void step();
+  eng::ScriptedInput& input() { return *frontEnd_.script; }
+  void setNextAdOutcome(bool rewarded) {
+    if (frontEnd_.nextAdOutcome) frontEnd_.nextAdOutcome(rewarded);
+  }
+
+  const RecordingAudio& sounds() const { return audio_; }
+  const RecordingHaptics& haptics() const { return haptics_; }
+  const RecordingAnalytics& analytics() const { return analytics_; }
+  const RecordingAds& ads() const { return ads_; }
 
  private:
-  GameSession() = default;
+  explicit GameSession(const FrontEnd& frontEnd);
+  FrontEnd frontEnd_;
+  RecordingAudio audio_;
+  RecordingHaptics haptics_;
+  RecordingAnalytics analytics_;
+  RecordingAds ads_;
   eng::Engine engine_;
-  eng::ScriptedInput input_;
-  headless::NullAudioBackend audio_;
-  headless::HeadlessScreenCapture capture_;
-  headless::RecordedAnalytics analytics_;
-  std::unique_ptr<headless::ScriptedAds> ads_;
 };
 
 /// The content folder this build was made with.

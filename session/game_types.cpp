@@ -17,13 +17,30 @@
 #include "feedback/storage_sound_hooks.h"
 #include "feedback/toast.h"
 #include "game/game_manager.h"
+#include "menus/coins_manager.h"
 #include "menus/loading.h"
+#include "menus/main_menu.h"
+#include "menus/shop_panel.h"
+#include "tools/collider_creater_run_time.h"
+#include "tools/create_level.h"
+#include "tools/create_level_cells.h"
+#include "tools/get_list_placed_collider.h"
+#include "tools/particle_test.h"
+#include "tools/position_difference.h"
+#include "tools/rotate.h"
+#include "tools/rotate360.h"
+#include "tools/save_storages_scale.h"
+#include "tools/set_basket_arrows.h"
+#include "tools/set_fridge_bounds.h"
 #include "tutorial/tutorial_stand_in.h"
 
 void registerGameTypes() {
   registerEngineTypes();
   connectStorageSounds();
   eng::TypeRegistry::add(Loading::Type());
+  eng::TypeRegistry::add(MainMenu::Type());
+  eng::TypeRegistry::add(CoinsManager::Type());
+  eng::TypeRegistry::add(ShopPanel::Type());
   eng::TypeRegistry::add(TutorialStandIn::Type());
   eng::TypeRegistry::add(CameraBlendController::Type());
   eng::TypeRegistry::add(Storage::Type());
@@ -41,4 +58,16 @@ void registerGameTypes() {
   eng::TypeRegistry::add(DestroyAudioSource::Type());
   eng::TypeRegistry::add(Toast::Type());
   eng::TypeRegistry::add(CheerAnim::Type());
+  // Level authoring (closet-author), and the motions scenes may use.
+  eng::TypeRegistry::add(ColliderCreaterRunTime::Type());
+  eng::TypeRegistry::add(CreateLevel::Type());
+  eng::TypeRegistry::add(GetListPlacedCollider::Type());
+  eng::TypeRegistry::add(SaveStoragesScale::Type());
+  eng::TypeRegistry::add(SetBasketArrows::Type());
+  eng::TypeRegistry::add(SetFridgeBounds::Type());
+  eng::TypeRegistry::add(PositionDifference::Type());
+  eng::TypeRegistry::add(CreateLevelCells::Type());
+  eng::TypeRegistry::add(ParticleTest::Type());
+  eng::TypeRegistry::add(Rotate360::Type());
+  eng::TypeRegistry::add(Rotate::Type());
 }

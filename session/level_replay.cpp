@@ -12,8 +12,11 @@
 #include "engine/node.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
+#include "engine/ui/canvas_group.h"
 #include "engine/ui/image.h"
 #include "feedback/animations.h"
+#include "feedback/hud_children.h"
+#include "feedback/toast.h"
 #include "game/game_manager.h"
 #include "session/game_session.h"
 #include "session/replay_targets.h"
@@ -52,17 +55,14 @@ Storage* storageAt(const GameManager& gm, int i) {
   return n ? n->getComponent<Storage>() : nullptr;
 }
 
-/// The HUD button behind a target name: back and undo are HUD children 3 and 4; next and skip
-/// are children 1 and 2 of the progress bar's parent.
+/// The HUD button behind a target name.
 eng::Node* hudButton(const GameManager& gm, std::string_view name) {
   eng::Node* hud = gm.gameplayUI.get();
   if (!hud) return nullptr;
-  if (name == "back") return hud->child(3);
-  if (name == "undo") return hud->child(4);
-  eng::Node* bar = hud->child(5);
-  eng::Node* holder = bar ? bar->parent() : nullptr;
-  if (name == "next") return holder ? holder->child(1) : nullptr;
-  if (name == "skip") return holder ? holder->child(2) : nullptr;
+  if (name == "back") return hud->child(hud_child::kBackButton);
+  if (name == "undo") return hud->child(hud_child::kUndoButton);
+  if (name == "next") return hud->child(hud_child::kNextButton);
+  if (name == "skip") return hud->child(hud_child::kSkipButton);
   return nullptr;
 }
 
@@ -116,7 +116,7 @@ void registerLevelTargets() {
     if (!cell)
       return *why = "no unit cell " + std::string(args) + " (is the storage's grid built?)",
              std::nullopt;
-    return onScreen(cell->position(), why);
+    return onScreen(cellAimPoint(*cell), why);
   });
   Targets::add("hud", [](std::string_view args, std::string* why) -> std::optional<eng::Vec2> {
     GameManager* gm = level();
@@ -207,6 +207,7 @@ void writeLevel(eng::JsonWriter& w) {
   w.key("isClosetDetectable").value(gm->isClosetDetectable);
   w.key("detectingPlacement").value(gm->detectingPlacement);
   w.key("isUndoActive").value(gm->isUndoActive);
+  w.key("isLevelOver").value(gm->isLevelOver);
   w.key("placedItems").value(gm->placedItems);
   w.key("totalItems").value(gm->totalItems);
   int storageIndex = -1;
@@ -216,6 +217,11 @@ void writeLevel(eng::JsonWriter& w) {
   w.key("timeSinceLastAd").value(gm->timeSinceLastAd);
   const Animations* a = gm->animations.get();
   w.key("starsEarned").value(a ? a->starsEarned : 0);
+  const eng::Image* cheer = a ? a->appriciationImg.get() : nullptr;
+  w.key("appreciation").beginObject();
+  w.key("active").value(cheer && cheer->node().activeSelf());
+  w.key("entry").value(a ? a->currIndex : 0);
+  w.endObject();
   w.key("storages").beginArray();
   if (const eng::Node* list = gm->storages.get())
     for (const auto& n : list->children())
@@ -237,6 +243,8 @@ void writeLevel(eng::JsonWriter& w) {
           .endArray();
       w.key("itemCount").value(b->itemCount);
       w.key("selected").value(gm->currentBasket.get() == b);
+      const eng::Vec3 turn = bn->localEulerAngles();
+      w.key("rotation").beginArray().value(turn.x).value(turn.y).value(turn.z).endArray();
       w.endObject();
     }
   w.endArray();
@@ -251,14 +259,35 @@ void writeLevel(eng::JsonWriter& w) {
   w.endObject();
 }
 
+void writeToast(eng::JsonWriter& w) {
+  const Toast* toast = Toast::instance.get();
+  if (!toast) {
+    w.null();
+    return;
+  }
+  w.beginObject();
+  w.key("text").value(toast->message);
+  const eng::CanvasGroup* group = toast->canvasGroup.get();
+  w.key("alpha").value(group ? group->alpha : 0.0f);
+  w.key("shown").beginArray();
+  for (const Toast::Shown& s : toast->shown) {
+    w.beginObject();
+    w.key("frame").value(s.frame).key("text").value(s.text).key("seconds").value(s.seconds);
+    w.endObject();
+  }
+  w.endArray();
+  w.endObject();
+}
+
 }  // namespace
 
 void registerLevelDump(GameSession& session) {
   using replay::StateDump;
   StateDump::addSection("level", writeLevel);
+  StateDump::addSection("toast", writeToast);
   StateDump::addSection("sounds", [&session](eng::JsonWriter& w) {
     w.beginArray();
-    for (const auto& p : session.audio().played()) {
+    for (const auto& p : session.sounds().played()) {
       w.beginObject();
       w.key("frame").value(p.frame).key("clip").value(p.clip).key("source").value(p.source);
       w.endObject();
@@ -283,8 +312,18 @@ void registerLevelDump(GameSession& session) {
     w.beginArray();
     for (const auto& r : session.ads().requests()) {
       w.beginObject();
-      w.key("frame").value(r.frame).key("format").value(r.format);
+      w.key("frame").value(r.frame).key("format").value(r.format).key("ready").value(r.ready);
       if (!r.outcome.empty()) w.key("outcome").value(r.outcome);
+      w.endObject();
+    }
+    w.endArray();
+  });
+  StateDump::addSection("haptics", [&session](eng::JsonWriter& w) {
+    w.beginArray();
+    for (const auto& p : session.haptics().pulses()) {
+      w.beginObject();
+      w.key("frame").value(p.frame).key("intensity").value(p.intensity);
+      w.key("sharpness").value(p.sharpness).key("fallback").value(p.allowFallback);
       w.endObject();
     }
     w.endArray();

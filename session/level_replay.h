@@ -1,11 +1,11 @@
 #pragma once
 // What the replay tool knows of a level: the named targets (@closet, @storage:I, @basket:I,
-// @cell:I:C,L,R, @hud:back|undo|next|skip) and the state dump's level section, with the
-// sounds, analytics events and ad requests the session recorded.
+// @cell:I:C,L,R, @hud:back|undo|next|skip) and the state dump's level and toast sections, with
+// the sounds, analytics events and ad requests the session recorded.
 
 class GameSession;
 
 /// The level's named targets; they need no session, so a script can be checked before boot.
 void registerLevelTargets();
-/// The level section of the dump and what `session` recorded.
+/// The level and toast sections of the dump and what `session` recorded.
 void registerLevelDump(GameSession& session);

@@ -8,7 +8,6 @@
 #include "engine/screen_capture.h"
 #include "engine/scripted_input.h"
 #include "engine/ui/ui_lookup.h"
-#include "platform/headless/headless_clock.h"
 #include "session/game_session.h"
 #include "session/replay_targets.h"
 #include "session/state_dump.h"
@@ -20,7 +19,7 @@ Runner::Runner(GameSession& session, FrameStep step)
       engine_(session.engine()),
       input_(session.input()),
       step_(std::move(step)) {
-  if (!step_) step_ = [this] { headless::stepFrames(engine_, 1); };
+  if (!step_) step_ = [this] { session_.step(); };
 }
 
 void Runner::tap(eng::Vec2 p) {
@@ -68,7 +67,7 @@ bool Runner::run(const std::vector<Command>& commands, std::string_view fileName
     bool ok = true;
     switch (c.kind) {
       case Command::Wait:
-        frames(headless::framesFor(c.seconds));
+        frames(replay::framesFor(c.seconds));
         break;
       case Command::Frames:
         frames(c.frames);
@@ -98,7 +97,7 @@ bool Runner::run(const std::vector<Command>& commands, std::string_view fileName
         if (!ok) break;
         input_.down(a);
         frames(1);
-        const long steps = std::max(1L, headless::framesFor(c.seconds));
+        const long steps = std::max(1L, replay::framesFor(c.seconds));
         for (long i = 1; i <= steps; ++i) {
           input_.move(a + (b - a) * (static_cast<float>(i) / static_cast<float>(steps)));
           frames(1);
@@ -124,7 +123,7 @@ bool Runner::run(const std::vector<Command>& commands, std::string_view fileName
         break;
       }
       case Command::Ad:
-        session_.ads().setNextOutcome(c.rewarded);
+        session_.setNextAdOutcome(c.rewarded);
         break;
     }
     if (ok && contentFailed()) {

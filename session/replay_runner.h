@@ -24,7 +24,7 @@ class Runner {
   /// One frame of the front end; it must step the engine exactly once, by 1/60 s.
   using FrameStep = std::function<void()>;
 
-  /// `step` empty: the headless clock.
+  /// `step` empty: the session's own step, by its front end's clock.
   explicit Runner(GameSession& session, FrameStep step = {});
 
   /// Runs every command; false with `error` naming the line when one cannot be carried out or

@@ -152,4 +152,6 @@ std::optional<std::vector<Command>> parse(std::string_view text, std::string_vie
   return commands;
 }
 
+long framesFor(double seconds) { return std::lround(seconds * 60.0); }
+
 }  // namespace replay

@@ -39,6 +39,9 @@ inline constexpr double kMaxPixels = 1e6;
 /// No word of a script (a command, number, target, name or file) is longer than this.
 inline constexpr size_t kMaxWordLength = 4096;
 
+/// Whole frames that `seconds` take at the script's 60 frames a second (rounded to the nearest).
+long framesFor(double seconds);
+
 /// The commands of a script, or nothing with `error` naming the line and what is wrong.
 std::optional<std::vector<Command>> parse(std::string_view text, std::string_view fileName,
                                           std::string* error);

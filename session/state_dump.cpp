@@ -11,9 +11,13 @@
 namespace replay {
 namespace {
 
-std::vector<std::pair<std::string, StateDump::Section>>& sections() {
-  static std::vector<std::pair<std::string, StateDump::Section>> s;
-  return s;
+/// The sections of one engine's dump: they read the session that added them, so they go with it.
+struct DumpSections {
+  std::vector<std::pair<std::string, StateDump::Section>> list;
+};
+
+std::vector<std::pair<std::string, StateDump::Section>>& sections(eng::Engine& engine) {
+  return engine.registry().get<DumpSections>().list;
 }
 
 void writePrefs(eng::JsonWriter& w) {
@@ -32,12 +36,13 @@ void writePrefs(eng::JsonWriter& w) {
 }  // namespace
 
 void StateDump::addSection(std::string key, Section section) {
-  for (auto& [k, s] : sections())
+  auto& list = sections(eng::Engine::current());
+  for (auto& [k, s] : list)
     if (k == key) {
       s = std::move(section);
       return;
     }
-  sections().emplace_back(std::move(key), std::move(section));
+  list.emplace_back(std::move(key), std::move(section));
 }
 
 std::string StateDump::write(eng::Engine& engine) {
@@ -47,7 +52,7 @@ std::string StateDump::write(eng::Engine& engine) {
   w.key("scene").value(engine.scene().index());
   w.key("prefs");
   writePrefs(w);
-  for (auto& [key, section] : sections()) {
+  for (auto& [key, section] : sections(engine)) {
     w.key(key);
     section(w);
   }

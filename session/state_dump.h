@@ -14,7 +14,8 @@ namespace replay {
 
 class StateDump {
  public:
-  /// Writes the value of top-level key `key`; sections appear in the order added.
+  /// Writes the value of top-level key `key` in the current engine's dump; sections appear in the
+  /// order added, and a key added again replaces its section.
   using Section = std::function<void(eng::JsonWriter&)>;
   static void addSection(std::string key, Section section);
 

@@ -5,6 +5,7 @@
 #include "engine/media/particle_system.h"
 #include "engine/scheduler.h"
 #include "engine/tweener.h"
+#include "tools/rotate.h"
 
 bool sceneIsStill(eng::Engine& engine) {
   if (engine.pointer().held || engine.pointer().wentUp || eng::Tweener::anyTweening()) return false;
@@ -15,6 +16,7 @@ bool sceneIsStill(eng::Engine& engine) {
       return false;
     if (auto* particles = dynamic_cast<eng::ParticleSystem*>(c); particles && particles->isAlive())
       return false;
+    if (dynamic_cast<Rotate*>(c)) return false;  // it turns its node every frame
   }
   return true;
 }

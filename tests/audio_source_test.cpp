@@ -10,8 +10,9 @@ namespace {
 
 struct Fixture : EngineFixture {
   headless::NullAudioBackend audio;
-  eng::AudioBackend* previous = eng::installAudioBackend(&audio);
-  ~Fixture() { eng::installAudioBackend(previous); }
+  Fixture() { engine.setPlatform({.audio = &audio}); }
+  // The backend goes before the engine's scene, whose sources still stop their voices.
+  ~Fixture() { engine.setPlatform({}); }
 
   eng::AudioSource* source(const char* name = "speaker") {
     auto* s = node(name)->addComponent<eng::AudioSource>();

@@ -233,6 +233,7 @@ TEST_F(ClosetRun, HostileContentValuesStopTheRunWithStatus2NotACrashOrAHang) {
 }
 
 TEST_F(ClosetRun, AClosetTheContentLacksIsRefusedBeforeAnythingIsStored) {
+  std::filesystem::remove(content() / "_Fridges" / "7.json");  // content in the making
   RunResult r;
   playAndDump("--closet 7", r);
   EXPECT_EQ(r.status, 2) << r.err;
@@ -249,7 +250,10 @@ TEST_F(ClosetRun, AStoredClosetTheContentLacksFallsBackWithOneLineAndKeepsTheRes
     int stored;
     int played;
   };
-  for (const Case c : {Case{99, 1}, Case{-3, 1}, Case{7, 6}, Case{74, 6}}) {
+  // Content in the making, without closets 7 and 74.
+  std::filesystem::remove(content() / "_Fridges" / "7.json");
+  std::filesystem::remove(content() / "_Fridges" / "74.json");
+  for (const Case c : {Case{99, 1}, Case{-3, 1}, Case{7, 6}, Case{74, 73}}) {
     SCOPED_TRACE(c.stored);
     std::filesystem::remove_all(data());
     store({{"TutorialDone", 1}, {"CurrentCloset", c.stored}, {"StarsEarned_2", 3}, {"Coins", 40}});

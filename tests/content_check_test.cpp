@@ -3,10 +3,12 @@
 // capacities, pre-filled lists, basket stacks, and that every basket has somewhere to go. The
 // views are checked through a 60 degree main camera on the 1080 x 1920 screen: taps on a
 // storage as seen land in its tap rectangle, and a focused storage shows its cells inside its
-// swipe rectangle, where a ray through each bottom cell hits that cell.
+// swipe rectangle, where a ray through each bottom cell hits that cell. And every closet is
+// proved completable by closet-solve's search with the game's own placement.
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <map>
 #include <set>
 #include <string>
@@ -18,23 +20,47 @@
 #include "closet/prefilled_cells.h"
 #include "closet/storage.h"
 #include "engine/camera.h"
+#include "engine/camera_blender.h"
 #include "engine/media/animator.h"
 #include "engine/media/mesh_renderer.h"
 #include "engine/media/particle_system.h"
 #include "engine/node.h"
 #include "engine/physics.h"
 #include "engine/prefab.h"
+#include "engine/rect_transform.h"
 #include "engine/resources.h"
+#include "engine/ui/button.h"
+#include "engine/ui/canvas_group.h"
+#include "engine/ui/event_system.h"
+#include "engine/ui/image.h"
+#include "engine/ui/scroll_rect.h"
+#include "engine/ui/text.h"
 #include "engine/virtual_camera.h"
+#include "feedback/animations.h"
+#include "feedback/camera_blend_controller.h"
+#include "feedback/cheer_anim.h"
 #include "feedback/hanger_storage.h"
+#include "feedback/hud_children.h"
+#include "feedback/toast.h"
+#include "game/game_manager.h"
 #include "session/game_types.h"
+#include "solver/closet_solver.h"
 #include "tests/log_capture.h"
 #include "tests/probe.h"
 
 namespace {
 
-constexpr int kClosets[] = {1, 2, 3, 4, 5, 6};
 constexpr int kCellMask = 512;
+constexpr int kLastCloset = 74;
+
+/// Every closet the game can load: 1 to 74, and 0 once the tutorial's closet is there.
+std::vector<int> closetNumbers() {
+  std::vector<int> numbers;
+  if (std::filesystem::exists(CLOSET_SOURCE_DIR "/content/_Fridges/0.json")) numbers.push_back(0);
+  for (int n = 1; n <= kLastCloset; ++n) numbers.push_back(n);
+  return numbers;
+}
+const std::vector<int> kClosets = closetNumbers();
 
 struct ContentRoot {
   ContentRoot() {
@@ -91,7 +117,101 @@ void checkCellModel(const eng::AssetRef<eng::Prefab>& model, const std::string& 
   EXPECT_NE(cell.getComponent<eng::BoxCollider>(), nullptr) << where;
 }
 
+/// Every node of the tree under `root` (itself included) that carries a T.
+template <class T>
+std::vector<const eng::Node*> nodesWith(const eng::Node& root) {
+  std::vector<const eng::Node*> found;
+  if (root.getComponent<T>()) found.push_back(&root);
+  for (const auto& child : root.children()) {
+    auto below = nodesWith<T>(*child);
+    found.insert(found.end(), below.begin(), below.end());
+  }
+  return found;
+}
+
 }  // namespace
+
+TEST(ContentCheck, TheGameSceneCarriesEveryComponentTheGameReadsFromIt) {
+  ContentRoot root;
+  EngineFixture engine;
+  registerGameTypes();
+  auto scene = eng::Resources::Load<eng::Prefab>("scenes/2");
+  ASSERT_NE(scene, nullptr) << eng::Resources::contentErrors().back();
+
+  // The main camera's node carries the level controller, its animations and the camera blend
+  // controller, which steers the blender on that same camera.
+  const auto controllers = nodesWith<GameManager>(scene->root());
+  ASSERT_EQ(controllers.size(), 1u);
+  const eng::Node& cam = *controllers[0];
+  EXPECT_EQ(cam.tag, "MainCamera");
+  EXPECT_NE(cam.getComponent<eng::Camera>(), nullptr);
+  const auto* blend = cam.getComponent<CameraBlendController>();
+  ASSERT_NE(blend, nullptr);
+  EXPECT_EQ(blend->cameraBlender.get(), cam.getComponent<eng::CameraBlender>());
+  ASSERT_NE(blend->cameraBlender.get(), nullptr);
+  const auto* animations = cam.getComponent<Animations>();
+  ASSERT_NE(animations, nullptr);
+  const auto& level = *cam.getComponent<GameManager>();
+
+  // The HUD: buttons and the progress bar at their children, the level number's text.
+  ASSERT_NE(level.levelText.get(), nullptr);
+  const eng::Node* hud = level.gameplayUI.get();
+  ASSERT_NE(hud, nullptr);
+  for (int button : {hud_child::kNextButton, hud_child::kSkipButton, hud_child::kBackButton,
+                     hud_child::kUndoButton}) {
+    SCOPED_TRACE("HUD child " + std::to_string(button));
+    ASSERT_NE(hud->child(button), nullptr);
+    EXPECT_NE(hud->child(button)->getComponent<eng::Button>(), nullptr);
+    EXPECT_NE(hud->child(button)->getComponent<eng::RectTransform>(), nullptr);
+  }
+  EXPECT_EQ(animations->backBtn.get(),
+            hud->child(hud_child::kBackButton)->getComponent<eng::RectTransform>());
+  EXPECT_EQ(animations->undoBtn.get(),
+            hud->child(hud_child::kUndoButton)->getComponent<eng::RectTransform>());
+  const eng::Node* bar = hud->child(hud_child::kProgressBar);
+  ASSERT_NE(bar, nullptr);
+  EXPECT_NE(bar->getComponent<eng::RectTransform>(), nullptr);
+  const eng::Node* frame = bar->child(0);
+  ASSERT_NE(frame, nullptr);
+  ASSERT_NE(frame->child(0), nullptr);
+  EXPECT_NE(frame->child(0)->getComponent<eng::Image>(), nullptr) << "the fill";
+  for (int star = 1; star <= 3; ++star) {
+    SCOPED_TRACE("star " + std::to_string(star));
+    ASSERT_NE(frame->child(star), nullptr);
+    ASSERT_NE(frame->child(star)->child(0), nullptr);
+    EXPECT_NE(frame->child(star)->child(0)->getComponent<eng::Image>(), nullptr);
+    EXPECT_FALSE(frame->child(star)->child(0)->activeSelf()) << "earned stars only";
+  }
+
+  // The basket bar: its content panel in the scroll view, the bar's root its grandparent.
+  const eng::Node* panel = level.contentPanel.get();
+  ASSERT_NE(panel, nullptr);
+  ASSERT_NE(animations->basketScroller.get(), nullptr);
+  EXPECT_EQ(panel->parent(), &animations->basketScroller->node());
+  EXPECT_NE(panel->parent()->parent(), nullptr);
+  EXPECT_NE(level.itemCellPrefab.get(), nullptr);
+
+  // The appreciation: one image per entry, at least two entries, shown by an image that pops in
+  // and hides itself again.
+  EXPECT_GE(animations->appreciationTexts.size(), 2u);
+  EXPECT_EQ(animations->appreciationSprites.size(), animations->appreciationTexts.size());
+  for (const auto& sprite : animations->appreciationSprites) EXPECT_NE(sprite.get(), nullptr);
+  const eng::Image* cheer = animations->appriciationImg.get();
+  ASSERT_NE(cheer, nullptr);
+  EXPECT_NE(cheer->node().getComponent<CheerAnim>(), nullptr)
+      << "the appreciation image would never hide";
+  EXPECT_FALSE(cheer->node().activeSelf()) << "hidden until the first full storage";
+
+  // The toast: a canvas group for its fade and its text on child 0.
+  const auto toasts = nodesWith<Toast>(scene->root());
+  ASSERT_EQ(toasts.size(), 1u);
+  EXPECT_NE(toasts[0]->getComponent<eng::CanvasGroup>(), nullptr);
+  ASSERT_NE(toasts[0]->child(0), nullptr);
+  EXPECT_NE(toasts[0]->child(0)->getComponent<eng::Text>(), nullptr);
+
+  EXPECT_EQ(nodesWith<eng::EventSystem>(scene->root()).size(), 1u);
+  EXPECT_TRUE(eng::Resources::contentErrors().empty());
+}
 
 TEST(ContentCheck, ClosetModelsHaveTheStructureTheGameReads) {
   ContentCheck f;
@@ -295,8 +415,7 @@ TEST(ContentCheck, ViewsShowTheClosetAndEachStorageWhereItsRectanglesAre) {
       for (int r = 0; r < bottom.childCount(); ++r) {
         for (int c = 0; c < bottom.child(r)->childCount(); ++c) {
           eng::Node* cell = bottom.child(r)->child(c);
-          const float top = 0.45f * cell->getComponent<eng::BoxCollider>()->size.y;
-          const eng::Vec2 p = f.screen(cell->transformPoint({0, top, 0}));
+          const eng::Vec2 p = f.screen(cellAimPoint(*cell));
           EXPECT_TRUE(inside(p, swipeMin, swipeMax)) << "cell " << c << ",0," << r;
           eng::RaycastHit hit;
           ASSERT_TRUE(eng::Physics::raycast(f.camera->screenPointToRay(p), hit, 100, kCellMask))
@@ -329,4 +448,15 @@ TEST(ContentCheck, UnitCellModelsAreInactiveUnsupportedCellsOnTheCellLayer) {
   for (const char* model :
        {"unitColliderBox", "_Cells/shelfCell", "_Cells/hangerCell", "_Cells/standCell"})
     checkCellModel(eng::Resources::Load<eng::Prefab>(model), model);
+}
+
+TEST(ContentCheck, EveryClosetIsProvedCompletableByTheGamesOwnPlacement) {
+  ContentRoot root;
+  LogCapture log;
+  for (int number : kClosets) {
+    const ClosetReport r = solveCloset(number);
+    EXPECT_TRUE(r.proved) << "closet " << number << ": " << r.problem;
+    EXPECT_EQ(static_cast<int>(r.solution.size()), r.items) << "closet " << number;
+  }
+  EXPECT_TRUE(log.of(eng::LogLevel::Error).empty()) << log.of(eng::LogLevel::Error).front();
 }

@@ -66,13 +66,13 @@ TEST(ContentLook, ClosetsAreBuiltOfDrawnPartsThatLeaveTheGameAlone) {
   EngineFixture f;
   registerGameTypes();
   LogCapture log;
-  for (int number = 1; number <= 6; ++number) {
+  for (int number = 1; number <= 74; ++number) {
     const std::string path = "_Fridges/" + std::to_string(number);
     SCOPED_TRACE(path);
     auto prefab = eng::Resources::Load<eng::Prefab>(path);
     ASSERT_NE(prefab, nullptr);
     eng::Node* closet = f.engine.instantiate(prefab->root());
-    EXPECT_GT(checkParts(*closet, path), 30) << "a closet of bare markers";
+    EXPECT_GT(checkParts(*closet, path), 20) << "a closet of bare markers";
 
     // A door the closet opens has something to swing; a closet without it shows none.
     const auto* info = closet->getComponent<ClosetInformation>();

@@ -19,7 +19,7 @@
 #include "feedback/animations.h"
 #include "feedback/sound_manager.h"
 #include "platform/headless/null_audio_backend.h"
-#include "platform/headless/recording_haptics.h"
+#include "session/recording_haptics.h"
 #include "tests/probe.h"
 #include "tests/temp_folder.h"
 
@@ -28,16 +28,17 @@ struct FeedbackFixture : EngineFixture {
 
   TempFolder store;
   headless::NullAudioBackend audio;
-  headless::RecordingHaptics haptics;
-  eng::AudioBackend* previousAudio = eng::installAudioBackend(&audio);
-  eng::Haptics* previousHaptics = eng::installHaptics(&haptics);
+  RecordingHaptics haptics;
   Animations* animations = node("Main Camera")->addComponent<Animations>();
 
-  FeedbackFixture() { eng::Prefs::open(store.path()); }
+  FeedbackFixture() {
+    engine.setPlatform({.audio = &audio, .haptics = &haptics});
+    eng::Prefs::open(store.path());
+  }
   ~FeedbackFixture() {
+    // The services go before the engine's scene, whose sources still stop their voices.
+    engine.setPlatform({});
     eng::Prefs::close();
-    eng::installAudioBackend(previousAudio);
-    eng::installHaptics(previousHaptics);
   }
 
   eng::AudioSource* source(const char* name, eng::Node* parent) {

@@ -135,13 +135,12 @@ TEST(ScreenCapture, HeadlessCaptureIsTheScreenInTheBackgroundColour) {
   EXPECT_EQ(error, (dir.path() / "a.png").string() + ": the screen could not be captured");
 
   headless::HeadlessScreenCapture capture;
-  eng::ScreenCapture* previous = eng::installScreenCapture(&capture);
+  f.engine.setPlatform({.capture = &capture});
   f.engine.setScreenSize({6, 10});
   auto* cam = f.node("cam")->addComponent<eng::Camera>();
   cam->node().tag = "MainCamera";
   cam->background = {1, 0.5f, 0, 1};
   ASSERT_TRUE(eng::captureScreenToPng(dir.path() / "shot.png", &error)) << error;
-  eng::installScreenCapture(previous);
 
   eng::RgbaImage img;
   ASSERT_TRUE(eng::readImage(dir.path() / "shot.png", img, &error)) << error;

@@ -55,14 +55,23 @@ struct Writer {
   std::vector<std::pair<const char*, int>> saved;
   /// Options after `--headless --data DIR --replay SCRIPT`.
   std::vector<std::string> options;
+  /// The script: a replay of content/replays (none: nothing), then `then`.
+  const char* replay;
+  const char* then;
   /// Every value the run writes; any other key keeps what `saved` has.
   std::vector<Change> changes;
 };
+
+// Boot's writes come in the first frames; a second of play after them shows that nothing
+// written later undoes them.
+constexpr const char* kASecond = "frames 70\n";
 
 const Writer kWriters[] = {
     {"first launch: the store is created and the tutorial's stand-in moves on to closet 1",
      {},
      {},
+     nullptr,
+     kASecond,
      {{"CurrentCloset", kAbsent, 1}, {"closetUnlocked1", kAbsent, 1}}},
     {"--closet 5 over a save with progress",
      {{"TutorialDone", 1},
@@ -71,12 +80,40 @@ const Writer kWriters[] = {
       {"StarsEarned_2", 3},
       {"Coins", 40}},
      {"--closet", "5"},
+     nullptr,
+     kASecond,
      {{"CurrentCloset", 2, 5}, {"closetUnlocked5", kAbsent, 1}, {"TutorialDone", 1, 1}}},
     {"a stored closet the content lacks is put right at boot",
      {{"TutorialDone", 1}, {"CurrentCloset", 99}, {"StarsEarned_1", 2}, {"Coins", 7}},
      {},
+     nullptr,
+     kASecond,
      {{"CurrentCloset", 99, 1}, {"closetUnlocked1", kAbsent, 1}}},
+    {"closet 1 finished: its stars saved, its reward paid, closet 2 made the current one",
+     {{"TutorialDone", 1},
+      {"CurrentCloset", 1},
+      {"closetUnlocked1", 1},
+      {"Coins", 40},
+      {"StarsEarned_2", 1}},
+     {},
+     "finish-closet-1",
+     "wait 3\n",
+     {{"StarsEarned_1", kAbsent, 3},
+      {"Coins", 40, 50},
+      {"CurrentCloset", 1, 2},
+      {"closetUnlocked2", kAbsent, 1}}},
 };
+
+std::string scriptOf(const Writer& w) {
+  std::string text;
+  if (w.replay) {
+    std::ifstream in(fs::path(CLOSET_SOURCE_DIR) / "content" / "replays" /
+                     (w.replay + std::string(".txt")));
+    text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    EXPECT_FALSE(text.empty()) << "no replay " << w.replay;
+  }
+  return text + w.then;
+}
 
 /// Every integer in the save's file, read through a connection of the test's own (which replays
 /// the write-ahead log as the game's next launch would); "" or a reason in `problem`.
@@ -173,6 +210,45 @@ struct Tally {
   int lost = 0;      ///< saves that failed the check
 };
 
+using Micros = std::chrono::microseconds;
+
+/// When a whole run of a writer writes its save, from its start: the first and the last time
+/// the write-ahead log grew (every committed write appends to it; the checkpoint at the end
+/// shrinks it), and the run's end.
+struct Timing {
+  Micros firstWrite{0}, lastWrite{0}, end{0};
+};
+
+/// Runs `w` to its end on a prepared save, watching the log's size as it goes (a look costs a
+/// stat, so the run keeps its pace).
+Timing timeWholeRun(const Writer& w, const fs::path& data, const fs::path& script, int& status) {
+  auto look = [&] {
+    std::error_code ec;
+    const auto size = fs::file_size(data / "prefs.sqlite3-wal", ec);
+    return ec ? 0 : size;
+  };
+  Timing t;
+  const auto begin = std::chrono::steady_clock::now();
+  auto since = [&] {
+    return std::chrono::duration_cast<Micros>(std::chrono::steady_clock::now() - begin);
+  };
+  const pid_t pid = start(w, data, script);
+  auto seen = look();
+  bool wrote = false;
+  while (waitpid(pid, &status, WNOHANG) == 0) {
+    const auto now = look();
+    if (now > seen) {
+      if (!wrote) t.firstWrite = since();
+      t.lastWrite = since();
+      wrote = true;
+    }
+    seen = now;
+    std::this_thread::sleep_for(Micros(100));
+  }
+  t.end = since();
+  return t;
+}
+
 }  // namespace
 
 TEST(KillDurability, SaveSurvivesSigkillAtRandomMomentsWhileTheGameWrites) {
@@ -184,7 +260,6 @@ TEST(KillDurability, SaveSurvivesSigkillAtRandomMomentsWhileTheGameWrites) {
   std::mt19937 random(seed);
   TempFolder tmp;
   const fs::path data = tmp.path() / "data", script = tmp.path() / "script.txt";
-  std::ofstream(script) << "frames 70\n";  // the stand-in's scene switch and a second of play
 
   std::map<const Writer*, Tally> tallies;
   int allKills = 0, runs = 0;
@@ -193,22 +268,25 @@ TEST(KillDurability, SaveSurvivesSigkillAtRandomMomentsWhileTheGameWrites) {
   for (int i = 0; allKills < wanted && i < 4 * wanted; ++i, ++runs) {
     const Writer& w = kWriters[i % std::size(kWriters)];
     Tally& t = tallies[&w];
-    // How long a whole run takes, measured once per writer; kills land anywhere in it.
-    static std::map<const Writer*, std::chrono::microseconds> runTime;
-    if (!runTime.contains(&w)) {
+    std::ofstream(script, std::ios::trunc) << scriptOf(w);
+    // A whole run, timed once per writer: half the kills land anywhere in a run, half where it
+    // writes (from a little before its first write to a little after its last).
+    static std::map<const Writer*, Timing> timing;
+    if (!timing.contains(&w)) {
       prepare(w, data);
-      const auto begin = std::chrono::steady_clock::now();
       int status = 0;
-      waitpid(start(w, data, script), &status, 0);
-      runTime[&w] = std::chrono::duration_cast<std::chrono::microseconds>(
-          std::chrono::steady_clock::now() - begin);
+      timing[&w] = timeWholeRun(w, data, script, status);
       ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << w.what << ": a whole run fails";
       std::string problem;
-      ASSERT_EQ(check(w, readSave(data / "prefs.sqlite3", problem)), "") << w.what;
+      ASSERT_EQ(check(w, readSave(data / "prefs.sqlite3", problem)) + problem, "") << w.what;
     }
+    const Timing& when = timing[&w];
+    const Micros margin(2000);
+    std::uniform_int_distribution<long> anywhere(0, when.end.count()),
+        writing(std::max(0L, (when.firstWrite - margin).count()),
+                (when.lastWrite + margin).count());
+    const Micros delay(i / std::size(kWriters) % 2 ? writing(random) : anywhere(random));
     prepare(w, data);
-    std::uniform_int_distribution<long> at(0, runTime[&w].count());
-    const auto delay = std::chrono::microseconds(at(random));
     const pid_t pid = start(w, data, script);
     std::this_thread::sleep_for(delay);
     const bool running = kill(pid, SIGKILL) == 0;

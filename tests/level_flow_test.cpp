@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "closet/basket.h"
+#include "closet/grid_cell.h"
 #include "closet/storage.h"
 #include "engine/camera.h"
 #include "engine/engine.h"
@@ -26,15 +27,18 @@
 #include "engine/virtual_camera.h"
 #include "feedback/animations.h"
 #include "feedback/camera_blend_controller.h"
+#include "feedback/hud_children.h"
 #include "feedback/toast.h"
 #include "game/game_manager.h"
 #include "platform/headless/headless_clock.h"
+#include "platform/headless/headless_platform.h"
 #include "session/game_session.h"
 #include "session/level_replay.h"
 #include "session/replay_runner.h"
 #include "session/replay_script.h"
 #include "session/replay_targets.h"
 #include "tests/temp_folder.h"
+#include "values/global_values.h"
 
 namespace {
 
@@ -51,7 +55,7 @@ class LevelFlow : public ::testing::Test {
     ASSERT_TRUE(policy) << why;
     std::string error;
     session_ =
-        GameSession::boot({data_.path(), CLOSET_SOURCE_DIR "/content", closet, *policy}, &error);
+        headless::boot({data_.path(), CLOSET_SOURCE_DIR "/content", closet}, *policy, &error);
     ASSERT_TRUE(session_) << error;
     ASSERT_TRUE(play("wait 1"));
     ASSERT_EQ(session_->engine().scene().index(), 2);
@@ -98,11 +102,11 @@ class LevelFlow : public ::testing::Test {
            button.getComponent<eng::Button>()->interactable;
   }
 
-  size_t soundMark() const { return session_->audio().played().size(); }
+  size_t soundMark() const { return session_->sounds().played().size(); }
   /// The clips started since `mark`, without the "sounds/" folder.
   std::vector<std::string> soundsSince(size_t mark) const {
     std::vector<std::string> clips;
-    const auto& played = session_->audio().played();
+    const auto& played = session_->sounds().played();
     for (size_t i = mark; i < played.size(); ++i)
       clips.push_back(played[i].clip.substr(played[i].clip.find('/') + 1));
     return clips;
@@ -110,7 +114,7 @@ class LevelFlow : public ::testing::Test {
   /// The frame the clip was last started in since `mark`; -1 when it was not.
   long soundFrame(size_t mark, const std::string& clip) const {
     long at = -1;
-    const auto& played = session_->audio().played();
+    const auto& played = session_->sounds().played();
     for (size_t i = mark; i < played.size(); ++i)
       if (played[i].clip == "sounds/" + clip) at = played[i].frame;
     return at;
@@ -166,7 +170,7 @@ class LevelFlow : public ::testing::Test {
   }
 
   TempFolder data_;
-  std::unique_ptr<GameSession> session_;
+  headless::HeadlessGame session_;
 };
 
 eng::VirtualCamera& vcam(eng::Node& n) { return *n.getComponent<eng::VirtualCamera>(); }
@@ -207,6 +211,7 @@ TEST_F(LevelFlow, LosingFocusReportsTheTruncatedAccuracyAndRegainingItSendsNothi
       {"3 of 8 placed (37.5)", 3, 8, false, {"Tidy Closet:1.0.0:Focus Loose:1:With Accuracy 37"}},
       {"2 of 3 placed (66.7)", 2, 3, false, {"Tidy Closet:1.0.0:Focus Loose:1:With Accuracy 66"}},
       {"all placed", 8, 8, false, {"Tidy Closet:1.0.0:Focus Loose:1:With Accuracy 100"}},
+      {"29 of 100 placed", 29, 100, false, {"Tidy Closet:1.0.0:Focus Loose:1:With Accuracy 29"}},
       {"focus gained", 3, 8, true, {}},
   };
   boot(1);
@@ -593,10 +598,10 @@ TEST_F(LevelFlow, TheUndoStepIsTwoFifthsOfTheCellSpacingEvenOnASingleRow) {
   struct Case {
     const char* what;
     int storage;
-    const char* cell1;  ///< column 1 of row 1, or of row 0 on a single row
+    eng::IVec3 cell1;  ///< column 1 of row 1, or of row 0 on a single row
   } cases[] = {
-      {"drawer box, two rows", 0, "1,0,1"},
-      {"hanger rail, one row", 3, "1,0,0"},
+      {"drawer box, two rows", 0, {1, 0, 1}},
+      {"hanger rail, one row", 3, {1, 0, 0}},
   };
   boot(1);
   ASSERT_TRUE(play("tap @closet\nwait 1.5"));
@@ -605,8 +610,13 @@ TEST_F(LevelFlow, TheUndoStepIsTwoFifthsOfTheCellSpacingEvenOnASingleRow) {
     const std::string s = std::to_string(c.storage);
     ASSERT_TRUE(play("tap @storage:" + s + "\nwait 1.5"));
     ASSERT_TRUE(gm().detectingPlacement);
-    const eng::Vec2 q0 = target("@cell:" + s + ":0,0,0");
-    const eng::Vec2 q1 = target("@cell:" + s + ":" + c.cell1);
+    // Measured between the cells' centres, as seen from the storage's view.
+    const auto seen = [&](eng::IVec3 at) {
+      return eng::Vec2(gm().mainCamera->worldToScreenPoint(
+          cellAt(*storage(c.storage).gridRoot(), at)->position()));
+    };
+    const eng::Vec2 q0 = seen({0, 0, 0});
+    const eng::Vec2 q1 = seen(c.cell1);
     EXPECT_NEAR(gm().unitDistance.x, (q1.x - q0.x) / 2.5f, 1e-3);
     EXPECT_NEAR(gm().unitDistance.y, (q1.y - q0.y) / 2.5f, 1e-3);
     EXPECT_GT(std::abs(gm().unitDistance.x), 10) << "a real step";
@@ -626,15 +636,15 @@ TEST_F(LevelFlow, EnteringAStorageThatHoldsItemsShowsTheUndoButtonAtOnce) {
   } cases[] = {{0, true}, {3, false}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.storage);
-    ASSERT_FALSE(shown(hud(4)));
+    ASSERT_FALSE(shown(hud(hud_child::kUndoButton)));
     ASSERT_TRUE(play("tap @storage:" + std::to_string(c.storage)));
     for (int i = 0; i < 120 && !gm().detectingPlacement; ++i) frames(1);
     ASSERT_TRUE(gm().detectingPlacement);
-    EXPECT_TRUE(hud(4).getComponent<eng::Button>()->interactable == c.undo)
+    EXPECT_TRUE(hud(hud_child::kUndoButton).getComponent<eng::Button>()->interactable == c.undo)
         << "in the frame the view is reached";
     ASSERT_TRUE(play("wait 0.5"));
-    EXPECT_EQ(shown(hud(4)), c.undo);
-    EXPECT_TRUE(shown(hud(3)));
+    EXPECT_EQ(shown(hud(hud_child::kUndoButton)), c.undo);
+    EXPECT_TRUE(shown(hud(hud_child::kBackButton)));
     ASSERT_TRUE(play("tap @hud:back\nwait 1.5"));
   }
 }
@@ -716,6 +726,8 @@ TEST_F(LevelFlow, TheLevelEndsWithTheAccuracyEventTheHudOffAndTheCompletionSound
       {"last item placed", 13, 15, false, false, "10", 4},
       {"next button at 6 of 8 in a storage view", 4, 8, true, false, "7", 4},
       {"next button at 6 of 8 in the closet view", 4, 8, true, true, "7", 3},
+      {"next button at 7 of 10", 5, 10, true, false, "7", 4},
+      {"next button at 14 of 20", 12, 20, true, false, "7", 4},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -735,7 +747,7 @@ TEST_F(LevelFlow, TheLevelEndsWithTheAccuracyEventTheHudOffAndTheCompletionSound
     long start = 0;
     if (c.next) {
       ASSERT_TRUE(designEventsSince(events).empty());
-      ASSERT_TRUE(shown(hud(1))) << "the next button shows from 65 %";
+      ASSERT_TRUE(shown(hud(hud_child::kNextButton))) << "the next button shows from 65 %";
       ASSERT_TRUE(play("tap @hud:next"));
       start = frame() - 1;  // pressed on the tap's first frame
     } else {
@@ -745,7 +757,7 @@ TEST_F(LevelFlow, TheLevelEndsWithTheAccuracyEventTheHudOffAndTheCompletionSound
               std::vector<std::string>{"Tidy Closet:1.0.0:Level:1Completed:1 With Accuracy " +
                                        std::string(c.accuracy)});
     EXPECT_FALSE(gm().isClosetDetectable);
-    for (int i = 1; i < gm().gameplayUI->childCount(); ++i)
+    for (int i = hud_child::kFirstButton; i < gm().gameplayUI->childCount(); ++i)
       if (const auto* b = hud(i).getComponent<eng::Button>()) {
         EXPECT_FALSE(b->interactable) << hud(i).name;
       }
@@ -765,5 +777,100 @@ TEST_F(LevelFlow, TheLevelEndsWithTheAccuracyEventTheHudOffAndTheCompletionSound
     EXPECT_EQ(vcam(*gm().startCam).priority > 0 && vcam(*gm().closetCam).priority == 0,
               !c.fromClosetView)
         << "a storage view goes back to the start view";
+  }
+}
+
+TEST_F(LevelFlow, TheLastItemsPlacedDuringTheEndSequenceDoNotEndTheLevelAgain) {
+  boot(1);
+  ASSERT_TRUE(play("tap @closet\nwait 1.5\ntap @storage:0\nwait 1.5\ntap @basket:0\nwait 0.6"));
+  gm().placedItems = 4;
+  gm().totalItems = 8;
+  ASSERT_TRUE(play("swipe @cell:0:0,0,0 @cell:0:1,0,0 0.3\nwait 0.6"));
+  ASSERT_TRUE(shown(hud(hud_child::kNextButton)));
+  const size_t events = eventMark();
+  const size_t sounds = soundMark();
+  // The storage view stays for a second after the press: the two items left go in meanwhile.
+  ASSERT_TRUE(play("tap @hud:next\nswipe @cell:0:0,0,1 @cell:0:1,0,1 0.3"));
+  EXPECT_EQ(gm().placedItems, 6) << "no placement once the level is over";
+  EXPECT_EQ(basket(0).itemCount, 4);
+  ASSERT_TRUE(play("wait 6"));
+  EXPECT_EQ(designEventsSince(events),
+            std::vector<std::string>{"Tidy Closet:1.0.0:Level:1Completed:1 With Accuracy 7"});
+  const auto clips = soundsSince(sounds);
+  EXPECT_EQ(std::count(clips.begin(), clips.end(), "levelComplete"), 1);
+  EXPECT_EQ(std::count(clips.begin(), clips.end(), "doorsClose"), 1);
+}
+
+TEST_F(LevelFlow, ACameraMoveUnderWayWhenTheLevelEndsDoesNotBringTheInputBack) {
+  struct Case {
+    const char* what;
+    const char* before;  ///< from the storage view, with the next button shown
+  } cases[] = {
+      {"going back to the closet view", "tap @hud:back\nwait 0.3"},
+      {"focusing a storage", "tap @hud:back\nwait 1.5\ntap @storage:3\nwait 0.3"},
+      {"focusing a storage, the next button pressed at once",
+       "tap @hud:back\nwait 1.5\ntap @storage:3"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    session_.reset();
+    boot(1);
+    ASSERT_TRUE(play("tap @closet\nwait 1.5\ntap @storage:0\nwait 1.5\ntap @basket:0\nwait 0.6"));
+    gm().placedItems = 4;
+    gm().totalItems = 8;
+    ASSERT_TRUE(play("swipe @cell:0:0,0,0 @cell:0:1,0,0 0.3\nwait 0.6"));
+    ASSERT_TRUE(play(c.before));
+    ASSERT_FALSE(CameraBlendController::callAfterBlend().empty()) << "a blend is under way";
+    const size_t events = eventMark();
+    const size_t sounds = soundMark();
+    ASSERT_TRUE(play("tap @hud:next\nwait 5"));
+    EXPECT_FALSE(gm().isClosetDetectable);
+    EXPECT_FALSE(gm().detectingPlacement);
+    for (int i = hud_child::kFirstButton; i < gm().gameplayUI->childCount(); ++i)
+      if (const auto* b = hud(i).getComponent<eng::Button>()) {
+        EXPECT_FALSE(b->interactable) << hud(i).name;
+      }
+    for (int i = 0; i < gm().storages->childCount(); ++i) {
+      const eng::Node* grid = storage(i).gridRoot();
+      EXPECT_TRUE(grid->childCount() == 0 || !grid->activeSelf()) << "storage " << i << " is out";
+    }
+    // Taps on the storages, the HUD and the baskets change nothing any more.
+    ASSERT_TRUE(play("tap @storage:2\nwait 1.5\ntap @hud:undo\ntap @hud:back\nwait 1.5"));
+    EXPECT_FALSE(gm().detectingPlacement);
+    EXPECT_FALSE(gm().isUndoActive);
+    EXPECT_EQ(storage(2).gridRoot()->childCount(), 0) << "never focused";
+    EXPECT_EQ(designEventsSince(events).size(), 1u);
+    const auto clips = soundsSince(sounds);
+    EXPECT_EQ(std::count(clips.begin(), clips.end(), "levelComplete"), 1);
+    EXPECT_EQ(std::count(clips.begin(), clips.end(), "closetClick"), 0);
+  }
+}
+
+TEST_F(LevelFlow, ARewardedSkipReportsTheAccuracyAndEndsTheLevel) {
+  struct Case {
+    const char* ad;
+    bool skipped;
+  } cases[] = {{"reward", true}, {"decline", false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.ad);
+    session_.reset();
+    boot(1);
+    ASSERT_TRUE(play("tap @closet\nwait 1.5\ntap @storage:0\nwait 1.5\ntap @basket:0\nwait 0.6"));
+    gm().placedItems = 1;
+    gm().totalItems = 10;
+    ASSERT_TRUE(play("swipe @cell:0:0,0,0 @cell:0:1,0,0 0.3\nwait 0.6"));
+    ASSERT_TRUE(shown(hud(hud_child::kSkipButton)));
+    const size_t events = eventMark();
+    ASSERT_TRUE(play(std::string("ad ") + c.ad + "\ntap @hud:skip\nframes 1"));  // the ad closes
+    EXPECT_EQ(designEventsSince(events),
+              c.skipped ? std::vector<std::string>{"Tidy Closet:1.0.0:Level:1Skipped With Ad:1 "
+                                                   "With Accuracy 3 Accuracy"}
+                        : std::vector<std::string>{});
+    EXPECT_EQ(gm().isLevelOver, c.skipped);
+    // A quick swipe, before the next closet loads 0.2 s after the ad.
+    ASSERT_TRUE(play("swipe @cell:0:0,0,1 @cell:0:1,0,1 0.05"));
+    EXPECT_EQ(gm().placedItems, c.skipped ? 3 : 5) << "a skipped level takes no more items";
+    ASSERT_TRUE(play("wait 0.2"));
+    EXPECT_EQ(GlobalValues::CurrentCloset(), c.skipped ? 2 : 1);
   }
 }

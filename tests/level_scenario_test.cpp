@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/headless/headless_platform.h"
 #include "session/game_session.h"
 #include "session/level_replay.h"
 #include "session/replay_runner.h"
@@ -232,7 +233,7 @@ TEST(LevelScenario, AClosetPlayedFromOpeningToASecondStorage) {
   TempFolder data;
   std::string error;
   registerLevelTargets();
-  auto session = GameSession::boot({data.path(), CLOSET_SOURCE_DIR "/content", 1, {}}, &error);
+  auto session = headless::boot({data.path(), CLOSET_SOURCE_DIR "/content", 1}, {}, &error);
   ASSERT_TRUE(session) << error;
   replay::Runner runner(*session);
   for (const Phase& p : phases) {

@@ -34,6 +34,7 @@
 #include "engine/node.h"
 #include "engine/resources.h"
 #include "game/game_manager.h"
+#include "platform/headless/headless_platform.h"
 #include "session/game_session.h"
 #include "session/level_replay.h"
 #include "session/replay_targets.h"
@@ -110,8 +111,7 @@ class SoakRun {
     frameLimit_ = std::min(frames, kMaxFramesPerRun);
     std::string error;
     headless::AdPolicy ads;  // every format ready
-    session_ =
-        GameSession::boot({data_.path(), CLOSET_SOURCE_DIR "/content", closet_, ads}, &error);
+    session_ = headless::boot({data_.path(), CLOSET_SOURCE_DIR "/content", closet_}, ads, &error);
     if (!session_) return fail("boot: " + error);
     contentErrorsAtStart_ = eng::Resources::contentErrors().size();
     while (frame_ < frameLimit_ && !failed_) act();
@@ -193,7 +193,7 @@ class SoakRun {
 
   void adOutcome() {
     const bool reward = below(2) == 0;
-    session_->ads().setNextOutcome(reward);
+    session_->setNextAdOutcome(reward);
     record(reward ? "ad reward" : "ad decline");
   }
 
@@ -371,7 +371,7 @@ class SoakRun {
   uint32_t seed_;
   std::mt19937 rng_;
   TempFolder data_;
-  std::unique_ptr<GameSession> session_;
+  headless::HeadlessGame session_;
   long frame_ = 0;
   long frameLimit_ = 0;
   bool failed_ = false;

@@ -6,6 +6,7 @@
 
 #include "engine/prefs.h"
 #include "platform/headless/headless_clock.h"
+#include "platform/headless/headless_platform.h"
 #include "session/game_session.h"
 #include "tests/temp_folder.h"
 #include "values/global_values.h"
@@ -30,7 +31,7 @@ TEST(Loading, OpensTheTutorialOrTheGameByTheStoredProgress) {
     eng::Prefs::close();
 
     std::string error;
-    auto session = GameSession::boot({data.path(), {}, std::nullopt, {}}, &error);
+    auto session = headless::boot({data.path(), {}, std::nullopt}, {}, &error);
     ASSERT_TRUE(session) << error;
     EXPECT_EQ(session->engine().scene().index(), 0);
     headless::stepFrames(session->engine(), 24);
@@ -47,7 +48,7 @@ TEST(Loading, OpensTheTutorialOrTheGameByTheStoredProgress) {
 TEST(TutorialStandIn, AFirstRunPlaysClosetOneInTheGameScene) {
   TempFolder data;
   std::string error;
-  auto session = GameSession::boot({data.path(), {}, std::nullopt, {}}, &error);
+  auto session = headless::boot({data.path(), {}, std::nullopt}, {}, &error);
   ASSERT_TRUE(session) << error;
   headless::stepFrames(session->engine(), 60);
   EXPECT_EQ(session->engine().scene().index(), 2);

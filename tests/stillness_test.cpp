@@ -7,6 +7,7 @@
 #include "engine/tweener.h"
 #include "feedback/toast.h"
 #include "platform/headless/headless_clock.h"
+#include "platform/headless/headless_platform.h"
 #include "session/game_session.h"
 #include "tests/temp_folder.h"
 
@@ -14,7 +15,7 @@
 TEST(Stillness, AnythingThatMovesByItselfIsNotStill) {
   TempFolder data;
   std::string error;
-  auto session = GameSession::boot({data.path(), {}, 1, {}}, &error);
+  auto session = headless::boot({data.path(), {}, 1}, {}, &error);
   ASSERT_TRUE(session) << error;
   eng::Engine& engine = session->engine();
   headless::stepFrames(engine, 120);

@@ -483,6 +483,51 @@ TEST(Tweener, ShakesAndPunchesEndExactlyWhereTheyStarted) {
   }
 }
 
+TEST(Tweener, AShakeRestartedWhileRunningStillEndsWhereTheFirstStarted) {
+  struct Case {
+    const char* what;
+    TweenProperty property;
+    bool punch;  ///< the restarts are punches
+    Vec3 size;
+  } cases[] = {
+      {"rotation about y", TweenProperty::Rotation, false, {0, 4, 0}},
+      {"local position", TweenProperty::LocalPosition, false, {0.3f, 0.2f, 0}},
+      {"scale, punched while shaking", TweenProperty::Scale, true, {0.5f, 0.5f, 0.5f}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Fixture f;
+    eng::Node* n = f.target;
+    n->setLocalPosition({0.25f, -1.5f, 4});
+    n->setLocalEulerAngles({320, 0, 0});
+    n->setLocalScale(Vec3(2400));
+    const Vec3 position = n->localPosition();
+    const eng::Quat rotation = n->localRotation();
+    const Vec3 scale = n->localScale();
+    Tweener::shake(*n, c.property, c.size, 0.5f);
+    // Restarted every frame for a second, each restart from wherever the last one had got to.
+    for (int i = 0; i < 60; ++i) {
+      f.frames(1);
+      if (c.punch) {
+        Tweener::punch(*n, c.property, c.size, 0.5f);
+      } else {
+        Tweener::shake(*n, c.property, c.size, 0.5f);
+      }
+    }
+    f.frames(31);
+    ASSERT_FALSE(Tweener::isTweening(*n));
+    EXPECT_EQ(n->localPosition(), position);
+    EXPECT_EQ(n->localRotation(), rotation);
+    EXPECT_EQ(n->localScale(), scale);
+    // Once it is over, a new shake starts from the pose it is in.
+    n->setLocalEulerAngles({320, 90, 0});
+    const eng::Quat turned = n->localRotation();
+    Tweener::shake(*n, TweenProperty::Rotation, {0, 4, 0}, 0.5f);
+    f.frames(31);
+    EXPECT_EQ(n->localRotation(), turned);
+  }
+}
+
 TEST(Tweener, ShakeOffsetsStayWithinTheFadingStrength) {
   Fixture f;
   f.target->setLocalPosition({5, 0, 0});

@@ -13,6 +13,7 @@
 
 #include "engine/media/image_file.h"
 #include "platform/headless/headless_clock.h"
+#include "platform/headless/headless_platform.h"
 #include "session/game_session.h"
 #include "session/level_replay.h"
 #include "session/replay_targets.h"
@@ -68,7 +69,7 @@ class WindowRun : public ::testing::Test {
 eng::Vec2 closetPoint(eng::Vec2 size, const std::filesystem::path& data) {
   registerLevelTargets();
   std::string error;
-  auto session = GameSession::boot({data, CLOSET_SOURCE_DIR "/content", 1, {}}, &error);
+  auto session = headless::boot({data, CLOSET_SOURCE_DIR "/content", 1}, {}, &error);
   EXPECT_TRUE(session) << error;
   if (!session) return {};
   session->engine().setScreenSize(size);

@@ -10,6 +10,12 @@ void writeFlag(const PrefKey& key, bool on) { eng::Prefs::SetInt(key.name, on ? 
 
 }  // namespace
 
+void GlobalValues::resetRunValues() {
+  IsPanelActive = false;
+  currentSessionCount = 0;
+  menuCanvas = nullptr;
+}
+
 bool GlobalValues::TutorialDone() {
   const PrefKey& key = PrefKeys::TutorialDone;
   return eng::Prefs::GetInt(key.name, key.intDefault) == 1;

@@ -24,6 +24,8 @@ class GlobalValues {
   static inline int currentSessionCount = 0;
   /// The menu canvas that the loading scene keeps alive across scene changes.
   static inline eng::Handle<eng::Node> menuCanvas;
+  /// Puts the run-time members above back to their values at the start of a run.
+  static void resetRunValues();
 
   /// Finished or skipped. True only for a stored 1, unlike the other flags.
   static bool TutorialDone();

@@ -21,9 +21,13 @@ const TypeInfo& EventSystem::Type() {
 namespace {
 
 /// Enabled event systems, oldest first; the first is the one at work.
+struct EnabledEventSystems {
+  std::vector<Handle<EventSystem>> list;
+};
+
 std::vector<Handle<EventSystem>>& enabledSystems() {
-  static std::vector<Handle<EventSystem>> list;
-  std::erase_if(list, [](const Handle<EventSystem>& h) { return !h; });  // from engines gone
+  auto& list = Engine::current().registry().get<EnabledEventSystems>().list;
+  std::erase_if(list, [](const Handle<EventSystem>& h) { return !h; });  // from scenes gone
   return list;
 }
 

@@ -1,6 +1,8 @@
 #pragma once
 // The headless front end's clock: every frame is exactly 1/60 s of real time.
 
+#include "engine/frame_clock.h"
+
 namespace eng {
 class Engine;
 }
@@ -12,7 +14,10 @@ inline constexpr float kFrameSeconds = 1.0f / 60.0f;
 /// Steps the engine `frames` times at 60 Hz.
 void stepFrames(eng::Engine& engine, long frames);
 
-/// Whole frames that `seconds` take at 60 Hz (rounded to the nearest frame).
-long framesFor(double seconds);
+/// Every frame exactly 1/60 s.
+class HeadlessClock : public eng::FrameClock {
+ public:
+  float frameSeconds() override { return kFrameSeconds; }
+};
 
 }  // namespace headless

@@ -30,24 +30,27 @@ std::optional<AdPolicy> AdPolicy::parse(std::string_view text, std::string* why)
   return p;
 }
 
-ScriptedAds::ScriptedAds(eng::Engine& engine, AdPolicy policy) : engine_(engine), policy_(policy) {
-  hook_ = engine_.addHook(eng::FrameStage::UiEvents, [this] { closePending(); });
-}
-
-ScriptedAds::~ScriptedAds() { engine_.removeHook(hook_); }
-
 void ScriptedAds::record(std::string format, std::string outcome) {
-  requests_.push_back({engine_.time().frameCount, std::move(format), std::move(outcome)});
+  const long frame = eng::Engine::exists() ? eng::Engine::current().time().frameCount : 0;
+  requests_.push_back({frame, std::move(format), std::move(outcome)});
 }
 
-void ScriptedAds::closePending() {
-  auto due = std::move(closing_);
-  closing_.clear();
-  for (auto& fn : due) fn();
+void ScriptedAds::closeNextFrame(std::function<void()> completion) {
+  if (!closing_) {
+    closing_ = std::make_shared<std::vector<std::function<void()>>>();
+    eng::Engine::current().addHook(eng::FrameStage::UiEvents, [weak = std::weak_ptr(closing_)] {
+      auto list = weak.lock();
+      if (!list) return;
+      auto due = std::move(*list);
+      list->clear();
+      for (auto& fn : due) fn();
+    });
+  }
+  closing_->push_back(std::move(completion));
 }
 
 void ScriptedAds::initialise(std::function<void()> ready) {
-  if (ready) closing_.push_back(std::move(ready));
+  if (ready) closeNextFrame(std::move(ready));
 }
 
 void ScriptedAds::showBanner() { record("banner"); }
@@ -64,7 +67,7 @@ void ScriptedAds::showRewarded(std::string format, std::function<void(bool)> don
   const bool rewarded = nextRewarded_;
   nextRewarded_ = false;  // each scripted outcome is for one ad
   record(std::move(format), rewarded ? "reward" : "decline");
-  if (done) closing_.push_back([done = std::move(done), rewarded] { done(rewarded); });
+  if (done) closeNextFrame([done = std::move(done), rewarded] { done(rewarded); });
 }
 
 void ScriptedAds::showRewardedVideo(std::function<void(bool)> done) {

@@ -4,15 +4,12 @@
 // start of the next frame, when its completion runs. Every request is recorded for the dump.
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "engine/ad_service.h"
-
-namespace eng {
-class Engine;
-}
 
 namespace headless {
 
@@ -37,8 +34,7 @@ class ScriptedAds : public eng::AdService {
     std::string outcome;  ///< rewarded formats: "reward" or "decline"; else empty
   };
 
-  ScriptedAds(eng::Engine& engine, AdPolicy policy);
-  ~ScriptedAds() override;
+  explicit ScriptedAds(AdPolicy policy) : policy_(policy) {}
 
   /// How the next rewarded ad shown ends.
   void setNextOutcome(bool rewarded) { nextRewarded_ = rewarded; }
@@ -60,14 +56,15 @@ class ScriptedAds : public eng::AdService {
  private:
   void record(std::string format, std::string outcome = {});
   void showRewarded(std::string format, std::function<void(bool)> done);
-  void closePending();
+  /// Delivers `completion` at the start of the current engine's next frame.
+  void closeNextFrame(std::function<void()> completion);
 
-  eng::Engine& engine_;
   AdPolicy policy_;
   bool nextRewarded_ = false;
   std::vector<Request> requests_;
-  std::vector<std::function<void()>> closing_;  ///< completions delivered next frame
-  int hook_ = 0;
+  /// Completions due next frame; shared with the engine hook that delivers them, which may
+  /// outlive this service or be outlived by it.
+  std::shared_ptr<std::vector<std::function<void()>>> closing_;
 };
 
 }  // namespace headless

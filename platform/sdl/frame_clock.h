@@ -5,9 +5,11 @@
 
 #include <chrono>
 
+#include "engine/frame_clock.h"
+
 namespace sdl {
 
-class FrameClock {
+class FrameClock : public eng::FrameClock {
  public:
   static constexpr float kFrameSeconds = 1.0f / 60.0f;
   /// Longest step a frame may take, so a stall (a dragged window, a debugger) is not one leap.
@@ -15,6 +17,7 @@ class FrameClock {
 
   /// Real seconds since the previous call (1/60 the first time), capped at kMaxStepSeconds.
   float tick();
+  float frameSeconds() override { return tick(); }
   /// Sleeps until 1/60 s after the previous frame's deadline, unless that has passed.
   void pace();
 

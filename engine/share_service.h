@@ -1,0 +1,21 @@
+#pragma once
+// The device's share sheet: the player sends a subject, a text and one file (a screenshot in the
+// data folder) to an app of their choice. Main thread only.
+
+#include <filesystem>
+#include <string_view>
+
+namespace eng {
+
+class ShareService {
+ public:
+  virtual ~ShareService() = default;
+  /// False when the sheet could not be offered (no such file, nothing to share with).
+  virtual bool share(std::string_view subject, std::string_view text,
+                     const std::filesystem::path& file) = 0;
+};
+
+/// The current engine's share sheet, or null when its front end has none.
+ShareService* shareService();
+
+}  // namespace eng

@@ -1,0 +1,30 @@
+#pragma once
+// The desktop's two analytics clients: each event is one JSON line appended to analytics.jsonl
+// in the data folder (design events and named events told apart by their keys), written at once
+// so a crash loses nothing sent before it. A file that cannot be written drops its events after
+// one message.
+
+#include <cstdio>
+#include <filesystem>
+
+#include "engine/analytics.h"
+
+namespace sdl {
+
+class JsonLinesAnalytics : public eng::Analytics {
+ public:
+  explicit JsonLinesAnalytics(const std::filesystem::path& dataFolder);
+  ~JsonLinesAnalytics() override;
+  JsonLinesAnalytics(const JsonLinesAnalytics&) = delete;
+  JsonLinesAnalytics& operator=(const JsonLinesAnalytics&) = delete;
+
+  void designEvent(std::string_view text) override;
+  void namedEvent(std::string_view name, std::string_view parameter,
+                  std::string_view value) override;
+
+ private:
+  void write(const std::string& line);
+  std::FILE* file_ = nullptr;
+};
+
+}  // namespace sdl

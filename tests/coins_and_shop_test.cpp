@@ -1,0 +1,171 @@
+// The coin balance on the real menu canvas: every payment stored before its animation, the
+// counter's count-up in ten steps, the coin burst into the counter's icon; and the shop panel
+// with its 100-coin rewarded offer.
+
+#include <string>
+#include <vector>
+
+#include "engine/prefs.h"
+#include "engine/tweener.h"
+#include "feedback/toast.h"
+#include "tests/menu_fixture.h"
+#include "values/pref_keys.h"
+
+namespace {
+
+class CoinsAndShop : public MenuFixture {
+ protected:
+  /// Every value the counter shows, in order, from now until it has been still for 2 s.
+  std::vector<std::string> counterValues() {
+    std::vector<std::string> shown{coinsShown()};
+    for (int still = 0; still < 120; ++still) {
+      frames(1);
+      if (coinsShown() != shown.back()) {
+        shown.push_back(coinsShown());
+        still = 0;
+      }
+    }
+    return shown;
+  }
+  static std::vector<std::string> counts(int from, std::vector<int> steps) {
+    std::vector<std::string> out{std::to_string(from)};
+    for (int s : steps) out.push_back(std::to_string(from + s));
+    return out;
+  }
+  bool anyCoinSpriteShown() const {
+    for (const auto& sprite : coins().animatedCoins->children())
+      if (sprite->activeSelf()) return true;
+    return false;
+  }
+};
+
+}  // namespace
+
+TEST_F(CoinsAndShop, APaymentIsStoredAtOnceAndCountedUpInTenSteps) {
+  struct Case {
+    int paid;
+    std::vector<int> steps;  ///< what the counter adds to the old balance, step by step
+  } cases[] = {
+      {45, {4, 8, 12, 16, 20, 24, 28, 32, 36, 45}},
+      {5, {5}},  // nine steps of nothing, then the payment
+      {100, {10, 20, 30, 40, 50, 60, 70, 80, 90, 100}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.paid);
+    boot(1);
+    eng::Prefs::SetInt(PrefKeys::Coins.name, 30);
+    coins().reset();
+    coins().coinsText->text = "30";
+    coins().AddCoins(c.paid);
+    EXPECT_EQ(CoinsManager::Coins(), 30 + c.paid) << "stored before anything moves";
+    EXPECT_EQ(coinsShown(), "30");
+    seconds(1);
+    EXPECT_EQ(coinsShown(), "30") << "the count-up waits a second";
+    EXPECT_EQ(counterValues(), counts(30, c.steps));
+    EXPECT_EQ(CoinsManager::Coins(), 30 + c.paid);
+  }
+}
+
+TEST_F(CoinsAndShop, TheCoinsBurstOutThenFlyIntoTheCounterWithTheCoinsSound) {
+  boot(1);
+  const CoinsManager& c = coins();
+  const int n = c.animatedCoins->childCount();
+  const size_t sounds = soundMark();
+  const long paidAt = frame();
+  coins().AddCoins(10);
+  for (int i = 0; i < n; ++i) {
+    const eng::Node& sprite = *c.animatedCoins->child(i);
+    EXPECT_TRUE(sprite.activeSelf()) << i;
+    EXPECT_EQ(sprite.localPosition(), eng::Vec3(0)) << "every coin starts at the burst's centre";
+  }
+  seconds(1);
+  for (int i = 0; i < n; ++i)
+    EXPECT_EQ(c.animatedCoins->child(i)->localPosition(), c.coinsPositions[i]) << "spread out";
+  seconds(1);
+  const eng::Vec3 icon = c.coinsIcon->position();
+  for (int i = 0; i < n; ++i) {
+    const eng::Node& sprite = *c.animatedCoins->child(i);
+    EXPECT_TRUE(sprite.activeSelf()) << i;
+    EXPECT_NEAR(sprite.position().x, icon.x, 0.01) << i;
+    EXPECT_NEAR(sprite.position().y, icon.y, 0.01) << i;
+    EXPECT_EQ(sprite.localScale(), eng::Vec3(1)) << i;
+  }
+  const std::vector<long> coinsSound = soundFrames(sounds, "coins");
+  ASSERT_EQ(coinsSound.size(), 1u);
+  EXPECT_NEAR(coinsSound[0] - paidAt, 66, 1) << "1.1 s after the payment";
+
+  coins().reset();
+  for (int i = 0; i < n; ++i) {
+    const eng::Node& sprite = *c.animatedCoins->child(i);
+    EXPECT_FALSE(sprite.activeSelf());
+    EXPECT_EQ(sprite.localPosition(), c.coinsPositions[i]);
+    EXPECT_EQ(sprite.localScale(), eng::Vec3(1.35f));
+  }
+}
+
+TEST_F(CoinsAndShop, ThePaymentSurvivesASceneChangeMidCount) {
+  boot(1);
+  coins().AddCoins(40);
+  seconds(1.2);  // part of the way up
+  menu().LoadNextLevel();
+  EXPECT_EQ(counterValues().back(), "40") << "the counter lives on the menu canvas";
+  EXPECT_EQ(CoinsManager::Coins(), 40);
+}
+
+TEST_F(CoinsAndShop, TheShopOpensOverTheLevelAndClosesWithAClick) {
+  boot(1);
+  const size_t sounds = soundMark();
+  ASSERT_TRUE(play("press ShopButton"));
+  EXPECT_TRUE(menu().shopPanel->activeInHierarchy());
+  EXPECT_EQ(menu().currentPanel.get(), menu().shopPanel.get());
+  EXPECT_TRUE(GlobalValues::IsPanelActive);
+  EXPECT_EQ(soundFrames(sounds, "click").size(), 1u);
+  ASSERT_TRUE(play("tap @closet\nwait 1.5"));
+  EXPECT_FALSE(level()->isClosetOpen) << "the closet ignores touches under a panel";
+
+  ASSERT_TRUE(play("press CloseShopButton"));
+  EXPECT_FALSE(menu().shopPanel->activeSelf());
+  EXPECT_FALSE(GlobalValues::IsPanelActive);
+  EXPECT_EQ(soundFrames(sounds, "click").size(), 2u);
+  ASSERT_TRUE(play("tap @closet\nwait 1.5"));
+  EXPECT_TRUE(level()->isClosetOpen);
+}
+
+TEST_F(CoinsAndShop, TheShopsOfferPaysAHundredOnlyForAWatchedAd) {
+  struct Case {
+    const char* what;
+    const char* ready;
+    const char* outcome;
+    std::vector<std::string> ads;
+    int paid;
+    bool toast;
+  } cases[] = {
+      {"watched", "all", "reward", {"rewarded-video:reward"}, 100, false},
+      {"closed early", "all", "decline", {"rewarded-video:decline"}, 0, false},
+      {"interstitial fallback",
+       "rewarded-interstitial",
+       "reward",
+       {"rewarded-interstitial:reward"},
+       100,
+       false},
+      {"nothing ready", "interstitial", "reward", {}, 0, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    boot(1, c.ready);
+    const int before = CoinsManager::Coins();
+    ASSERT_TRUE(play("press ShopButton"));
+    const size_t sounds = soundMark();
+    const size_t ads = adMark();
+    ASSERT_TRUE(play(std::string("ad ") + c.outcome + "\npress WatchAdButton\nframes 1"));
+    EXPECT_EQ(adsSince(ads), c.ads);
+    EXPECT_TRUE(soundFrames(sounds, "click").empty()) << "the offer makes no click";
+    EXPECT_EQ(CoinsManager::Coins(), before + c.paid) << "stored as the ad closes";
+    EXPECT_EQ(Toast::instance->message == "Ad not Available !", c.toast);
+    const std::vector<std::string> shown = counterValues();
+    EXPECT_EQ(shown.back(), std::to_string(before + c.paid));
+    EXPECT_EQ(shown.size(), c.paid ? 11u : 1u);
+    EXPECT_FALSE(anyCoinSpriteShown()) << "no burst for the shop's coins";
+    EXPECT_TRUE(menu().shopPanel->activeInHierarchy()) << "the shop stays open";
+  }
+}

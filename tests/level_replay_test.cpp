@@ -1,0 +1,169 @@
+// What the replay tool sees of a level: where its named targets land on the shipped closets,
+// and what the state dump lists of the things a script can change (the cheer image, the
+// baskets' pose, the toasts).
+
+#include "session/level_replay.h"
+
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+#include <string>
+
+#include "closet/grid_cell.h"
+#include "closet/storage.h"
+#include "engine/camera.h"
+#include "engine/engine.h"
+#include "engine/node.h"
+#include "engine/physics.h"
+#include "game/game_manager.h"
+#include "platform/headless/headless_platform.h"
+#include "session/game_session.h"
+#include "session/replay_runner.h"
+#include "session/replay_script.h"
+#include "session/replay_targets.h"
+#include "session/state_dump.h"
+#include "tests/temp_folder.h"
+
+namespace {
+
+constexpr int kCellMask = 512;
+
+class LevelReplay : public ::testing::Test {
+ protected:
+  void SetUp() override { registerLevelTargets(); }
+
+  void boot(int closet, const char* ads = "all") {
+    std::string why;
+    auto policy = headless::AdPolicy::parse(ads, &why);
+    ASSERT_TRUE(policy) << why;
+    session_.reset();
+    std::string error;
+    session_ =
+        headless::boot({data_.path(), CLOSET_SOURCE_DIR "/content", closet}, *policy, &error);
+    ASSERT_TRUE(session_) << error;
+    ASSERT_TRUE(play("wait 1"));
+  }
+
+  [[nodiscard]] bool play(const std::string& script) {
+    std::string error;
+    auto commands = replay::parse(script, "test", &error);
+    if (!commands) {
+      ADD_FAILURE() << error;
+      return false;
+    }
+    if (!replay::Runner(*session_).run(*commands, "test", &error)) {
+      ADD_FAILURE() << error;
+      return false;
+    }
+    return true;
+  }
+
+  nlohmann::json dump() const {
+    return nlohmann::json::parse(replay::StateDump::write(session_->engine()));
+  }
+
+  GameManager& gm() const {
+    return *eng::Engine::current().mainCamera()->node().getComponent<GameManager>();
+  }
+
+  TempFolder data_;
+  headless::HeadlessGame session_;
+};
+
+}  // namespace
+
+TEST_F(LevelReplay, ACellTargetIsWhereAFingerHitsThatCellInEveryShippedStorage) {
+  for (int closet = 1; closet <= 6; ++closet) {
+    SCOPED_TRACE("closet " + std::to_string(closet));
+    boot(closet);
+    ASSERT_TRUE(play("tap @closet\nwait 1.5"));
+    for (int i = 0; i < gm().storages->childCount(); ++i) {
+      const Storage& s = *gm().storages->child(i)->getComponent<Storage>();
+      if (s.clickBehaviour != StorageClickBehaviour::moveOut) continue;
+      SCOPED_TRACE("storage " + std::to_string(i));
+      const std::string storage = std::to_string(i);
+      ASSERT_TRUE(play("tap @storage:" + storage + "\nwait 1.5"));
+      ASSERT_TRUE(gm().detectingPlacement);
+      const eng::Node& bottom = *s.gridRoot()->child(0);
+      for (int r = 0; r < bottom.childCount(); ++r)
+        for (int c = 0; c < bottom.child(r)->childCount(); ++c) {
+          const std::string cell = std::to_string(c) + ",0," + std::to_string(r);
+          std::string why;
+          const auto p = replay::Targets::resolve("@cell:" + storage + ":" + cell, &why);
+          ASSERT_TRUE(p) << why;
+          eng::RaycastHit hit;
+          ASSERT_TRUE(
+              eng::Physics::raycast(gm().mainCamera->screenPointToRay(*p), hit, 100, kCellMask))
+              << cell;
+          const auto address = cellAddress(*hit.node);
+          ASSERT_TRUE(address) << cell;
+          // Above a pre-filled cell the ray meets the free cell it supports first.
+          EXPECT_EQ(eng::IVec2(address->x, address->z), eng::IVec2(c, r))
+              << "aimed at " << cell << ", hit " << address->x << "," << address->y << ","
+              << address->z;
+        }
+      ASSERT_TRUE(play("tap @hud:back\nwait 1.5"));
+    }
+  }
+}
+
+TEST_F(LevelReplay, ABasketShakenByManyRefusedSwipesComesBackToItsRestPose) {
+  boot(1);
+  // Closet 1: storage 0 is the drawer box; basket 1 holds eggs, which it refuses.
+  ASSERT_TRUE(play("tap @closet\nwait 1.5\ntap @storage:0\nwait 1.5\ntap @basket:1\nwait 0.6"));
+  const nlohmann::json before = dump()["level"]["baskets"][1];
+  ASSERT_EQ(before["selected"], true);
+  // Every frame of these swipes is refused and starts a new shake.
+  ASSERT_TRUE(
+      play("swipe @cell:0:0,0,0 @cell:0:2,0,1 1\nswipe @cell:0:2,0,1 @cell:0:0,0,0 1\nwait 1"));
+  const nlohmann::json after = dump()["level"]["baskets"][1];
+  EXPECT_EQ(after["itemCount"], before["itemCount"]);
+  for (int axis = 0; axis < 3; ++axis)
+    EXPECT_NEAR(after["rotation"][axis].get<float>(), before["rotation"][axis].get<float>(), 1e-3)
+        << "axis " << axis;
+  EXPECT_NEAR(after["rotation"][0].get<float>(), 320, 1e-3) << "the tilt it was spawned with";
+}
+
+TEST_F(LevelReplay, TheCheerOfAFullStorageShowsAndHidesAgain) {
+  boot(1);
+  // Closet 1: the drawer box (storage 0) takes the six boxes of basket 0 in two rows.
+  ASSERT_TRUE(play("tap @closet\nwait 1.5\ntap @storage:0\nwait 1.5\ntap @basket:0\nwait 0.6"));
+  EXPECT_EQ(dump()["level"]["appreciation"]["active"], false);
+  ASSERT_TRUE(play(
+      "swipe @cell:0:0,0,0 @cell:0:2,0,0 0.6\nwait 0.3\nswipe @cell:0:0,0,1 @cell:0:2,0,1 0.6"));
+  const nlohmann::json full = dump()["level"];
+  ASSERT_EQ(full["storages"][0]["capacity"], 0);
+  EXPECT_EQ(full["appreciation"]["active"], true);
+  EXPECT_NE(full["appreciation"]["entry"], 0) << "the first cheer of a scene is never entry 0";
+  // It showed during the last swipe, at most 0.6 s ago, and stays 3.1 s.
+  ASSERT_TRUE(play("wait 2.4"));
+  EXPECT_EQ(dump()["level"]["appreciation"]["active"], true);
+  ASSERT_TRUE(play("wait 1"));
+  EXPECT_EQ(dump()["level"]["appreciation"]["active"], false) << "hidden again";
+}
+
+TEST_F(LevelReplay, TheDumpListsTheToastsShownAndWhetherOneIsShowing) {
+  boot(3, "none");  // closet 3: storage 1 is locked behind a rewarded ad, and none is ready
+  ASSERT_TRUE(play("tap @closet\nwait 1.5"));
+  const nlohmann::json before = dump()["toast"];
+  ASSERT_TRUE(before.is_object());
+  EXPECT_TRUE(before["shown"].empty());
+  EXPECT_EQ(before["alpha"], 0);
+
+  ASSERT_TRUE(play("tap @storage:1\nwait 1\ntap @storage:1\nwait 1"));
+  const nlohmann::json showing = dump()["toast"];
+  ASSERT_EQ(showing["shown"].size(), 2u);
+  for (const auto& toast : showing["shown"]) {
+    EXPECT_EQ(toast["text"], "Ad not Available !");
+    EXPECT_EQ(toast["seconds"], 2);
+  }
+  EXPECT_EQ(showing["shown"][1]["frame"].get<long>() - showing["shown"][0]["frame"].get<long>(), 62)
+      << "one second and the tap's two frames apart";
+  EXPECT_EQ(showing["text"], "Ad not Available !");
+  EXPECT_EQ(showing["alpha"], 1);
+
+  ASSERT_TRUE(play("wait 3"));
+  const nlohmann::json after = dump()["toast"];
+  EXPECT_EQ(after["alpha"], 0) << "faded out";
+  EXPECT_EQ(after["shown"].size(), 2u);
+}

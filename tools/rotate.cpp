@@ -1,0 +1,20 @@
+#include "tools/rotate.h"
+
+#include "engine/node.h"
+#include "engine/time.h"
+
+namespace {
+constexpr float kDegreesPerSecond = 100;
+}
+
+const eng::TypeInfo& Rotate::Type() {
+  static const eng::TypeInfo type = eng::describe<Rotate>("Rotate").field("angle", &Rotate::angle);
+  return type;
+}
+
+void Rotate::start() { angle = node().eulerAngles(); }
+
+void Rotate::update() {
+  angle.y += kDegreesPerSecond * eng::Time::deltaTime();
+  node().setEulerAngles(angle);
+}
