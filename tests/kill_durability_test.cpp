@@ -5,9 +5,12 @@
 // is only safe because every write is its own durable transaction; this is what proves it.
 //
 // Each writer of the save is one entry of kWriters: the save an earlier run left, the options
-// the run is started with, and the values it changes. A new writer (a coin payment, a level
-// advance) is one more entry. The run here is bounded (kBoundedKills kills); tests/run-kills
-// sets CLOSET_KILLS for a long campaign, and CLOSET_KILL_SEED repeats one.
+// and script the run is started with, and the values it changes. Today they are the boot's
+// writes and a finished level (its stars, the coin payment, the advance to the next closet); a
+// new writer (a shop purchase, a reward offer) is one more entry. Half the kills land anywhere
+// in a run, half around its writes, as timed on a whole run. The run here is bounded
+// (kBoundedKills kills); tests/run-kills sets CLOSET_KILLS for a long campaign, and
+// CLOSET_KILL_SEED repeats one.
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
