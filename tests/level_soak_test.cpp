@@ -269,8 +269,16 @@ class SoakRun {
   bool check() {
     if (eng::Resources::contentErrors().size() != contentErrorsAtStart_)
       return fail("content error: " + eng::Resources::contentErrors().back());
-    const GameManager* gm = levelController();
+    GameManager* gm = levelController();
     if (!gm) return true;
+    if (gm != level_.get()) {
+      // A fresh level controller: the level-complete screen (or a skip) moved on to the next
+      // closet, whose storages start over.
+      level_ = gm;
+      startCapacity_.clear();
+      lastPlaced_ = gm->placedItems;
+      wasFocused_ = false;
+    }
     tally(*gm);
 
     const std::vector<Basket*> baskets = basketsOf(*gm);
@@ -376,6 +384,7 @@ class SoakRun {
   long frameLimit_ = 0;
   bool failed_ = false;
   size_t contentErrorsAtStart_ = 0;
+  eng::Handle<GameManager> level_;  ///< the level controller startCapacity_ belongs to
   std::vector<int> startCapacity_;
   std::deque<std::string> actions_;
   Reached reached_;
