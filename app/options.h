@@ -5,14 +5,14 @@
 #include <optional>
 #include <string>
 
-#include "platform/headless/scripted_ads.h"
+#include "platform/headless/ad_policy.h"
 
 struct Options {
   bool headless = false;
   std::filesystem::path dataFolder;     ///< empty: the default data folder
   std::filesystem::path contentFolder;  ///< empty: the content folder of this build
   std::optional<int> closet;
-  headless::AdPolicy ads;  ///< --ads: which formats the headless ad service has ready
+  headless::AdPolicy ads;  ///< --ads: which ads the ad service has, and when
   std::filesystem::path replay;
   std::filesystem::path dump;
   bool stay = false;    ///< --stay: in the window, keep playing after the script has ended

@@ -12,18 +12,20 @@
 #include "engine/screen_capture.h"
 #include "engine/scripted_input.h"
 #include "platform/headless/null_audio_backend.h"
-#include "platform/headless/scripted_ads.h"
+#include "platform/sdl/ad_touch_shield.h"
 #include "platform/sdl/controller_haptics.h"
 #include "platform/sdl/frame_clock.h"
 #include "platform/sdl/gl_renderer.h"
 #include "platform/sdl/json_lines_analytics.h"
 #include "platform/sdl/mixer_audio_backend.h"
+#include "platform/sdl/simulated_ad_network.h"
 #include "platform/sdl/system_url_opener.h"
 #include "platform/sdl/window.h"
 #include "platform/sdl/window_input.h"
 #include "platform/sdl/window_screen_capture.h"
 #include "session/game_session.h"
 #include "session/replay_runner.h"
+#include "session/state_dump.h"
 #include "session/stillness.h"
 
 namespace {
@@ -64,11 +66,14 @@ class WindowGame {
   sdl::ControllerHaptics haptics_;
   std::unique_ptr<sdl::JsonLinesAnalytics> analytics_;
   sdl::SystemUrlOpener urls_;
-  std::unique_ptr<headless::ScriptedAds> ads_;
+  // Ads: our simulated network, drawn over the game and taking the presses that land on it.
+  std::unique_ptr<sdl::SimulatedAdNetwork> ads_;
+  std::unique_ptr<sdl::AdTouchShield> adShield_;
   std::unique_ptr<GameSession> session_;
-  double stillSince_ = -1;           ///< real time the scene became still; below 0 while it moves
-  std::uint64_t drawnActivity_ = 0;  ///< the scheduler's activity when the frame was last drawn
-  bool drawnStill_ = false;          ///< the last frame drawn showed the scene still
+  double stillSince_ = -1;            ///< real time the scene became still; below 0 while it moves
+  std::uint64_t drawnActivity_ = 0;   ///< the scheduler's activity when the frame was last drawn
+  std::uint64_t drawnAdChanges_ = 0;  ///< the ads' changes when the frame was last drawn
+  bool drawnStill_ = false;           ///< the last frame drawn showed the scene still
   eng::IVec2 drawnSize_{0};
   double drawnAt_ = -1;
   double wallAtFirstFrame_ = -1;
@@ -98,11 +103,12 @@ bool WindowGame::start() {
   input_ = std::make_unique<sdl::WindowInput>(*window_, &script_);
   analytics_ = std::make_unique<sdl::JsonLinesAnalytics>(
       options_.dataFolder.empty() ? eng::defaultDataFolder() : options_.dataFolder);
-  ads_ = std::make_unique<headless::ScriptedAds>(options_.ads);
+  ads_ = std::make_unique<sdl::SimulatedAdNetwork>(options_.ads);
+  adShield_ = std::make_unique<sdl::AdTouchShield>(*input_, *ads_);
 
   FrontEnd frontEnd;
   frontEnd.services = {.clock = &clock_,
-                       .input = input_.get(),
+                       .input = adShield_.get(),
                        .audio = audio_ ? static_cast<eng::AudioBackend*>(audio_.get()) : &silence_,
                        .haptics = &haptics_,
                        .ads = ads_.get(),
@@ -118,6 +124,8 @@ bool WindowGame::start() {
     return false;
   }
   session_->engine().setScreenSize(eng::Vec2(window_->drawableSize()));
+  replay::StateDump::addSection("adService",
+                                [ads = ads_.get()](eng::JsonWriter& w) { ads->writeState(w); });
   return true;
 }
 
@@ -125,7 +133,7 @@ void WindowGame::frame(bool fixedStep) {
   const bool hidden = window_->isHidden();
   eng::Engine& engine = session_->engine();
   const double now = engine.time().realTime;
-  const bool still = !fixedStep && sceneIsStill(engine);
+  const bool still = !fixedStep && sceneIsStill(engine) && !ads_->fullScreenShown();
   if (!still) stillSince_ = -1;
   if (still && stillSince_ < 0) stillSince_ = now;
   const bool quiet = still && now - stillSince_ >= kStillAfterSeconds;
@@ -154,11 +162,13 @@ void WindowGame::frame(bool fixedStep) {
   const std::uint64_t activity = engine.scheduler().activity();
   const bool unchanged = quiet && drawnStill_ && activity == drawnActivity_ && !pointer.wentDown &&
                          !pointer.wentUp && drawable == drawnSize_ &&
-                         now - drawnAt_ < kRedrawStillSeconds;
+                         now - drawnAt_ < kRedrawStillSeconds && ads_->changes() == drawnAdChanges_;
   if (unchanged) return;
   renderer_->render(engine, drawable);
+  renderer_->drawPicture(ads_->picture(), drawable);
   window_->swap();
   drawnActivity_ = activity;
+  drawnAdChanges_ = ads_->changes();
   drawnStill_ = quiet;
   drawnSize_ = drawable;
   drawnAt_ = now;

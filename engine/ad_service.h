@@ -1,11 +1,27 @@
 #pragma once
-// The mobile advertising service as the game uses it: readiness queries and the formats it
-// shows. A front end installs one; with none installed ads may not be shown and nothing is
-// ready. Every completion callback arrives on the main thread, once, after the ad has closed.
+// The mobile advertising service as the game uses it: start-up, the banner, readiness queries,
+// the full-screen formats, an app-state notifier and a main-thread executor. A front end hands
+// one to the engine with its platform services; with none, ads may not be shown and nothing is
+// ready.
+//
+// Threads: every call below is made on the main thread, except runOnMainThread, which any
+// thread may call. The app-state notifier calls its listeners on a thread of its own; they
+// hand whatever they do to runOnMainThread. Every other callback (the initialisation's and every
+// completion) runs on the main thread, exactly once.
 
 #include <functional>
+#include <string_view>
 
 namespace eng {
+
+/// As the service reports it.
+enum class AppState { Background = 0, Foreground = 1 };
+std::string_view appStateName(AppState state);
+
+enum class BannerPosition { Top, Bottom };
+/// Standard: the fixed 320 x 50 banner; Adaptive: as wide as the screen, its height chosen by
+/// the service for that width.
+enum class BannerSize { Standard, Adaptive };
 
 class AdService {
  public:
@@ -13,21 +29,31 @@ class AdService {
 
   /// Prepares the formats; `ready` runs once when the service can show ads.
   virtual void initialise(std::function<void()> ready) = 0;
-  /// A banner at the bottom of the screen, adaptive size, for the rest of the run.
-  virtual void showBanner() = 0;
-  /// Shown when one is ready; otherwise nothing happens.
-  virtual void showAppOpenAd() = 0;
+  /// A banner that stays for the rest of the run (shown once one has loaded).
+  virtual void showBanner(BannerPosition position, BannerSize size) = 0;
+  virtual bool isAppOpenAdReady() const = 0;
+  /// Shown when one is ready, otherwise nothing is shown. `closed`, when given, runs once after
+  /// the ad has closed, or on the next frame when none could be shown.
+  virtual void showAppOpenAd(std::function<void()> closed = {}) = 0;
 
   /// Whether ads may be shown at all.
   virtual bool mayShowAds() const = 0;
   virtual bool isInterstitialReady() const = 0;
-  /// Shown when one is ready; otherwise nothing happens.
-  virtual void showInterstitial() = 0;
+  /// As showAppOpenAd.
+  virtual void showInterstitial(std::function<void()> closed = {}) = 0;
   virtual bool isRewardedVideoReady() const = 0;
-  /// `done(true)` when the player earned the reward.
+  /// `done(true)` once after the ad has closed when the player earned the reward, else
+  /// `done(false)`; also `done(false)` on the next frame when no video could be shown.
   virtual void showRewardedVideo(std::function<void(bool)> done) = 0;
   virtual bool isRewardedInterstitialReady() const = 0;
+  /// As showRewardedVideo.
   virtual void showRewardedInterstitial(std::function<void(bool)> done) = 0;
+
+  /// `listener` hears every change between background and foreground, for the service's life,
+  /// on the notifier's thread.
+  virtual void subscribeAppState(std::function<void(AppState)> listener) = 0;
+  /// Runs `work` on the main thread during the next frame; callable from any thread.
+  virtual void runOnMainThread(std::function<void()> work) = 0;
 };
 
 /// The current engine's ad service (platform_services.h), or null.

@@ -78,6 +78,7 @@ void Engine::applyInput() {
 }
 
 void Engine::runFocus(bool hasFocus) {
+  hasFocus_ = hasFocus;
   forEachLive([&](Component* c) { c->onFocusChanged(hasFocus); });
 }
 

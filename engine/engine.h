@@ -47,6 +47,8 @@ class Engine {
   Scene& scene() { return scene_; }
   TimeState& time() { return time_; }
   const PointerState& pointer() const { return pointer_; }
+  /// Whether the app has focus: the front end's last report, true until it reports otherwise.
+  bool hasFocus() const { return hasFocus_; }
   Scheduler& scheduler() { return *scheduler_; }
   /// What this engine keeps beyond its scene (engine_registry.h).
   EngineRegistry& registry() { return registry_; }
@@ -120,6 +122,7 @@ class Engine {
   SceneBuilder sceneBuilder_;
   int pendingScene_ = -1;
   bool quit_ = false;
+  bool hasFocus_ = true;
   Engine* previous_ = nullptr;
   EngineRegistry registry_;
 };

@@ -9,7 +9,6 @@
 #include "closet/basket.h"
 #include "closet/closet_information.h"
 #include "closet/storage.h"
-#include "engine/ad_service.h"
 #include "engine/camera.h"
 #include "engine/input.h"
 #include "engine/node.h"
@@ -21,6 +20,7 @@
 #include "feedback/hud_children.h"
 #include "game/game_manager.h"
 #include "game/level_sound.h"
+#include "services/ad_manager.h"
 #include "services/rewarded_ad.h"
 #include "values/global_values.h"
 
@@ -29,7 +29,6 @@ namespace {
 constexpr float kStorageBlendSeconds = 1.2f;
 constexpr float kBackBlendSeconds = 1.0f;
 constexpr float kRayLength = 100;
-constexpr int kInterstitialAfterSeconds = 111;
 
 bool inside(eng::Vec2 p, eng::Vec2 lo, eng::Vec2 hi) {
   return p.x >= lo.x && p.y >= lo.y && p.x <= hi.x && p.y <= hi.y;
@@ -100,14 +99,8 @@ void GameManager::tapCloset(eng::Vec2 pointer) {
     if (!lo || !hi ||
         !inside(p, {lo->position().x, lo->position().y}, {hi->position().x, hi->position().y}))
       continue;
-    eng::AdService* ads = eng::adService();
-    if (ads && ads->mayShowAds() && ads->isInterstitialReady() &&
-        timeSinceLastAd >= kInterstitialAfterSeconds) {
-      // An interstitial instead of this storage; the scan goes on over the others.
-      ads->showInterstitial();
-      timeSinceLastAd = 0;
-      continue;
-    }
+    // An interstitial instead of this storage; the scan goes on over the others.
+    if (AdManager::ShowStorageTapInterstitial(timeSinceLastAd)) continue;
     tapStorage(*storage);
     break;
   }

@@ -4,7 +4,6 @@
 #include <cmath>
 #include <string>
 
-#include "engine/ad_service.h"
 #include "engine/camera.h"
 #include "engine/engine.h"
 #include "engine/node.h"
@@ -18,6 +17,7 @@
 #include "menus/level_reward.h"
 #include "menus/main_menu.h"
 #include "menus/menu_sound.h"
+#include "services/ad_manager.h"
 #include "services/rewarded_ad.h"
 #include "values/global_values.h"
 #include "values/pref_keys.h"
@@ -148,7 +148,7 @@ void MainMenu::OnClickCollectRewardBtn() {
   setRewardButtonsInteractable(false);
   if (CoinsManager* coins = coinsManager.get()) coins->AddCoins(baseRewardValue);
   LoadNextLevelAfter(kNextLevelAfterPayment);
-  if (eng::AdService* ads = eng::adService()) ads->showInterstitial();
+  AdManager::ShowInterstitial();
 }
 
 void MainMenu::WatchAdToMultiplyLevelReward() {

@@ -21,6 +21,7 @@
 #include "menus/loading.h"
 #include "menus/main_menu.h"
 #include "menus/shop_panel.h"
+#include "services/ad_manager.h"
 #include "tools/collider_creater_run_time.h"
 #include "tools/create_level.h"
 #include "tools/create_level_cells.h"
@@ -38,6 +39,7 @@ void registerGameTypes() {
   registerEngineTypes();
   connectStorageSounds();
   eng::TypeRegistry::add(Loading::Type());
+  eng::TypeRegistry::add(AdManager::Type());
   eng::TypeRegistry::add(MainMenu::Type());
   eng::TypeRegistry::add(CoinsManager::Type());
   eng::TypeRegistry::add(ShopPanel::Type());

@@ -313,6 +313,7 @@ void registerLevelDump(GameSession& session) {
     for (const auto& r : session.ads().requests()) {
       w.beginObject();
       w.key("frame").value(r.frame).key("format").value(r.format).key("ready").value(r.ready);
+      if (r.closed >= 0) w.key("closed").value(r.closed);
       if (!r.outcome.empty()) w.key("outcome").value(r.outcome);
       w.endObject();
     }

@@ -38,18 +38,19 @@ class ClosetRun : public ::testing::Test {
     std::ofstream(file, std::ios::binary | std::ios::trunc) << text;
   }
 
-  /// Runs closet on `script` (written to script.txt) and collects its status and stderr.
-  RunResult run(const std::string& script) const {
+  /// Runs closet on `script` (written to script.txt), with `options` added, and collects its
+  /// status and stderr.
+  RunResult run(const std::string& script, const std::string& options = {}) const {
     write(folder_.path() / "script.txt", script);
-    return runReplay(folder_.path() / "script.txt");
+    return runReplay(folder_.path() / "script.txt", options);
   }
 
-  /// Runs closet with `--replay replay` (any path) and the options `more`, if any.
-  RunResult runReplay(const std::filesystem::path& replay, const std::string& more = "") const {
+  /// Runs closet with `--replay replay` (any path) and `options`, if any.
+  RunResult runReplay(const std::filesystem::path& replay, const std::string& options = {}) const {
     const std::filesystem::path errFile = folder_.path() / "stderr.txt";
     const std::string cmd = std::string("'") + CLOSET_BINARY + "' --headless --data '" +
                             data().string() + "' --content '" + content().string() +
-                            "' --replay '" + replay.string() + "' " + more + " 2>'" +
+                            "' --replay '" + replay.string() + "' " + options + " 2>'" +
                             errFile.string() + "'";
     RunResult r;
     const int raw = std::system(cmd.c_str());
@@ -293,4 +294,17 @@ TEST_F(ClosetRun, WritesTheStoreCannotTakeAreNotReportedAsSuccess) {
   // With the lock gone the requested closet is stored on the next launch that asks for it.
   playAndDump("--closet 3", r);
   EXPECT_EQ(r.status, 0) << r.err;
+}
+
+TEST_F(ClosetRun, AnUnknownAdPolicyStopsWithStatus2NamingItAndTheGoodOnes) {
+  for (const char* policy : {"sometimes", "fill=2", "video,banana"}) {
+    SCOPED_TRACE(policy);
+    const RunResult r = run(kPlay, std::string("--ads '") + policy + "'");
+    EXPECT_EQ(r.status, 2) << r.err;
+    EXPECT_NE(r.err.find(std::string("unknown ad policy \"") + policy + "\""), std::string::npos)
+        << r.err;
+    EXPECT_NE(r.err.find("a policy is always, never, off"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("usage: closet"), std::string::npos) << r.err;
+  }
+  EXPECT_EQ(run(kPlay, "--ads fill=0.5,seed=7").status, 0);
 }

@@ -277,10 +277,13 @@ TEST(LevelScenario, AClosetPlayedFromOpeningToASecondStorage) {
     EXPECT_EQ(shown(level["hud"]["undo"]), p.undoButton);
   }
 
-  // The drawer's three items came from the first basket, the analytics only saw the start.
+  // The drawer's three items came from the first basket, the analytics only saw the start, and
+  // the only ad is the banner of the run.
   const nlohmann::json dump = nlohmann::json::parse(replay::StateDump::write(session->engine()));
   for (const auto& item : dump["level"]["storages"][0]["items"]) EXPECT_EQ(item["basket"], 0);
   ASSERT_EQ(dump["analytics"].size(), 2u);
   EXPECT_EQ(dump["analytics"][0]["design"], "Tidy Closet:1.0.0:Level:1Started");
-  EXPECT_TRUE(dump["ads"].empty());
+  ASSERT_EQ(dump["ads"].size(), 1u);
+  EXPECT_EQ(dump["ads"][0]["format"], "banner");
+  EXPECT_EQ(dump["ads"][0]["ready"], true);
 }

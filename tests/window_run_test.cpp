@@ -1,13 +1,16 @@
 // Runs the real `closet` in a window on a virtual display: replays with screenshots, a click
-// from outside through xdotool, and the messages for a missing display or audio device.
+// from outside through xdotool, the simulated ads over the game, and the messages for a missing
+// display or audio device.
 
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
+#include <array>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <nlohmann/json.hpp>
 #include <sstream>
 #include <thread>
 
@@ -77,6 +80,12 @@ eng::Vec2 closetPoint(eng::Vec2 size, const std::filesystem::path& data) {
   auto p = replay::Targets::resolve("@closet", &error);
   EXPECT_TRUE(p) << error;
   return p.value_or(eng::Vec2{});
+}
+
+/// The colour at `x`, `y` (from the top left) of a screenshot.
+std::array<int, 3> colourAt(const eng::RgbaImage& shot, int x, int y) {
+  const size_t i = (static_cast<size_t>(y) * static_cast<size_t>(shot.width) + x) * 4;
+  return {shot.pixels[i], shot.pixels[i + 1], shot.pixels[i + 2]};
 }
 
 std::string shell(const std::string& cmd) {
@@ -157,4 +166,59 @@ TEST_F(WindowRun, NoAudioDevicePlaysSilentlyAndSaysSoOnce) {
   const std::string dump = readFile(file("dump.json"));
   EXPECT_NE(dump.find("sounds/doorsOpen"), std::string::npos) << dump.substr(0, 3000);
   EXPECT_NE(dump.find("\"isClosetOpen\": true"), std::string::npos);
+}
+
+TEST_F(WindowRun, AdsAreDrawnOverTheGameAndCloseWithTheirButton) {
+  // The banner along the bottom, an app-open ad over everything on the return to the
+  // foreground, its close button (top right) clicked once its count is over, the game again.
+  const RunResult r =
+      run("wait 1\nscreenshot " + file("banner.png").string() +
+          "\nfocus lost\nfocus gained\nframes 2\nscreenshot " + file("ad.png").string() +
+          "\nwait 3.1\ntap 492,912\nframes 2\nscreenshot " + file("after.png").string() +
+          "\ndump " + file("dump.json").string() + "\n");
+  ASSERT_EQ(r.status, 0) << r.err;
+  eng::RgbaImage banner, ad, after;
+  std::string error;
+  ASSERT_TRUE(eng::readImage(file("banner.png"), banner, &error)) << error;
+  ASSERT_TRUE(eng::readImage(file("ad.png"), ad, &error)) << error;
+  ASSERT_TRUE(eng::readImage(file("after.png"), after, &error)) << error;
+  const std::array<int, 3> strip{247, 247, 245}, backdrop{18, 20, 28};
+  EXPECT_EQ(colourAt(banner, 5, 930), strip) << "the banner's strip at the bottom";
+  EXPECT_NE(colourAt(banner, 5, 850), strip) << "the game above it";
+  EXPECT_EQ(colourAt(ad, 5, 480), backdrop) << "the ad covers the game";
+  EXPECT_EQ(colourAt(ad, 5, 930), backdrop) << "and the banner";
+  EXPECT_EQ(colourAt(after, 5, 480), colourAt(banner, 5, 480)) << "the game is back";
+  EXPECT_EQ(colourAt(after, 5, 930), strip);
+  const nlohmann::json dump = nlohmann::json::parse(readFile(file("dump.json")));
+  ASSERT_EQ(dump["ads"].size(), 2u);
+  EXPECT_EQ(dump["ads"][1]["format"], "app-open");
+  EXPECT_TRUE(dump["ads"][1].contains("closed")) << dump["ads"];
+  EXPECT_TRUE(dump["adService"]["showing"].is_null());
+}
+
+TEST_F(WindowRun, AClickOnAnAdNeverReachesTheGameBeneath) {
+  const eng::Vec2 p = closetPoint({540, 960}, file("probe-data"));
+  std::thread game([&] {
+    run("wait 1\nfocus lost\nfocus gained\nframes 2\ndump " + file("before.json").string() +
+        "\nwait 2\ndump " + file("after.json").string() + "\n");
+  });
+  const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+  while (!std::filesystem::exists(file("before.json")) && std::chrono::steady_clock::now() < giveUp)
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  const std::string env = "DISPLAY=" + display_.name() + " ";
+  const std::string window = shell(env + "xdotool search --name 'Tidy Closet' | head -n1");
+  EXPECT_FALSE(window.empty()) << "no window named Tidy Closet";
+  const std::string click = env + "xdotool mousemove --window " +
+                            window.substr(0, window.find('\n')) + " " +
+                            std::to_string(static_cast<int>(p.x)) + " " +
+                            std::to_string(static_cast<int>(960 - p.y)) + " click 1";
+  EXPECT_EQ(std::system(click.c_str()), 0) << click;
+  game.join();
+  const std::string before = readFile(file("before.json"));
+  const std::string after = readFile(file("after.json"));
+  EXPECT_NE(before.find("\"showing\": \"app-open\""), std::string::npos) << before.substr(0, 500);
+  EXPECT_NE(after.find("\"showing\": \"app-open\""), std::string::npos)
+      << "the ad waits for its close button";
+  EXPECT_NE(after.find("\"isClosetOpen\": false"), std::string::npos)
+      << readFile(file("stderr.txt"));
 }

@@ -1,11 +1,14 @@
 #include "platform/sdl/gl_renderer.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <glm/ext/matrix_clip_space.hpp>
 #include <glm/geometric.hpp>
 #include <glm/gtc/type_ptr.hpp>
 #include <glm/matrix.hpp>
+#include <glm/trigonometric.hpp>
+#include <variant>
 #include <vector>
 
 #include "engine/camera.h"
@@ -22,6 +25,7 @@
 #include "platform/sdl/gl_shaders.h"
 #include "platform/sdl/gl_textures.h"
 #include "platform/sdl/gl_ui.h"
+#include "platform/sdl/screen_picture.h"
 
 namespace sdl {
 namespace {
@@ -30,6 +34,32 @@ namespace {
 constexpr long kSweepEvery = 120;
 
 const eng::Material kPlainMaterial{};
+
+/// Points of the corner arcs of a rounded box, per corner.
+constexpr int kCornerSteps = 8;
+
+/// `box` as a fan from its centre: its outline runs round the four corner arcs.
+void addBox(const ScreenPicture::Box& box, gl::FlatBatch& batch) {
+  const float r = std::clamp(box.radius, 0.0f, std::min(box.rect.size.x, box.rect.size.y) * 0.5f);
+  const eng::Vec2 lo = box.rect.min + r, hi = box.rect.max() - r;
+  const auto vertex = [&](eng::Vec2 p) { return gl::FlatVertex{{p, 0}, {0.5f, 0.5f}, box.color}; };
+  if (r <= 0) {
+    batch.quad(vertex(box.rect.min), vertex({box.rect.min.x, box.rect.max().y}),
+               vertex(box.rect.max()), vertex({box.rect.max().x, box.rect.min.y}));
+    return;
+  }
+  const eng::Vec2 centres[4] = {{hi.x, hi.y}, {lo.x, hi.y}, {lo.x, lo.y}, {hi.x, lo.y}};
+  std::vector<eng::Vec2> outline;
+  for (int corner = 0; corner < 4; ++corner)
+    for (int i = 0; i <= kCornerSteps; ++i) {
+      const float a =
+          glm::radians(90.0f * (static_cast<float>(corner) + static_cast<float>(i) / kCornerSteps));
+      outline.push_back(centres[corner] + eng::Vec2(std::cos(a), std::sin(a)) * r);
+    }
+  const gl::FlatVertex centre = vertex(box.rect.center());
+  for (size_t i = 0; i < outline.size(); ++i)
+    batch.triangle(centre, vertex(outline[i]), vertex(outline[(i + 1) % outline.size()]));
+}
 
 /// One submesh to draw, gathered before drawing so transparent ones can be sorted.
 struct MeshDraw {
@@ -227,6 +257,31 @@ void GlRenderer::render(eng::Engine& engine, eng::IVec2 drawableSize) {
     r.meshes.sweep();
     r.textures.sweep();
   }
+}
+
+void GlRenderer::drawPicture(const ScreenPicture& picture, eng::IVec2 drawableSize) {
+  Impl& r = *impl_;
+  if (!r.ready || picture.empty()) return;
+  glViewport(0, 0, drawableSize.x, drawableSize.y);
+  glDisable(GL_DEPTH_TEST);
+  glEnable(GL_BLEND);
+  glUseProgram(r.flat.id);
+  const eng::Mat4 pixels = glm::ortho(0.0f, static_cast<float>(drawableSize.x), 0.0f,
+                                      static_cast<float>(drawableSize.y), -1.0f, 1.0f);
+  glUniformMatrix4fv(r.flat.viewProjection, 1, GL_FALSE, glm::value_ptr(pixels));
+  const eng::Mat4 none(1);
+  for (const auto& item : picture.items) {
+    if (const auto* box = std::get_if<ScreenPicture::Box>(&item)) {
+      r.batch.use(r.textures.white());
+      addBox(*box, r.batch);
+    } else {
+      const auto& label = std::get<ScreenPicture::Label>(item);
+      gl::addText(label.text, label.size, label.alignment, label.rect, none, label.color, r.batch,
+                  r.font);
+    }
+  }
+  r.batch.flush();
+  glEnable(GL_DEPTH_TEST);
 }
 
 bool GlRenderer::readPixels(eng::IVec2 drawableSize, eng::RgbaImage& out) {

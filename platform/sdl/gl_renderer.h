@@ -9,6 +9,7 @@ class Engine;
 struct RgbaImage;
 }  // namespace eng
 namespace sdl {
+struct ScreenPicture;
 class GlRenderer {
  public:
   GlRenderer();
@@ -20,6 +21,8 @@ class GlRenderer {
   /// One frame: 3D scene through the engine's main camera, then the camera-canvas UI, then
   /// the overlay UI. `drawableSize` is in pixels (may differ from the window size on high DPI).
   void render(eng::Engine& engine, eng::IVec2 drawableSize);
+  /// Draws `picture` over the frame rendered last (before the buffers are swapped).
+  void drawPicture(const ScreenPicture& picture, eng::IVec2 drawableSize);
   /// The last rendered frame, top row first, RGBA8 (for screenshots). Read it before the buffers
   /// are swapped: after a swap the back buffer's content is undefined.
   bool readPixels(eng::IVec2 drawableSize, eng::RgbaImage& out);

@@ -60,18 +60,8 @@ void drawImage(const eng::Image& image, const Placer& place, FlatBatch& batch,
 }
 
 void drawText(const eng::Text& text, const Placer& place, FlatBatch& batch, const Font& font) {
-  if (!font.loaded() || text.text.empty()) return;
-  static thread_local std::vector<GlyphQuad> quads;
-  quads.clear();
-  font.layout(text.text, static_cast<float>(text.fontSize), text.alignment, place.rect, quads);
-  if (quads.empty()) return;
-  batch.use(font.texture());
-  const auto vertex = [&](eng::Vec2 p, eng::Vec2 uv) {
-    return FlatVertex{eng::Vec3(place.toWorld * eng::Vec4(p, 0, 1)), uv, place.color};
-  };
-  for (const GlyphQuad& q : quads)
-    batch.quad(vertex(q.min, q.uvMin), vertex({q.min.x, q.max.y}, {q.uvMin.x, q.uvMax.y}),
-               vertex(q.max, q.uvMax), vertex({q.max.x, q.min.y}, {q.uvMax.x, q.uvMin.y}));
+  addText(text.text, static_cast<float>(text.fontSize), text.alignment, place.rect, place.toWorld,
+          place.color, batch, font);
 }
 
 /// Draws `node` and its subtree; `rect` is the node's rectangle (what it offers its children).
@@ -104,6 +94,22 @@ void drawTree(const eng::Node& node, const eng::Rect& rect, float alpha, FlatBat
 }
 
 }  // namespace
+
+void addText(std::string_view text, float size, eng::TextAlignment alignment, const eng::Rect& rect,
+             const eng::Mat4& toWorld, eng::Color color, FlatBatch& batch, const Font& font) {
+  if (!font.loaded() || text.empty()) return;
+  static thread_local std::vector<GlyphQuad> quads;
+  quads.clear();
+  font.layout(text, size, alignment, rect, quads);
+  if (quads.empty()) return;
+  batch.use(font.texture());
+  const auto vertex = [&](eng::Vec2 p, eng::Vec2 uv) {
+    return FlatVertex{eng::Vec3(toWorld * eng::Vec4(p, 0, 1)), uv, color};
+  };
+  for (const GlyphQuad& q : quads)
+    batch.quad(vertex(q.min, q.uvMin), vertex({q.min.x, q.max.y}, {q.uvMin.x, q.uvMax.y}),
+               vertex(q.max, q.uvMax), vertex({q.max.x, q.min.y}, {q.uvMax.x, q.uvMin.y}));
+}
 
 std::vector<eng::Canvas*> canvasesToDraw(const eng::Scene& scene, bool cameraKind) {
   std::vector<eng::Canvas*> out;

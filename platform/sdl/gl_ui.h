@@ -7,10 +7,13 @@
 // one path serves both kinds. Canvas groups fade everything under them; an element that ends
 // up fully transparent is not drawn at all.
 
+#include <string_view>
 #include <vector>
 
+#include "engine/rect_transform.h"
 #include "engine/scene.h"
 #include "engine/ui/canvas.h"
+#include "engine/ui/text.h"
 
 namespace sdl::gl {
 
@@ -21,6 +24,10 @@ class Font;
 /// The active root canvases of one kind in drawing order. A camera canvas without a camera
 /// acts as an overlay, so it is listed with the overlays.
 std::vector<eng::Canvas*> canvasesToDraw(const eng::Scene& scene, bool cameraKind);
+
+/// The glyphs of `text` laid out in `rect` (the text's own units), placed by `toWorld`.
+void addText(std::string_view text, float size, eng::TextAlignment alignment, const eng::Rect& rect,
+             const eng::Mat4& toWorld, eng::Color color, FlatBatch& batch, const Font& font);
 
 /// Gathers the canvas' images and texts into `batch` (flushing on texture changes).
 void drawCanvas(const eng::Canvas& canvas, FlatBatch& batch, TextureCache& textures,
