@@ -33,7 +33,7 @@
 #include "tools/save_storages_scale.h"
 #include "tools/set_basket_arrows.h"
 #include "tools/set_fridge_bounds.h"
-#include "tutorial/tutorial_stand_in.h"
+#include "tutorial/tutorial.h"
 
 void registerGameTypes() {
   registerEngineTypes();
@@ -43,7 +43,6 @@ void registerGameTypes() {
   eng::TypeRegistry::add(MainMenu::Type());
   eng::TypeRegistry::add(CoinsManager::Type());
   eng::TypeRegistry::add(ShopPanel::Type());
-  eng::TypeRegistry::add(TutorialStandIn::Type());
   eng::TypeRegistry::add(CameraBlendController::Type());
   eng::TypeRegistry::add(Storage::Type());
   eng::TypeRegistry::add(BoxStorage::Type());
@@ -55,6 +54,7 @@ void registerGameTypes() {
   eng::TypeRegistry::add(ClosetInformation::Type());
   eng::TypeRegistry::add(Basket::Type());
   eng::TypeRegistry::add(GameManager::Type());
+  eng::TypeRegistry::add(Tutorial::Type());
   eng::TypeRegistry::add(Animations::Type());
   eng::TypeRegistry::add(SoundManager::Type());
   eng::TypeRegistry::add(DestroyAudioSource::Type());

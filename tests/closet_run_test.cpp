@@ -227,7 +227,7 @@ TEST_F(ClosetRun, HostileContentValuesStopTheRunWithStatus2NotACrashOrAHang) {
     const size_t at = text.find(c.from);
     ASSERT_NE(at, std::string::npos) << "the real file has changed";
     write(content() / c.file, text.replace(at, std::strlen(c.from), c.to));
-    const RunResult r = run(kPlay);
+    const RunResult r = run(kPlay, "--closet 1");
     EXPECT_EQ(r.status, 2) << r.err;
     EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
   }
@@ -243,7 +243,7 @@ TEST_F(ClosetRun, AClosetTheContentLacksIsRefusedBeforeAnythingIsStored) {
   EXPECT_FALSE(std::filesystem::exists(data() / "prefs.sqlite3")) << "nothing is stored";
   const std::string dump = playAndDump("", r);
   EXPECT_EQ(r.status, 0) << "the next launch plays: " << r.err;
-  EXPECT_NE(dump.find("\"closet\": 1,"), std::string::npos) << dump.substr(0, 400);
+  EXPECT_NE(dump.find("\"CurrentCloset\": 0,"), std::string::npos) << dump.substr(0, 400);
 }
 
 TEST_F(ClosetRun, AStoredClosetTheContentLacksFallsBackWithOneLineAndKeepsTheRestOfTheSave) {

@@ -70,12 +70,7 @@ struct Writer {
 constexpr const char* kASecond = "frames 70\n";
 
 const Writer kWriters[] = {
-    {"first launch: the store is created and the tutorial's stand-in moves on to closet 1",
-     {},
-     {},
-     nullptr,
-     kASecond,
-     {{"CurrentCloset", kAbsent, 1}, {"closetUnlocked1", kAbsent, 1}}},
+    {"first launch: the store is created as the tutorial begins", {}, {}, nullptr, kASecond, {}},
     {"--closet 5 over a save with progress",
      {{"TutorialDone", 1},
       {"CurrentCloset", 2},
@@ -281,7 +276,11 @@ TEST(KillDurability, SaveSurvivesSigkillAtRandomMomentsWhileTheGameWrites) {
       timing[&w] = timeWholeRun(w, data, script, status);
       ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << w.what << ": a whole run fails";
       std::string problem;
-      ASSERT_EQ(check(w, readSave(data / "prefs.sqlite3", problem)) + problem, "") << w.what;
+      const std::map<std::string, int> save = readSave(data / "prefs.sqlite3", problem);
+      ASSERT_EQ(check(w, save) + problem, "") << w.what;
+      for (const Change& c : w.changes)
+        ASSERT_EQ(save.contains(c.key) ? Stored(save.at(c.key)) : kAbsent, Stored(c.after))
+            << w.what << ": a whole run leaves " << c.key << " as the entry says";
     }
     const Timing& when = timing[&w];
     const Micros margin(2000);

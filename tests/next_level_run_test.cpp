@@ -69,13 +69,17 @@ class NextLevelRun : public ::testing::Test {
   std::filesystem::path file(const char* name) const { return folder_.path() / name; }
   std::string data() const { return file("data").string(); }
 
-  /// The arguments of a headless run of `script` on the game's content.
-  std::vector<std::string> command(const std::string& script, const char* scriptName) const {
+  /// The arguments of a headless run of `script` on the game's content, with `options` added
+  /// (the first run stores closet 1, past the tutorial).
+  std::vector<std::string> command(const std::string& script, const char* scriptName,
+                                   std::vector<std::string> options = {"--closet", "1"}) const {
     std::ofstream(file(scriptName)) << script;
-    return {CLOSET_BINARY, "--headless",
-            "--data",      data(),
-            "--content",   CLOSET_SOURCE_DIR "/content",
-            "--replay",    file(scriptName).string()};
+    std::vector<std::string> args{CLOSET_BINARY, "--headless",
+                                  "--data",      data(),
+                                  "--content",   CLOSET_SOURCE_DIR "/content",
+                                  "--replay",    file(scriptName).string()};
+    args.insert(args.end(), options.begin(), options.end());
+    return args;
   }
 
   /// Starts the run in the test's folder, its error output in stderr.txt.
@@ -193,9 +197,10 @@ TEST_F(NextLevelRun, KilledDuringTheCountUpTheCoinsAreAlreadySaved) {
   EXPECT_EQ(counting["prefs"]["CurrentCloset"], 1) << "before the next level";
 
   // The next start finds the coins, and plays closet 1 again: the level had not moved on.
-  ASSERT_EQ(run(command("wait 1\ndump restart.json\n", "restart.txt")), 0) << errors();
+  ASSERT_EQ(run(command("wait 1\ndump restart.json\n", "restart.txt", {})), 0) << errors();
   const nlohmann::json restart = dump("restart.json");
   ASSERT_FALSE(restart.is_discarded());
   EXPECT_EQ(restart["prefs"]["Coins"], 10);
   EXPECT_EQ(restart["menu"]["coins"]["shown"], 10);
+  EXPECT_EQ(restart["level"]["closet"], 1);
 }
