@@ -122,6 +122,10 @@ std::unique_ptr<TextPrefsStore> TextPrefsStore::open(TextStorage& storage, std::
 }
 
 std::optional<TextPrefsStore::Stored> TextPrefsStore::read(std::string_view key) {
+  for (const Held& h : held_) {
+    std::string unused;
+    if (h.key == key) return Stored::decode(h.text, &unused);
+  }
   const std::optional<std::string> text = storage_.get(keyOf(key));
   if (!text) return std::nullopt;
   std::string why;
@@ -132,10 +136,43 @@ std::optional<TextPrefsStore::Stored> TextPrefsStore::read(std::string_view key)
   return value;
 }
 
-void TextPrefsStore::write(std::string_view key, const std::string& text) {
+bool TextPrefsStore::writeHeld(std::string* why) {
+  while (!held_.empty()) {
+    if (!storage_.set(keyOf(held_.front().key), held_.front().text, why)) return false;
+    held_.erase(held_.begin());
+  }
+  return true;
+}
+
+bool TextPrefsStore::write(std::string_view key, std::string text) {
+  // The held values go first; the new one replaces a held value of its key.
+  std::erase_if(held_, [&](const Held& h) { return h.key == key; });
+  held_.push_back({std::string(key), std::move(text)});
   std::string why;
-  if (!storage_.set(keyOf(key), text, &why))
-    Log::error("prefs: could not save \"" + std::string(key) + "\" in " + where_ + ": " + why);
+  if (writeHeld(&why)) {
+    if (toldHeld_)
+      Log::warn("prefs: " + where_ + " takes writes again; every value held in memory is saved");
+    toldHeld_ = false;
+    return true;
+  }
+  if (!toldHeld_) {
+    Log::error("prefs: could not save \"" + std::string(key) + "\" in " + where_ + " (" + why +
+               "); the game keeps it, and what it writes next, in memory and saves them as soon "
+               "as the storage takes writes again");
+    toldHeld_ = true;
+  }
+  return false;
+}
+
+bool TextPrefsStore::close() {
+  std::string why;
+  if (writeHeld(&why)) return true;
+  std::string keys;
+  for (const Held& h : held_) keys += (keys.empty() ? "\"" : ", \"") + h.key + "\"";
+  Log::error("prefs: " + std::to_string(held_.size()) + " value(s) could not be saved in " +
+             where_ + " (" + why + ") and are lost: " + keys);
+  held_.clear();
+  return false;
 }
 
 int TextPrefsStore::getInt(std::string_view key, int defaultValue) {
@@ -148,12 +185,12 @@ std::string TextPrefsStore::getString(std::string_view key, std::string_view def
   return value && !value->isInt ? value->text : std::string(defaultValue);
 }
 
-void TextPrefsStore::setInt(std::string_view key, int value) {
-  write(key, std::string(kIntTag) + std::to_string(value));
+bool TextPrefsStore::setInt(std::string_view key, int value) {
+  return write(key, std::string(kIntTag) + std::to_string(value));
 }
 
-void TextPrefsStore::setString(std::string_view key, std::string_view value) {
-  write(key, std::string(kTextTag) + std::string(value));
+bool TextPrefsStore::setString(std::string_view key, std::string_view value) {
+  return write(key, std::string(kTextTag) + std::string(value));
 }
 
 bool TextPrefsStore::hasKey(std::string_view key) { return read(key).has_value(); }

@@ -14,7 +14,10 @@
 //    "tidy-closet.broken-YYYYMMDD-HHMMSS/" ("-2", "-3" ... when that is taken), one warning names
 //    the keys, what was wrong and where they went, and those values start from their defaults.
 //    One that turns up later (another program wrote it) reads as the default, with one warning;
-//  - a write the storage refuses (it is full) is reported with the key; the earlier value stays.
+//  - a write the storage refuses (it is full) is held in memory instead: reads see it, the player
+//    is told once (one error, until the storage takes writes again), and every later write first
+//    tries the held values again. The setters return false while their value is only held;
+//    `close` tries once more and names the values that were lost.
 // Main thread only.
 
 #include <map>
@@ -66,22 +69,36 @@ class TextPrefsStore {
 
   int getInt(std::string_view key, int defaultValue);
   std::string getString(std::string_view key, std::string_view defaultValue);
-  void setInt(std::string_view key, int value);
-  void setString(std::string_view key, std::string_view value);
+  /// True once the value is in the storage; false while it is only held in memory.
+  bool setInt(std::string_view key, int value);
+  bool setString(std::string_view key, std::string_view value);
   /// True when the key holds a readable value of either kind.
   bool hasKey(std::string_view key);
+  /// How many written values are held in memory, not yet in the storage.
+  size_t heldCount() const { return held_.size(); }
+  /// Tries the held values a last time; false when some were lost (each is named in the log).
+  bool close();
 
  private:
   struct Stored;
+  struct Held {
+    std::string key;
+    std::string text;
+  };
   TextPrefsStore(TextStorage& storage, std::string where)
       : storage_(storage), where_(std::move(where)) {}
   /// The value under `key`, or nothing when there is none or it cannot be read.
   std::optional<Stored> read(std::string_view key);
-  void write(std::string_view key, const std::string& text);
+  bool write(std::string_view key, std::string text);
+  /// Writes the held values, oldest first, dropping each one the storage takes; false with `why`
+  /// at the first it refuses.
+  bool writeHeld(std::string* why);
 
   TextStorage& storage_;
   std::string where_;
   std::set<std::string, std::less<>> warned_;  ///< unreadable keys already reported this run
+  std::vector<Held> held_;                     ///< refused writes, oldest first, one per key
+  bool toldHeld_ = false;  ///< the player was told since the storage last took a write
 };
 
 }  // namespace eng

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "closet/closet_catalog.h"
 #include "closet/storage.h"
 #include "engine/engine.h"
 #include "engine/node.h"
@@ -26,7 +27,7 @@ void GameManager::start() {
 
 void GameManager::initialize_Closet() {
   const int n = GlobalValues::CurrentCloset();
-  auto model = eng::Resources::Load<eng::Prefab>("_Fridges/" + std::to_string(n));
+  auto model = eng::Resources::Load<eng::Prefab>(closetModelPath(n));
   if (!model) return;  // reported as a content error by Resources
   takeCloset(*eng::Engine::current().instantiate(model->root()), 2);
 }

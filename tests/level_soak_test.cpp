@@ -18,6 +18,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdlib>
 #include <deque>
 #include <iostream>
 #include <memory>
@@ -43,10 +44,12 @@
 namespace {
 
 /// Each closet plays fresh levels, seed after seed, until it has had kFramesPerCloset frames:
-/// 6 x 16,667 = 100,002 frames.
+/// 6 x 16,667 = 100,002 frames. tests/run-soak sets CLOSET_SOAK_FRAMES, the frames over all
+/// closets, for a long soak.
 /// A level ends kFramesAfterCompletion frames after its last item went in (input goes on
 /// while the level-over sequence plays), or after kMaxFramesPerRun frames, which is long
 /// enough for the 111 s interstitial pacing to come round.
+constexpr int kClosets = 6;
 constexpr long kFramesPerCloset = 16667;
 constexpr long kMaxFramesPerRun = 7200;
 constexpr long kFramesAfterCompletion = 360;
@@ -266,8 +269,16 @@ class SoakRun {
   bool check() {
     if (eng::Resources::contentErrors().size() != contentErrorsAtStart_)
       return fail("content error: " + eng::Resources::contentErrors().back());
-    const GameManager* gm = levelController();
+    GameManager* gm = levelController();
     if (!gm) return true;
+    if (gm != level_.get()) {
+      // A fresh level controller: the level-complete screen (or a skip) moved on to the next
+      // closet, whose storages start over.
+      level_ = gm;
+      startCapacity_.clear();
+      lastPlaced_ = gm->placedItems;
+      wasFocused_ = false;
+    }
     tally(*gm);
 
     const std::vector<Basket*> baskets = basketsOf(*gm);
@@ -373,6 +384,7 @@ class SoakRun {
   long frameLimit_ = 0;
   bool failed_ = false;
   size_t contentErrorsAtStart_ = 0;
+  eng::Handle<GameManager> level_;  ///< the level controller startCapacity_ belongs to
   std::vector<int> startCapacity_;
   std::deque<std::string> actions_;
   Reached reached_;
@@ -387,11 +399,12 @@ class LevelSoak : public ::testing::TestWithParam<int> {};
 TEST_P(LevelSoak, RandomPlayKeepsItemsCellsAndCapacityInStep) {
   registerLevelTargets();
   const int closet = GetParam();
+  const char* asked = std::getenv("CLOSET_SOAK_FRAMES");
+  const long frames = asked ? (std::atol(asked) + kClosets - 1) / kClosets : kFramesPerCloset;
   SoakRun::Reached total;
-  for (uint32_t seed = static_cast<uint32_t>(closet) * 1000; total.frames < kFramesPerCloset;
-       ++seed) {
+  for (uint32_t seed = static_cast<uint32_t>(closet) * 1000; total.frames < frames; ++seed) {
     SoakRun soak(closet, seed);
-    if (!soak.play(kFramesPerCloset - total.frames)) return;  // one failure per closet is enough
+    if (!soak.play(frames - total.frames)) return;  // one failure per closet is enough
     total.add(soak.reached());
   }
   std::cout << "closet " << closet << ": " << total.frames << " frames in " << total.levels
@@ -404,4 +417,4 @@ TEST_P(LevelSoak, RandomPlayKeepsItemsCellsAndCapacityInStep) {
   EXPECT_GT(total.takenBack, 0) << "closet " << closet;
 }
 
-INSTANTIATE_TEST_SUITE_P(EveryCloset, LevelSoak, ::testing::Range(1, 7));
+INSTANTIATE_TEST_SUITE_P(EveryCloset, LevelSoak, ::testing::Range(1, kClosets + 1));

@@ -174,14 +174,44 @@ TEST(TextPrefsStoreTest, AFullStorageLosesNothingThatWasStored) {
   EXPECT_THAT(why, AllOf(HasSubstr("\"Broken\""), HasSubstr("QuotaExceededError")));
   EXPECT_EQ(storage.get("tidy-closet/Broken"), "junk");
   EXPECT_THAT(keysStartingWith(storage, TextPrefsStore::kBrokenPrefix), IsEmpty());
+}
 
-  // A write that is refused is reported with its key, and the earlier value stays.
-  storage.remove("tidy-closet/Broken");
+TEST(TextPrefsStoreTest, RefusedWritesAreHeldUntilTheStorageTakesThem) {
+  LogCapture log;
+  FillingStorage storage;
+  storage.set("tidy-closet/Coins", "i:15", nullptr);
   auto store = open(storage);
-  store->setInt("Coins", 20);
-  EXPECT_EQ(store->getInt("Coins", 0), 15);
+  storage.full = true;
+
+  // Held in memory: the game reads what it wrote; the player is told once.
+  EXPECT_FALSE(store->setInt("Coins", 20));
+  EXPECT_FALSE(store->setString("InviteTime", "now"));
+  EXPECT_FALSE(store->setInt("Coins", 25));  // replaces the held value
+  EXPECT_EQ(store->getInt("Coins", 0), 25);
+  EXPECT_TRUE(store->hasKey("InviteTime"));
+  EXPECT_EQ(store->heldCount(), 2u);
+  EXPECT_EQ(storage.get("tidy-closet/Coins"), "i:15");
   EXPECT_THAT(log.of(LogLevel::Error),
-              ElementsAre(AllOf(HasSubstr("\"Coins\""), HasSubstr("QuotaExceededError"))));
+              ElementsAre(AllOf(HasSubstr("\"Coins\""), HasSubstr("QuotaExceededError"),
+                                HasSubstr("in memory"))));
+
+  // The next write once there is room saves everything held, and says so.
+  storage.full = false;
+  EXPECT_TRUE(store->setInt("CurrentCloset", 2));
+  EXPECT_EQ(store->heldCount(), 0u);
+  EXPECT_EQ(storage.get("tidy-closet/Coins"), "i:25");
+  EXPECT_EQ(storage.get("tidy-closet/InviteTime"), "t:now");
+  EXPECT_THAT(log.of(LogLevel::Warn), ElementsAre(HasSubstr("takes writes again")));
+
+  // Held at the end and still refused: closing names what is lost.
+  storage.full = true;
+  store->setInt("Coins", 30);
+  EXPECT_FALSE(store->close());
+  EXPECT_THAT(log.of(LogLevel::Error).back(),
+              AllOf(HasSubstr("1 value(s)"), HasSubstr("are lost: \"Coins\"")));
+  EXPECT_EQ(store->heldCount(), 0u);
+  storage.full = false;
+  EXPECT_TRUE(store->close());
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // The browser build's Prefs (engine/prefs.h), chosen at build time in place of the SQLite store:
 // the values live in the page's local storage through TextPrefsStore (engine/text_prefs_store.h),
-// which keeps the same promises. When the browser refuses the storage altogether, one error says
+// which keeps the same promises (a write the browser refuses is held in memory, as one the
+// database refuses is). When the browser refuses the storage altogether, one error says
 // so and the game runs on memory: reads give the defaults, writes are kept until the page
 // closes. The data folder means nothing here.
 
@@ -88,18 +89,26 @@ bool Prefs::open(const std::filesystem::path&) {
   return true;
 }
 
-void Prefs::close() { g_store.reset(); }
+bool Prefs::close() {
+  const bool saved = !g_store || g_store->close();
+  g_store.reset();
+  return saved;
+}
+
+// Local storage has no locks to wait for: a write is taken or refused at once.
+void Prefs::setLockWait(std::chrono::milliseconds) {}
 
 int Prefs::GetInt(std::string_view key, int defaultValue) {
   return store().getInt(key, defaultValue);
 }
-void Prefs::SetInt(std::string_view key, int value) { store().setInt(key, value); }
+bool Prefs::SetInt(std::string_view key, int value) { return store().setInt(key, value); }
 std::string Prefs::GetString(std::string_view key, std::string_view defaultValue) {
   return store().getString(key, defaultValue);
 }
-void Prefs::SetString(std::string_view key, std::string_view value) {
-  store().setString(key, value);
+bool Prefs::SetString(std::string_view key, std::string_view value) {
+  return store().setString(key, value);
 }
 bool Prefs::HasKey(std::string_view key) { return store().hasKey(key); }
+size_t Prefs::heldCount() { return store().heldCount(); }
 
 }  // namespace eng
