@@ -13,6 +13,7 @@
 #include "platform/headless/null_audio_backend.h"
 #include "platform/sdl/ad_touch_shield.h"
 #include "platform/sdl/controller_haptics.h"
+#include "platform/sdl/desktop_share_sheet.h"
 #include "platform/sdl/frame_clock.h"
 #include "platform/sdl/gl_renderer.h"
 #include "platform/sdl/json_lines_analytics.h"
@@ -66,6 +67,7 @@ class WindowGame {
   sdl::ControllerHaptics haptics_;
   std::unique_ptr<sdl::JsonLinesAnalytics> analytics_;
   sdl::SystemUrlOpener urls_;
+  sdl::DesktopShareSheet share_;
   // Ads: our simulated network, drawn over the game and taking the presses that land on it.
   std::unique_ptr<sdl::SimulatedAdNetwork> ads_;
   std::unique_ptr<sdl::AdTouchShield> adShield_;
@@ -114,6 +116,7 @@ bool WindowGame::start() {
                        .ads = ads_.get(),
                        .analytics = analytics_.get(),
                        .urls = &urls_,
+                       .share = &share_,
                        .capture = capture_.get()};
   frontEnd.script = &script_;
   frontEnd.nextAdOutcome = [ads = ads_.get()](bool rewarded) { ads->setNextOutcome(rewarded); };

@@ -8,3 +8,6 @@ const eng::TypeInfo& ClosetInformation::Type() {
                                         .field("EnvMaterial", &ClosetInformation::EnvMaterial);
   return type;
 }
+
+std::string closetModelPath(int number) { return "_Fridges/" + std::to_string(number); }
+std::string basketModelPath(int number) { return "_Baskets/" + std::to_string(number); }

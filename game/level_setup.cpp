@@ -22,12 +22,17 @@
 #include "menus/main_menu.h"
 #include "values/global_values.h"
 
+namespace {
+constexpr float kMenuButtonsDelay = 0.25f;  // the menu buttons pop in from then on
+}  // namespace
+
 void GameManager::awake() {
   // The menu canvas lives across scenes; the level brings it back.
   if (eng::Node* menu = GlobalValues::menuCanvas.get()) {
     menu->setActive(true);
     mainMenu = menu->getComponent<MainMenu>();
   }
+  if (MainMenu* menu = mainMenu.get()) menu->PanelPopUps();
   mainCamera = node().getComponent<eng::Camera>();
   cameraBlendController = node().getComponent<CameraBlendController>();
   animations = node().getComponent<Animations>();
@@ -41,12 +46,16 @@ void GameManager::start() {
   const std::string level = std::to_string(GlobalValues::CurrentCloset());
   eng::analytics().designEvent(levelEventPrefix() + ":Level:" + level + "Started");
   eng::analytics().namedEvent("Quorvane_4", "Level", level + "Started");
+  if (MainMenu* menu = mainMenu.get()) {
+    menu->showHomeIcons();
+    menu->animateMenuButtons(kMenuButtonsDelay);
+  }
   initialize_Closet();
 }
 
 void GameManager::initialize_Closet() {
   const int n = GlobalValues::CurrentCloset();
-  auto model = eng::Resources::Load<eng::Prefab>("_Fridges/" + std::to_string(n));
+  auto model = eng::Resources::Load<eng::Prefab>(closetModelPath(n));
   if (!model) return;  // reported as a content error by Resources
   eng::Node* root = eng::Engine::current().instantiate(model->root());
   closet = root;

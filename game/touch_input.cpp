@@ -20,6 +20,7 @@
 #include "feedback/hud_children.h"
 #include "game/game_manager.h"
 #include "game/level_sound.h"
+#include "menus/main_menu.h"
 #include "services/ad_manager.h"
 #include "services/rewarded_ad.h"
 #include "values/global_values.h"
@@ -85,6 +86,7 @@ void GameManager::tapCloset(eng::Vec2 pointer) {
       a->OpenCloset(doorLeft.get(), info && info->Freezer, doorRight.get(), info && info->Fridge);
       a->ShowProgressBar(hudChild(hud_child::kProgressBar));
     }
+    if (MainMenu* menu = mainMenu.get()) menu->hideHomeScreenIcons();
     return;
   }
 

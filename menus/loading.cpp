@@ -1,5 +1,6 @@
 #include "menus/loading.h"
 
+#include "engine/analytics.h"
 #include "engine/engine.h"
 #include "engine/log.h"
 #include "engine/node.h"
@@ -27,6 +28,7 @@ int Loading::chooseScene() {
 
 void Loading::start() {
   eng::Log::setDevEnabled(false);  // development lines are off for the rest of the run
+  eng::analytics().initialise();
   if (eng::Text* text = loadingText.get()) animateBackup = text->text;
   invokeRepeating("AnimateText", 0.05f, 0.25f);
   eng::Engine& engine = eng::Engine::current();
@@ -50,8 +52,10 @@ void Loading::AnimateText() {
 }
 
 eng::Sequence Loading::LoadAsyncScene() {
-  co_await eng::waitSeconds(0.5);
-  // Scenes load at the end of this frame, all at once: the bar shows the whole load.
-  if (eng::Image* bar = loadingBar.get()) bar->setFillAmount(1);
-  eng::Engine::current().loadScene(chooseScene());
+  co_await eng::waitSeconds(kPauseSeconds);
+  const auto load = eng::Engine::current().loadSceneAsync(chooseScene());
+  while (!load->isDone()) {
+    if (eng::Image* bar = loadingBar.get()) bar->setFillAmount(load->progress());
+    co_await eng::nextFrame();
+  }
 }

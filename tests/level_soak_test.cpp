@@ -1,7 +1,9 @@
 // A seeded random-input soak over every closet of the content: the game is booted into the
 // level and driven frame by frame with taps on the closet, storages, baskets and the HUD,
-// swipes over the focused storage, waits and ad outcomes. After every frame the level's
-// bookkeeping must agree with its grids:
+// swipes over the focused storage, waits and ad outcomes (a skip, or a reward collected, moves
+// on to the next closet, which the run goes on playing as a new level; the home screen's menu
+// buttons are kept out of its way). After every frame the level's bookkeeping must agree with
+// its grids:
 //   items      the baskets' itemCount plus placedItems is totalItems (once baskets are spawned);
 //   cells      every active "placed" cell of a storage, except the cells of the focused storage
 //              still pending in listA (an item just taken back keeps its tag until the commit),
@@ -33,12 +35,14 @@
 #include "engine/node.h"
 #include "engine/resources.h"
 #include "game/game_manager.h"
+#include "menus/main_menu.h"
 #include "platform/headless/headless_platform.h"
 #include "session/game_session.h"
 #include "session/level_replay.h"
 #include "session/replay_targets.h"
 #include "session/state_dump.h"
 #include "tests/temp_folder.h"
+#include "values/global_values.h"
 
 namespace {
 
@@ -111,9 +115,12 @@ class SoakRun {
     session_ = headless::boot({data_.path(), CLOSET_SOURCE_DIR "/content", closet_}, ads, &error);
     if (!session_) return fail("boot: " + error);
     contentErrorsAtStart_ = eng::Resources::contentErrors().size();
-    while (frame_ < frameLimit_ && !failed_) act();
+    while (frame_ < frameLimit_ && !failed_) {
+      keepMenuOutOfTheWay();
+      act();
+    }
     reached_.frames = frame_;
-    reached_.levels = 1;
+    ++reached_.levels;
     reached_.adRequests = session_->ads().requests().size();
     return !failed_;
   }
@@ -180,6 +187,9 @@ class SoakRun {
     if (!focused || !anyBasketFor(*focused)) return tapTarget("@hud:back");
     if (gm.isUndoActive)
       return below(2) ? swipe(gm) : tapTarget("@hud:undo");  // take some back first
+    // Now and then a storage that holds items goes into undo mode, so that playing on takes
+    // items back too, not only the random mix.
+    if (focused->capacity < focused->totalCapacity && below(12) == 0) return tapTarget("@hud:undo");
     const Basket* selected = gm.currentBasket.get();
     if (selected && takes(*focused, *selected)) return swipe(gm);
     std::vector<uint32_t> fitting;
@@ -255,6 +265,15 @@ class SoakRun {
     if (actions_.size() > kActionsShown) actions_.pop_front();
   }
 
+  /// The soak plays the level. The home screen's buttons lie over parts of the screen where its
+  /// taps land, and a menu panel or another closet picked from the level grid would only take
+  /// frames from the level, so they are put away once the menu has come up.
+  void keepMenuOutOfTheWay() {
+    eng::Node* canvas = GlobalValues::menuCanvas.get();
+    const MainMenu* menu = canvas ? canvas->getComponent<MainMenu>() : nullptr;
+    if (eng::Node* home = menu ? menu->homeIcons.get() : nullptr) home->setActive(false);
+  }
+
   // ---- frames and checks ---------------------------------------------------------------------
   bool step() {
     if (failed_ || frame_ >= frameLimit_) return false;
@@ -266,8 +285,18 @@ class SoakRun {
   bool check() {
     if (eng::Resources::contentErrors().size() != contentErrorsAtStart_)
       return fail("content error: " + eng::Resources::contentErrors().back());
-    const GameManager* gm = levelController();
+    GameManager* gm = levelController();
     if (!gm) return true;
+    // A skip (or a collected reward) loads the next closet with a level controller of its own:
+    // the run goes on there as a new level, counted from its own start.
+    if (level_.get() != gm) {
+      if (levelSeen_) ++reached_.levels;
+      level_ = gm;
+      levelSeen_ = true;
+      startCapacity_.clear();
+      lastPlaced_ = 0;
+      wasFocused_ = false;
+    }
     tally(*gm);
 
     const std::vector<Basket*> baskets = basketsOf(*gm);
@@ -374,6 +403,8 @@ class SoakRun {
   bool failed_ = false;
   size_t contentErrorsAtStart_ = 0;
   std::vector<int> startCapacity_;
+  eng::Handle<GameManager> level_;  ///< the level being played (gone once it has ended)
+  bool levelSeen_ = false;
   std::deque<std::string> actions_;
   Reached reached_;
   int lastPlaced_ = 0;
