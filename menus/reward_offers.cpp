@@ -229,12 +229,16 @@ void Coin::showDownload() {
 void Coin::showPromotedApp(bool coolingDown) {
   eng::Image* icon = downloadAppIcon.get();
   if (!icon) return;
-  // A promoted app without a picture (past the end of the list) leaves the icon empty.
-  const std::string path = "ads/" + std::to_string(downloadOfferIdentifier());
+  // Past the end of the promoted apps there is no picture: the icon stays empty. A promoted
+  // app whose picture is missing is reported, and its icon stays empty too.
+  const int identifier = downloadOfferIdentifier();
+  const std::string path = "ads/" + std::to_string(identifier);
   std::string error;
   icon->sprite = std::dynamic_pointer_cast<const eng::Texture>(
       eng::Resources::load(eng::AssetKind::Texture, path, &error));
-  if (!icon->sprite) eng::Log::dev("download offer: " + error);
+  if (!icon->sprite && identifier >= 1 &&
+      identifier <= static_cast<int>(publisher::kPromotedApps.size()))
+    eng::Log::warn("download offer: " + error);
   icon->color = coolingDown ? kCoolingTint : eng::Color(1, 1, 1, icon->sprite ? 1 : 0);
 }
 

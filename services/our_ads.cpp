@@ -27,10 +27,9 @@ const eng::TypeInfo& OurAds::Type() {
 
 int OurAds::currentAd() const {
   const int stored = eng::Prefs::GetInt(PrefKeys::currentAd.name, PrefKeys::currentAd.intDefault);
-  if (stored >= 0 && stored < static_cast<int>(appUrls.size())) return stored;
+  if (stored >= 0 && stored < kAdCount) return stored;
   eng::Log::warn("prefs: \"currentAd\" holds " + std::to_string(stored) +
-                 ", not a house ad (0 to " + std::to_string(appUrls.size() - 1) +
-                 "); showing ad 0");
+                 ", not a house ad (0 to " + std::to_string(kAdCount - 1) + "); showing ad 0");
   return 0;
 }
 
@@ -69,9 +68,9 @@ void OurAds::playVideo() {
 }
 
 void OurAds::OnClickCustomAd() {
-  if (appUrls.empty()) return;
-  openLink(MostUsedMethod::Instance().storeDetailsLink(appUrls[loadedAd]));
+  if (loadedAd < static_cast<int>(appUrls.size()))
+    openLink(MostUsedMethod::Instance().storeDetailsLink(appUrls[loadedAd]));
   if (clickedAlready) return;
-  setCurrentAd((currentAd() + 1) % static_cast<int>(appUrls.size()));
+  setCurrentAd((currentAd() + 1) % kAdCount);
   clickedAlready = true;
 }

@@ -14,10 +14,14 @@
 
 #include "engine/component.h"
 #include "engine/media/video_player.h"
+#include "services/publisher.h"
 
 class OurAds : public eng::ComponentOf<OurAds> {
  public:
   static const eng::TypeInfo& Type();
+
+  /// One ad, and one video "CustomAds/" + index, per promoted app.
+  static constexpr int kAdCount = static_cast<int>(publisher::kPromotedApps.size());
 
   std::vector<std::string> appUrls;  ///< the promoted apps' package identifiers, in order
   int loadedAd = 0;                  ///< the app shown since the panel was last shown

@@ -105,7 +105,7 @@ std::unique_ptr<GameSession> GameSession::boot(const BootOptions& options, const
   engine.setSceneBuilder([&engine](int index, eng::Scene&) { buildScene(engine, index); });
   engine.setScenePreloader(scenePreload);
   registerLevelDump(*session);
-  registerMenuDump();
+  registerMenuDump(*session);
   engine.loadSceneNow(kLoadingScene);
   if (!eng::Resources::contentErrors().empty()) {
     if (error) *error = "the game cannot start: the content has errors (reported above)";
