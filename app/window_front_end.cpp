@@ -27,6 +27,7 @@
 #include "session/replay_runner.h"
 #include "session/state_dump.h"
 #include "session/stillness.h"
+#include "values/scene_index.h"
 
 namespace {
 
@@ -79,6 +80,7 @@ class WindowGame {
   eng::IVec2 drawnSize_{0};
   double drawnAt_ = -1;
   double wallAtFirstFrame_ = -1;
+  bool levelShown_ = false;  ///< a frame of the scene after the loading scene has been shown
   double cpuAtFirstFrame_ = 0;
 };
 
@@ -182,6 +184,13 @@ void WindowGame::frame(bool fixedStep) {
     if (options_.report)
       std::fprintf(stderr, "closet: first frame shown %.0f ms after the process started\n",
                    wallAtFirstFrame_ * 1000);
+  }
+  if (!levelShown_ && engine.scene().index() != kLoadingScene) {
+    levelShown_ = true;
+    if (options_.report)
+      std::fprintf(stderr,
+                   "closet: the level's first frame shown %.0f ms after the process started\n",
+                   stats::secondsSinceStart() * 1000);
   }
 }
 

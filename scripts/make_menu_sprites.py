@@ -320,10 +320,12 @@ def app_icon(colour, mark, size=192):
 
 
 def sock_mark(x, y, c, size):
+    """A sock: the leg going up, the foot to the right with a round toe, a line under the cuff."""
     s = size
-    leg = rounded_rect(x, y, c - s * 0.08, c - s * 0.3, c + s * 0.1, c + s * 0.1, s * 0.04)
-    foot = rounded_rect(x, y, c - s * 0.26, c + s * 0.02, c + s * 0.1, c + s * 0.2, s * 0.09)
-    return min(leg, foot)
+    leg = rounded_rect(x, y, c - s * 0.2, c - s * 0.3, c + s * 0.02, c + s * 0.1, s * 0.05)
+    foot = rounded_rect(x, y, c - s * 0.2, c - s * 0.02, c + s * 0.3, c + s * 0.22, s * 0.12)
+    cuff = abs(y - (c - s * 0.19)) - s * 0.018
+    return max(min(leg, foot), -cuff)
 
 
 def jar_mark(x, y, c, size):
