@@ -1,9 +1,10 @@
 #pragma once
 // The enabled components of one type on nodes active in the scene, in the order they joined it,
-// for passes that run every frame over a few kinds of component (canvases, layout groups) in a
-// scene of many. The components keep the list themselves: they join it in onEnable and leave it
-// in onDisable, which the engine always calls before a component goes, so the list never holds
-// a component that is gone. One list per type and engine.
+// for passes that run every frame over a few kinds of component (canvases, layout groups,
+// cameras) in a scene of many. The components keep the list themselves: they join it in
+// onEnable and leave it in onDisable. It holds them by handle, and a component that is gone, or
+// is no longer active and enabled without having left (a node moved out of the scene), is not
+// listed. One list per type and engine.
 
 #include <algorithm>
 #include <vector>
@@ -16,26 +17,37 @@ template <class T>
 class EnabledComponents {
  public:
   static void add(T* c) {
-    auto& l = list();
-    l.insert(
-        std::upper_bound(l.begin(), l.end(), c,
-                         [](const T* a, const T* b) { return a->joinOrder() < b->joinOrder(); }),
-        c);
+    auto& l = holder(Engine::current()).entries;
+    const auto later =
+        std::upper_bound(l.begin(), l.end(), c->joinOrder(),
+                         [](std::uint64_t order, const Entry& e) { return order < e.joinOrder; });
+    l.insert(later, {Handle<T>(c), c->joinOrder()});
   }
-  static void remove(T* c) { std::erase(list(), c); }
-  /// The current engine's list.
-  static std::vector<T*>& list() { return Engine::current().registry().get<Holder>().list; }
-  /// `engine`'s list (empty until a component of the type has been enabled there).
-  static const std::vector<T*>& listOf(const Engine& engine) {
-    static const std::vector<T*> none;
-    const Holder* h = engine.registry().template find<Holder>();
-    return h ? h->list : none;
+  static void remove(T* c) {
+    std::erase_if(holder(Engine::current()).entries,
+                  [c](const Entry& e) { return e.component == c || !e.component; });
   }
+  /// `engine`'s components of the type, active and enabled, in joining order. The pointers are
+  /// good for the current call only.
+  static std::vector<T*> of(const Engine& engine) {
+    std::vector<T*> out;
+    if (const Holder* h = engine.registry().template find<Holder>())
+      for (const Entry& e : h->entries)
+        if (T* t = e.component.get(); t && t->isActiveAndEnabled()) out.push_back(t);
+    return out;
+  }
+  /// The current engine's.
+  static std::vector<T*> list() { return of(Engine::current()); }
 
  private:
-  struct Holder {
-    std::vector<T*> list;
+  struct Entry {
+    Handle<T> component;
+    std::uint64_t joinOrder;
   };
+  struct Holder {
+    std::vector<Entry> entries;
+  };
+  static Holder& holder(Engine& engine) { return engine.registry().get<Holder>(); }
 };
 
 }  // namespace eng

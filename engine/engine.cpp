@@ -186,7 +186,7 @@ void Engine::advanceSceneLoad() {
 }
 
 Camera* Engine::mainCamera() const {
-  for (Camera* cam : EnabledComponents<Camera>::listOf(*this))
+  for (Camera* cam : EnabledComponents<Camera>::of(*this))
     if (cam->node().tag == "MainCamera") return cam;
   return nullptr;
 }

@@ -102,7 +102,7 @@ void Canvas::layout() {
 void Canvas::onEnable() { EnabledComponents<Canvas>::add(this); }
 void Canvas::onDisable() { EnabledComponents<Canvas>::remove(this); }
 
-const std::vector<Canvas*>& Canvas::enabledCanvases() { return EnabledComponents<Canvas>::list(); }
+std::vector<Canvas*> Canvas::enabledCanvases() { return EnabledComponents<Canvas>::list(); }
 
 void Canvas::layoutAll() {
   HorizontalLayoutGroup::arrangeAll();

@@ -51,8 +51,9 @@ class Canvas : public ComponentOf<Canvas> {
   void layout();
   /// layout() of every active root canvas in the scene.
   static void layoutAll();
-  /// Every enabled canvas on a node active in the scene, in the order they joined it.
-  static const std::vector<Canvas*>& enabledCanvases();
+  /// Every enabled canvas on a node active in the scene, in the order they joined it; the
+  /// pointers are good for the current call only.
+  static std::vector<Canvas*> enabledCanvases();
 
   /// The screen point of a world point on this canvas.
   Vec2 worldToScreen(Vec3 world) const;
