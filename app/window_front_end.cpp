@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <memory>
 
+#include "app/exit_status.h"
 #include "app/process_stats.h"
 #include "engine/audio_backend.h"
 #include "engine/data_folder.h"
@@ -31,7 +32,6 @@
 
 namespace {
 
-constexpr int kBadInput = 2;
 /// How long a hidden window sleeps waiting for events before the game takes another step.
 constexpr int kHiddenWaitMs = 100;
 /// A still scene is drawn this often; any input wakes the loop at once.
@@ -226,5 +226,5 @@ int runInWindow(const Options& options, const std::vector<replay::Command>* scri
   if (!script || options.stay)
     while (!game.quit()) game.frame(false);
   game.reportEnd();
-  return 0;
+  return closeStore(0);
 }

@@ -9,5 +9,4 @@ const eng::TypeInfo& ClosetInformation::Type() {
   return type;
 }
 
-std::string closetModelPath(int number) { return "_Fridges/" + std::to_string(number); }
 std::string basketModelPath(int number) { return "_Baskets/" + std::to_string(number); }

@@ -19,7 +19,5 @@ class ClosetInformation : public eng::ComponentOf<ClosetInformation> {
   eng::Material EnvMaterial;  ///< the closet's environment look; no game logic reads it
 };
 
-/// The resource path of closet `number`'s model ("_Fridges/" + number).
-std::string closetModelPath(int number);
 /// The resource path of basket model `number` ("_Baskets/" + number).
 std::string basketModelPath(int number);

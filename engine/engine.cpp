@@ -231,10 +231,12 @@ std::unique_ptr<Node> Engine::cloneRemapped(const Node& prefab) {
     auto it = map.find(o);
     return it == map.end() ? o : it->second;  // references outside the prefab are kept
   };
-  for (auto& [fresh, src] : made)
-    fresh->type().forEachField([&](const FieldInfo& f) {
-      if (f.remap) f.remap(*fresh, remap);
+  for (const auto& entry : made) {
+    Component& fresh = *entry.first;
+    fresh.type().forEachField([&](const FieldInfo& f) {
+      if (f.remap) f.remap(fresh, remap);
     });
+  }
   return copy;
 }
 

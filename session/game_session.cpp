@@ -1,5 +1,6 @@
 #include "session/game_session.h"
 
+#include "closet/closet_catalog.h"
 #include "closet/closet_information.h"
 #include "engine/app_info.h"
 #include "engine/data_folder.h"
@@ -86,6 +87,13 @@ std::unique_ptr<GameSession> GameSession::boot(const BootOptions& options, const
     if (error) *error = "the content folder " + content.string() + " does not exist";
     return nullptr;
   }
+  eng::Resources::setContentRoot(content);
+  if (options.closet && !closetInContent(*options.closet)) {
+    // Refused before anything is stored: a stored closet that is not there is played as another.
+    if (error)
+      *error = "there is no closet " + std::to_string(*options.closet) + " in " + content.string();
+    return nullptr;
+  }
   const std::filesystem::path data =
       options.dataFolder.empty() ? eng::defaultDataFolder() : options.dataFolder;
   // A store that cannot be opened is reported by Prefs itself; the game then runs on defaults.
@@ -97,7 +105,6 @@ std::unique_ptr<GameSession> GameSession::boot(const BootOptions& options, const
   GlobalValues::resetRunValues();  // a boot is a new start of the app
   eng::AppInfo::set(productInfo());
   registerGameTypes();
-  eng::Resources::setContentRoot(content);
 
   std::unique_ptr<GameSession> session(new GameSession(frontEnd));
   eng::Engine& engine = session->engine_;

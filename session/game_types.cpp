@@ -38,7 +38,7 @@
 #include "tools/save_storages_scale.h"
 #include "tools/set_basket_arrows.h"
 #include "tools/set_fridge_bounds.h"
-#include "tutorial/tutorial_stand_in.h"
+#include "tutorial/tutorial.h"
 
 void registerGameTypes() {
   registerEngineTypes();
@@ -53,7 +53,6 @@ void registerGameTypes() {
   eng::TypeRegistry::add(Sharing::Type());
   eng::TypeRegistry::add(AppLounch::Type());
   eng::TypeRegistry::add(OurAds::Type());
-  eng::TypeRegistry::add(TutorialStandIn::Type());
   eng::TypeRegistry::add(CameraBlendController::Type());
   eng::TypeRegistry::add(Storage::Type());
   eng::TypeRegistry::add(BoxStorage::Type());
@@ -65,6 +64,7 @@ void registerGameTypes() {
   eng::TypeRegistry::add(ClosetInformation::Type());
   eng::TypeRegistry::add(Basket::Type());
   eng::TypeRegistry::add(GameManager::Type());
+  eng::TypeRegistry::add(Tutorial::Type());
   eng::TypeRegistry::add(Animations::Type());
   eng::TypeRegistry::add(SoundManager::Type());
   eng::TypeRegistry::add(DestroyAudioSource::Type());

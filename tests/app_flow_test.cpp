@@ -120,7 +120,7 @@ TEST_F(AppFlow, PickCloset3FinishItCollectPlayCloset4AndKeepTheSettingsOverARest
   EXPECT_EQ(settings["prefs"]["IsSoundOn"], 1);
   EXPECT_EQ(settings["prefs"]["IsVibrationOn"], 0);
 
-  ASSERT_EQ(run(command("wait 1.5\ndump restart.json\n", "restart.txt")), 0) << errors();
+  ASSERT_EQ(run(command("wait 1.5\ndump restart.json\n", "restart.txt", {})), 0) << errors();
   const nlohmann::json restart = dump("restart.json");
   ASSERT_FALSE(restart.is_discarded());
   EXPECT_EQ(restart["level"]["closet"], 4);

@@ -21,13 +21,17 @@ class HeadlessRun : public ::testing::Test {
   std::filesystem::path file(const char* name) const { return folder_.path() / name; }
   std::string data() const { return file("data").string(); }
 
-  /// The arguments of a headless run of `script` on the game's content.
-  std::vector<std::string> command(const std::string& script, const char* scriptName) const {
+  /// The arguments of a headless run of `script` on the game's content, with `options` added
+  /// (a first run stores closet 1, past the tutorial).
+  std::vector<std::string> command(const std::string& script, const char* scriptName,
+                                   std::vector<std::string> options = {"--closet", "1"}) const {
     std::ofstream(file(scriptName)) << script;
-    return {CLOSET_BINARY, "--headless",
-            "--data",      data(),
-            "--content",   CLOSET_SOURCE_DIR "/content",
-            "--replay",    file(scriptName).string()};
+    std::vector<std::string> args{CLOSET_BINARY, "--headless",
+                                  "--data",      data(),
+                                  "--content",   CLOSET_SOURCE_DIR "/content",
+                                  "--replay",    file(scriptName).string()};
+    args.insert(args.end(), options.begin(), options.end());
+    return args;
   }
 
   /// Starts the run in the test's folder, its error output in stderr.txt.

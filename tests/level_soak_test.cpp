@@ -20,6 +20,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdlib>
 #include <deque>
 #include <iostream>
 #include <memory>
@@ -47,10 +48,12 @@
 namespace {
 
 /// Each closet plays fresh levels, seed after seed, until it has had kFramesPerCloset frames:
-/// 6 x 16,667 = 100,002 frames.
+/// 6 x 16,667 = 100,002 frames. tests/run-soak sets CLOSET_SOAK_FRAMES, the frames over all
+/// closets, for a long soak.
 /// A level ends kFramesAfterCompletion frames after its last item went in (input goes on
 /// while the level-over sequence plays), or after kMaxFramesPerRun frames, which is long
 /// enough for the 111 s interstitial pacing to come round.
+constexpr int kClosets = 6;
 constexpr long kFramesPerCloset = 16667;
 constexpr long kMaxFramesPerRun = 7200;
 constexpr long kFramesAfterCompletion = 360;
@@ -120,7 +123,7 @@ class SoakRun {
       act();
     }
     reached_.frames = frame_;
-    ++reached_.levels;
+    reached_.levels = 1;
     reached_.adRequests = session_->ads().requests().size();
     return !failed_;
   }
@@ -287,14 +290,12 @@ class SoakRun {
       return fail("content error: " + eng::Resources::contentErrors().back());
     GameManager* gm = levelController();
     if (!gm) return true;
-    // A skip (or a collected reward) loads the next closet with a level controller of its own:
-    // the run goes on there as a new level, counted from its own start.
-    if (level_.get() != gm) {
-      if (levelSeen_) ++reached_.levels;
+    if (gm != level_.get()) {
+      // A fresh level controller: the level-complete screen (or a skip) moved on to the next
+      // closet, whose storages start over.
       level_ = gm;
-      levelSeen_ = true;
       startCapacity_.clear();
-      lastPlaced_ = 0;
+      lastPlaced_ = gm->placedItems;
       wasFocused_ = false;
     }
     tally(*gm);
@@ -402,9 +403,8 @@ class SoakRun {
   long frameLimit_ = 0;
   bool failed_ = false;
   size_t contentErrorsAtStart_ = 0;
+  eng::Handle<GameManager> level_;  ///< the level controller startCapacity_ belongs to
   std::vector<int> startCapacity_;
-  eng::Handle<GameManager> level_;  ///< the level being played (gone once it has ended)
-  bool levelSeen_ = false;
   std::deque<std::string> actions_;
   Reached reached_;
   int lastPlaced_ = 0;
@@ -418,11 +418,12 @@ class LevelSoak : public ::testing::TestWithParam<int> {};
 TEST_P(LevelSoak, RandomPlayKeepsItemsCellsAndCapacityInStep) {
   registerLevelTargets();
   const int closet = GetParam();
+  const char* asked = std::getenv("CLOSET_SOAK_FRAMES");
+  const long frames = asked ? (std::atol(asked) + kClosets - 1) / kClosets : kFramesPerCloset;
   SoakRun::Reached total;
-  for (uint32_t seed = static_cast<uint32_t>(closet) * 1000; total.frames < kFramesPerCloset;
-       ++seed) {
+  for (uint32_t seed = static_cast<uint32_t>(closet) * 1000; total.frames < frames; ++seed) {
     SoakRun soak(closet, seed);
-    if (!soak.play(kFramesPerCloset - total.frames)) return;  // one failure per closet is enough
+    if (!soak.play(frames - total.frames)) return;  // one failure per closet is enough
     total.add(soak.reached());
   }
   std::cout << "closet " << closet << ": " << total.frames << " frames in " << total.levels
@@ -435,4 +436,4 @@ TEST_P(LevelSoak, RandomPlayKeepsItemsCellsAndCapacityInStep) {
   EXPECT_GT(total.takenBack, 0) << "closet " << closet;
 }
 
-INSTANTIATE_TEST_SUITE_P(EveryCloset, LevelSoak, ::testing::Range(1, 7));
+INSTANTIATE_TEST_SUITE_P(EveryCloset, LevelSoak, ::testing::Range(1, kClosets + 1));

@@ -51,17 +51,6 @@ TEST(Loading, OpensTheTutorialOrTheGameByTheStoredProgress) {
   }
 }
 
-TEST(TutorialStandIn, AFirstRunPlaysClosetOneInTheGameScene) {
-  TempFolder data;
-  std::string error;
-  auto session = headless::boot({data.path(), {}, std::nullopt}, {}, &error);
-  ASSERT_TRUE(session) << error;
-  headless::stepFrames(session->engine(), 60);
-  EXPECT_EQ(session->engine().scene().index(), 2);
-  EXPECT_EQ(GlobalValues::CurrentCloset(), 1);
-  EXPECT_FALSE(GlobalValues::TutorialDone()) << "the tutorial is still to come";
-}
-
 TEST(Loading, TheBarFollowsTheLoadOfTheGameSceneFileByFile) {
   TempFolder data;
   std::string error;

@@ -141,9 +141,10 @@ TEST_F(NextLevelRun, KilledDuringTheCountUpTheCoinsAreAlreadySaved) {
   EXPECT_EQ(counting["prefs"]["CurrentCloset"], 1) << "before the next level";
 
   // The next start finds the coins, and plays closet 1 again: the level had not moved on.
-  ASSERT_EQ(run(command("wait 1\ndump restart.json\n", "restart.txt")), 0) << errors();
+  ASSERT_EQ(run(command("wait 1\ndump restart.json\n", "restart.txt", {})), 0) << errors();
   const nlohmann::json restart = dump("restart.json");
   ASSERT_FALSE(restart.is_discarded());
   EXPECT_EQ(restart["prefs"]["Coins"], 10);
   EXPECT_EQ(restart["menu"]["coins"]["shown"], 10);
+  EXPECT_EQ(restart["level"]["closet"], 1);
 }

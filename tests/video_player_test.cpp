@@ -89,7 +89,7 @@ TEST(VideoClip, BrokenFoldersAreRefusedWithTheReason) {
          writeFrames(d, 1);
          std::ofstream(d / "0001.png") << "junk";
        },
-       "0001.png", "not a readable picture"},
+       "0001.png", "not a PNG file"},
   };
   for (const Case& c : cases) {
     TempFolder dir;

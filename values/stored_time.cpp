@@ -54,6 +54,10 @@ std::optional<StoredTimePoint> parseStoredTime(std::string_view text) {
   }
   const minutes offset = (sign == '-' ? -1 : 1) * (hours{offH} + minutes{offM});
   const sys_seconds utc = sys_days{date} + hours{h} + minutes{mi} + seconds{s} - offset;
+  // The clock counts in units fine enough that it spans only some 580 years (about 1678 to
+  // 2262 here); a moment outside that cannot be held and reads as no stored time at all.
+  if (utc < ceil<seconds>(StoredTimePoint::min()) || utc > floor<seconds>(StoredTimePoint::max()))
+    return std::nullopt;
   return time_point_cast<system_clock::duration>(utc);
 }
 
