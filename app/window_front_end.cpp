@@ -14,6 +14,7 @@
 #include "platform/headless/null_audio_backend.h"
 #include "platform/sdl/ad_touch_shield.h"
 #include "platform/sdl/controller_haptics.h"
+#include "platform/sdl/desktop_share_sheet.h"
 #include "platform/sdl/frame_clock.h"
 #include "platform/sdl/gl_renderer.h"
 #include "platform/sdl/json_lines_analytics.h"
@@ -27,6 +28,7 @@
 #include "session/replay_runner.h"
 #include "session/state_dump.h"
 #include "session/stillness.h"
+#include "values/scene_index.h"
 
 namespace {
 
@@ -66,6 +68,7 @@ class WindowGame {
   sdl::ControllerHaptics haptics_;
   std::unique_ptr<sdl::JsonLinesAnalytics> analytics_;
   sdl::SystemUrlOpener urls_;
+  sdl::DesktopShareSheet share_;
   // Ads: our simulated network, drawn over the game and taking the presses that land on it.
   std::unique_ptr<sdl::SimulatedAdNetwork> ads_;
   std::unique_ptr<sdl::AdTouchShield> adShield_;
@@ -77,6 +80,7 @@ class WindowGame {
   eng::IVec2 drawnSize_{0};
   double drawnAt_ = -1;
   double wallAtFirstFrame_ = -1;
+  bool levelShown_ = false;  ///< a frame of the scene after the loading scene has been shown
   double cpuAtFirstFrame_ = 0;
 };
 
@@ -114,6 +118,7 @@ bool WindowGame::start() {
                        .ads = ads_.get(),
                        .analytics = analytics_.get(),
                        .urls = &urls_,
+                       .share = &share_,
                        .capture = capture_.get()};
   frontEnd.script = &script_;
   frontEnd.nextAdOutcome = [ads = ads_.get()](bool rewarded) { ads->setNextOutcome(rewarded); };
@@ -179,6 +184,13 @@ void WindowGame::frame(bool fixedStep) {
     if (options_.report)
       std::fprintf(stderr, "closet: first frame shown %.0f ms after the process started\n",
                    wallAtFirstFrame_ * 1000);
+  }
+  if (!levelShown_ && engine.scene().index() != kLoadingScene) {
+    levelShown_ = true;
+    if (options_.report)
+      std::fprintf(stderr,
+                   "closet: the level's first frame shown %.0f ms after the process started\n",
+                   stats::secondsSinceStart() * 1000);
   }
 }
 

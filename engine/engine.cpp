@@ -5,6 +5,7 @@
 #include <unordered_map>
 
 #include "engine/camera.h"
+#include "engine/enabled_components.h"
 #include "engine/log.h"
 #include "engine/physics.h"
 #include "engine/scheduler.h"
@@ -140,7 +141,8 @@ void Engine::step(float realSeconds) {
   runStage(FrameStage::Render);  // 11
   scheduler_->stepEndOfFrame();  // 12
   processDestruction();          // 13
-  if (pendingScene_ >= 0) {      // 14
+  advanceSceneLoad();
+  if (pendingScene_ >= 0) {  // 14
     const int index = pendingScene_;
     pendingScene_ = -1;
     loadSceneNow(index);
@@ -148,17 +150,44 @@ void Engine::step(float realSeconds) {
 }
 
 void Engine::loadSceneNow(int index) {
+  if (sceneLoad_) sceneLoad_->switching_ = true;
+  sceneLoad_.reset();
   scene_.unloadForSwitch(index);
   processDestruction();
   pressedNode_ = {};
   if (sceneBuilder_) sceneBuilder_(index, scene_);
+  runStage(FrameStage::SceneLoaded);  // 15
+}
+
+float SceneLoad::progress() const {
+  if (switching_) return 1;
+  if (steps_.empty()) return 0.9f;
+  return 0.9f * static_cast<float>(done_) / static_cast<float>(steps_.size());
+}
+
+std::shared_ptr<const SceneLoad> Engine::loadSceneAsync(int index) {
+  pendingScene_ = -1;
+  sceneLoad_ = std::make_shared<SceneLoad>();
+  sceneLoad_->scene_ = index;
+  if (scenePreloader_) sceneLoad_->steps_ = scenePreloader_(index);
+  return sceneLoad_;
+}
+
+void Engine::advanceSceneLoad() {
+  if (!sceneLoad_ || pendingScene_ >= 0) return;
+  SceneLoad& load = *sceneLoad_;
+  if (load.done_ < load.steps_.size()) {
+    // The step may load assets; a copy keeps it alive should it start another switch.
+    auto step = load.steps_[load.done_++];
+    step();
+    return;
+  }
+  pendingScene_ = load.scene_;
 }
 
 Camera* Engine::mainCamera() const {
-  for (Component* c : scene_.components_) {
-    auto* cam = dynamic_cast<Camera*>(c);
-    if (cam && cam->isActiveAndEnabled() && cam->node().tag == "MainCamera") return cam;
-  }
+  for (Camera* cam : EnabledComponents<Camera>::of(*this))
+    if (cam->node().tag == "MainCamera") return cam;
   return nullptr;
 }
 

@@ -22,7 +22,7 @@ void LevelRules::SpawnBaskets() {
   eng::Engine& engine = eng::Engine::current();
   for (int n : info->basketsToSpawn) {
     eng::Node* cell = engine.instantiate(cellTemplate->root(), panel);
-    auto model = eng::Resources::Load<eng::Prefab>("_Baskets/" + std::to_string(n));
+    auto model = eng::Resources::Load<eng::Prefab>(basketModelPath(n));
     if (!model) continue;  // reported as a content error by Resources
     eng::Node* basketNode = engine.instantiate(model->root(), cell);
     // The model's own root becomes the cell's child 0 as the bar expects.

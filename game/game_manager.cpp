@@ -8,8 +8,13 @@
 #include "engine/node.h"
 #include "engine/prefab.h"
 #include "engine/resources.h"
+#include "menus/main_menu.h"
 #include "services/ad_manager.h"
 #include "values/global_values.h"
+
+namespace {
+constexpr float kMenuButtonsDelay = 0.25f;  // the menu buttons pop in from then on
+}  // namespace
 
 const eng::TypeInfo& GameManager::Type() {
   static const eng::TypeInfo type =
@@ -22,6 +27,10 @@ const eng::TypeInfo& GameManager::Type() {
 
 void GameManager::start() {
   sendLevelStarted();
+  if (MainMenu* menu = mainMenu.get()) {
+    menu->showHomeIcons();
+    menu->animateMenuButtons(kMenuButtonsDelay);
+  }
   initialize_Closet();
 }
 

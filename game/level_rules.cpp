@@ -85,6 +85,7 @@ void LevelRules::awake() {
     menu->setActive(true);
     mainMenu = menu->getComponent<MainMenu>();
   }
+  if (MainMenu* menu = mainMenu.get()) menu->PanelPopUps();
   mainCamera = node().getComponent<eng::Camera>();
   cameraBlendController = node().getComponent<CameraBlendController>();
   animations = node().getComponent<Animations>();

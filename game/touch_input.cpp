@@ -20,6 +20,7 @@
 #include "feedback/hud_children.h"
 #include "game/level_rules.h"
 #include "game/level_sound.h"
+#include "menus/main_menu.h"
 #include "values/global_values.h"
 
 namespace {
@@ -83,6 +84,7 @@ void LevelRules::tapCloset(eng::Vec2 pointer) {
       a->OpenCloset(doorLeft.get(), info && info->Freezer, doorRight.get(), info && info->Fridge);
       a->ShowProgressBar(hudChild(hud_child::kProgressBar));
     }
+    if (MainMenu* menu = mainMenu.get()) menu->hideHomeScreenIcons();
     onClosetOpened();
     return;
   }

@@ -20,8 +20,13 @@
 #include "menus/coins_manager.h"
 #include "menus/loading.h"
 #include "menus/main_menu.h"
+#include "menus/reward_offers.h"
 #include "menus/shop_panel.h"
 #include "services/ad_manager.h"
+#include "services/app_launcher.h"
+#include "services/most_used_method.h"
+#include "services/our_ads.h"
+#include "services/sharing.h"
 #include "tools/collider_creater_run_time.h"
 #include "tools/create_level.h"
 #include "tools/create_level_cells.h"
@@ -43,6 +48,11 @@ void registerGameTypes() {
   eng::TypeRegistry::add(MainMenu::Type());
   eng::TypeRegistry::add(CoinsManager::Type());
   eng::TypeRegistry::add(ShopPanel::Type());
+  eng::TypeRegistry::add(Coin::Type());
+  eng::TypeRegistry::add(MostUsedMethod::Type());
+  eng::TypeRegistry::add(Sharing::Type());
+  eng::TypeRegistry::add(AppLounch::Type());
+  eng::TypeRegistry::add(OurAds::Type());
   eng::TypeRegistry::add(CameraBlendController::Type());
   eng::TypeRegistry::add(Storage::Type());
   eng::TypeRegistry::add(BoxStorage::Type());

@@ -1,7 +1,9 @@
 // A seeded random-input soak over every closet of the content: the game is booted into the
 // level and driven frame by frame with taps on the closet, storages, baskets and the HUD,
-// swipes over the focused storage, waits and ad outcomes. After every frame the level's
-// bookkeeping must agree with its grids:
+// swipes over the focused storage, waits and ad outcomes (a skip, or a reward collected, moves
+// on to the next closet, which the run goes on playing as a new level; the home screen's menu
+// buttons are kept out of its way). After every frame the level's bookkeeping must agree with
+// its grids:
 //   items      the baskets' itemCount plus placedItems is totalItems (once baskets are spawned);
 //   cells      every active "placed" cell of a storage, except the cells of the focused storage
 //              still pending in listA (an item just taken back keeps its tag until the commit),
@@ -34,12 +36,14 @@
 #include "engine/node.h"
 #include "engine/resources.h"
 #include "game/game_manager.h"
+#include "menus/main_menu.h"
 #include "platform/headless/headless_platform.h"
 #include "session/game_session.h"
 #include "session/level_replay.h"
 #include "session/replay_targets.h"
 #include "session/state_dump.h"
 #include "tests/temp_folder.h"
+#include "values/global_values.h"
 
 namespace {
 
@@ -114,7 +118,10 @@ class SoakRun {
     session_ = headless::boot({data_.path(), CLOSET_SOURCE_DIR "/content", closet_}, ads, &error);
     if (!session_) return fail("boot: " + error);
     contentErrorsAtStart_ = eng::Resources::contentErrors().size();
-    while (frame_ < frameLimit_ && !failed_) act();
+    while (frame_ < frameLimit_ && !failed_) {
+      keepMenuOutOfTheWay();
+      act();
+    }
     reached_.frames = frame_;
     reached_.levels = 1;
     reached_.adRequests = session_->ads().requests().size();
@@ -183,6 +190,9 @@ class SoakRun {
     if (!focused || !anyBasketFor(*focused)) return tapTarget("@hud:back");
     if (gm.isUndoActive)
       return below(2) ? swipe(gm) : tapTarget("@hud:undo");  // take some back first
+    // Now and then a storage that holds items goes into undo mode, so that playing on takes
+    // items back too, not only the random mix.
+    if (focused->capacity < focused->totalCapacity && below(12) == 0) return tapTarget("@hud:undo");
     const Basket* selected = gm.currentBasket.get();
     if (selected && takes(*focused, *selected)) return swipe(gm);
     std::vector<uint32_t> fitting;
@@ -256,6 +266,15 @@ class SoakRun {
     actions_.push_back(line + "  # frame " + std::to_string(frame_) +
                        (target.empty() ? "" : ", " + target));
     if (actions_.size() > kActionsShown) actions_.pop_front();
+  }
+
+  /// The soak plays the level. The home screen's buttons lie over parts of the screen where its
+  /// taps land, and a menu panel or another closet picked from the level grid would only take
+  /// frames from the level, so they are put away once the menu has come up.
+  void keepMenuOutOfTheWay() {
+    eng::Node* canvas = GlobalValues::menuCanvas.get();
+    const MainMenu* menu = canvas ? canvas->getComponent<MainMenu>() : nullptr;
+    if (eng::Node* home = menu ? menu->homeIcons.get() : nullptr) home->setActive(false);
   }
 
   // ---- frames and checks ---------------------------------------------------------------------

@@ -21,6 +21,8 @@ bool digits(std::string_view text, size_t pos, size_t count, int& out) {
 
 }  // namespace
 
+StoredTimePoint storedTimeNow() { return system_clock::now(); }
+
 std::string formatStoredTime(StoredTimePoint moment) {
   const std::time_t t = system_clock::to_time_t(floor<seconds>(moment));
   std::tm local{};
@@ -60,7 +62,7 @@ std::optional<StoredTimePoint> parseStoredTime(std::string_view text) {
 }
 
 StoredTimePoint readStoredTime(std::string_view key) {
-  const StoredTimePoint fallback = system_clock::now() - kStoredTimeFallbackAge;
+  const StoredTimePoint fallback = storedTimeNow() - kStoredTimeFallbackAge;
   if (!eng::Prefs::HasKey(key)) return fallback;
   const std::string text = eng::Prefs::GetString(key);
   if (const auto moment = parseStoredTime(text)) return *moment;

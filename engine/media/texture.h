@@ -1,7 +1,9 @@
 #pragma once
-// A picture for meshes, decoded from a PNG under content/ and shared by every material that
-// shows it.
+// A picture for meshes and UI images, decoded from a PNG under content/ and shared by every
+// material that shows it. A picture made at run time whose pixels change (a video's frames) is
+// owned by its maker, which bumps `revision` after each change so the renderer uploads it again.
 
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -16,6 +18,7 @@ class Texture : public Asset {
   static constexpr AssetKind kAssetKind = AssetKind::Texture;
   AssetKind kind() const override { return kAssetKind; }
   RgbaImage image;
+  std::uint64_t revision = 0;
 };
 
 /// The picture in `file`, or null with `error` naming the file. Its `path` is `resourcePath`, or

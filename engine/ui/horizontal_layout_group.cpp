@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "engine/enabled_components.h"
 #include "engine/engine.h"
 #include "engine/node.h"
 #include "engine/rect_transform.h"
@@ -32,11 +33,12 @@ void HorizontalLayoutGroup::arrange() {
   if (auto* own = node().getComponent<RectTransform>()) own->sizeDelta.x = x + paddingRight;
 }
 
+void HorizontalLayoutGroup::onEnable() { EnabledComponents<HorizontalLayoutGroup>::add(this); }
+void HorizontalLayoutGroup::onDisable() { EnabledComponents<HorizontalLayoutGroup>::remove(this); }
+
 void HorizontalLayoutGroup::arrangeAll() {
   std::vector<std::pair<int, HorizontalLayoutGroup*>> groups;
-  for (Component* c : Engine::current().scene().components()) {
-    auto* g = dynamic_cast<HorizontalLayoutGroup*>(c);
-    if (!g || !g->isActiveAndEnabled()) continue;
+  for (HorizontalLayoutGroup* g : EnabledComponents<HorizontalLayoutGroup>::list()) {
     int depth = 0;
     for (const Node* n = &g->node(); n->parent(); n = n->parent()) ++depth;
     groups.emplace_back(depth, g);

@@ -57,9 +57,14 @@ GLuint TextureCache::get(const eng::AssetRef<eng::Texture>& texture) {
     glDeleteTextures(1, &entry.id);
     entry.id = 0;
   }
+  if (entry.id && entry.revision != texture->revision) {
+    glDeleteTextures(1, &entry.id);  // new pixels: a new upload (a video frame now and then)
+    entry.id = 0;
+  }
   if (!entry.id) {
     entry.asset = texture;
     entry.id = uploadImage(texture->image);
+    entry.revision = texture->revision;
   }
   return entry.id;
 }
