@@ -118,6 +118,8 @@ browserTest('coins earned from a video are still there after a reload', async ()
   await openLevel(page, server.url);
   await tap(page, '@button:ShopButton');
   await waitForState(page, (s) => s.menu.panel === 'ShopPanel', 'the shop open');
+  // The shop grows in over 0.25 s; a tap while it grows would leave the button under the finger.
+  await sleep(600);
   await tap(page, '@button:WatchAdButton');
   await waitForState(page, (s) => s.adService.rewardEarned, 'the video watched to its end');
   await tap(page, '@ad:close');
