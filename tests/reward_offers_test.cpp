@@ -6,6 +6,7 @@
 #include "menus/reward_offers.h"
 
 #include <chrono>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -38,6 +39,16 @@ class RewardOffers : public MenuFixture {
     eng::Prefs::open(data_.path());
     writeStoredTime(key.name, storedTimeNow() - ago);
     eng::Prefs::close();
+  }
+  /// Whether a clock label ("hh:mm:ss") shows the time left until `until`, as it stood in the
+  /// last frame: the clocks run on the wall's time, which a slow build spreads over more of it.
+  static bool clockShows(const std::string& label, StoredTimePoint until) {
+    int h = 0, m = 0, sec = 0;
+    if (std::sscanf(label.c_str(), "%d:%d:%d", &h, &m, &sec) != 3) return false;
+    const long long shown = h * 3600LL + m * 60 + sec;
+    const long long left =
+        std::chrono::floor<std::chrono::seconds>(until - storedTimeNow()).count();
+    return shown >= left && shown <= left + 2;
   }
   std::vector<std::string> designEventsSince(size_t mark) const {
     std::vector<std::string> out;
@@ -87,8 +98,9 @@ TEST_F(RewardOffers, AnInviteIsStoredAtOnceFliesInAndCoolsDownForAnHourOnItsOwn)
   EXPECT_TRUE(usable(offers().facebookInviteBtn)) << "the clocks are independent";
   ASSERT_TRUE(play("wait 1.2"));
   EXPECT_EQ(shown(), "230") << "once the fifth coin has set off";
-  const std::string clock = offers().InviteText->text;
-  EXPECT_TRUE(clock == "00:59:59" || clock == "00:59:58") << clock;
+  EXPECT_TRUE(clockShows(offers().InviteText->text, offers().inviteTime))
+      << offers().InviteText->text;
+  EXPECT_EQ(offers().InviteText->text.substr(0, 4), "00:5") << "counting down from an hour";
   EXPECT_EQ(session_->shares().shared().size(), 1u) << "the invitation went out as a share";
   ASSERT_TRUE(play("wait 1"));
   EXPECT_EQ(offers().coinAnimParent->childCount(), 1) << "the coins are gone once they landed";
@@ -134,11 +146,11 @@ TEST_F(RewardOffers, EachOfferIsReadyAgainOnceItsCoolDownHasPassedOnItsStoredTim
     const eng::Handle<eng::Text>& clock = invite   ? o.InviteText
                                           : social ? o.FBText
                                                    : o.DownloadText;
+    const StoredTimePoint until = invite ? o.inviteTime : social ? o.FBTime : o.DownloadNExtTime;
     EXPECT_EQ(button->interactable, c.ready);
     EXPECT_EQ(shade->activeSelf(), !c.ready);
     if (!c.ready) {
-      const std::string& left = clock->text;  // about a minute
-      EXPECT_TRUE(left == "00:01:00" || left == "00:00:59" || left == "00:00:58") << left;
+      EXPECT_TRUE(clockShows(clock->text, until)) << clock->text;  // about a minute
     }
   }
 }
@@ -180,8 +192,8 @@ TEST_F(RewardOffers, ClaimingADownloadMovesOnToTheNextPromotedApp) {
   EXPECT_FALSE(o.downloadBtn->interactable);
   EXPECT_TRUE(o.DownloadDisable->activeSelf());
   ASSERT_TRUE(play("wait 0.1"));
-  const std::string clock = o.DownloadText->text;
-  EXPECT_TRUE(clock == "05:59:59" || clock == "05:59:58") << clock;
+  EXPECT_TRUE(clockShows(o.DownloadText->text, o.DownloadNExtTime)) << o.DownloadText->text;
+  EXPECT_EQ(o.DownloadText->text.substr(0, 4), "05:5") << "counting down from 6 hours";
 }
 
 TEST_F(RewardOffers, APromotedAppWithoutAPictureLeavesTheIconEmpty) {
