@@ -1,10 +1,14 @@
 // closet: the game. It opens a window and plays; with --replay it plays a script there first.
 // With --headless it runs with no window, plays a replay script and writes the game's state.
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
+#include "app/exit_status.h"
 #include "app/options.h"
 #include "app/window_front_end.h"
 #include "platform/headless/headless_platform.h"
@@ -15,17 +19,20 @@
 
 namespace {
 
-constexpr int kBadInput = 2;
-
 /// The script named by --replay; nothing (after a message) when it cannot be read or parsed.
 std::optional<std::vector<replay::Command>> loadScript(const Options& o) {
-  std::ifstream in(o.replay, std::ios::binary);
-  if (!in) {
-    std::fprintf(stderr, "closet: cannot read the replay script %s\n", o.replay.c_str());
+  auto unreadable = [&](const char* why) -> std::optional<std::vector<replay::Command>> {
+    std::fprintf(stderr, "closet: cannot read the replay script %s: %s\n", o.replay.c_str(), why);
     return std::nullopt;
-  }
+  };
+  std::error_code ec;
+  // A folder opens as a stream that reads as empty: it would play as a script of no commands.
+  if (std::filesystem::is_directory(o.replay, ec)) return unreadable("it is a folder");
+  std::ifstream in(o.replay, std::ios::binary);
+  if (!in) return unreadable(std::strerror(errno));
   std::stringstream text;
   text << in.rdbuf();
+  if (in.bad()) return unreadable("reading it failed");
   std::string error;
   registerLevelTargets();
   auto commands = replay::parse(text.str(), o.replay.string(), &error);
@@ -49,7 +56,7 @@ int runHeadless(const Options& o, const std::vector<replay::Command>& commands) 
     std::fprintf(stderr, "closet: %s\n", error.c_str());
     return kBadInput;
   }
-  return 0;
+  return closeStore(0);
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <memory>
 #include <optional>
 
+#include "app/exit_status.h"
 #include "app/process_stats.h"
 #include "engine/audio_backend.h"
 #include "engine/data_folder.h"
@@ -17,6 +18,7 @@
 #include "platform/headless/null_audio_backend.h"
 #include "platform/sdl/ad_touch_shield.h"
 #include "platform/sdl/controller_haptics.h"
+#include "platform/sdl/desktop_share_sheet.h"
 #include "platform/sdl/frame_clock.h"
 #include "platform/sdl/gl_renderer.h"
 #include "platform/sdl/json_lines_analytics.h"
@@ -31,10 +33,10 @@
 #include "session/replay_runner.h"
 #include "session/state_dump.h"
 #include "session/stillness.h"
+#include "values/scene_index.h"
 
 namespace {
 
-constexpr int kBadInput = 2;
 /// How long a hidden window sleeps waiting for events before the game takes another step.
 constexpr int kHiddenWaitMs = 100;
 
@@ -73,6 +75,7 @@ class WindowGame {
   sdl::ControllerHaptics haptics_;
   std::unique_ptr<sdl::JsonLinesAnalytics> analytics_;
   sdl::SystemUrlOpener urls_;
+  sdl::DesktopShareSheet share_;
   // Ads: our simulated network, drawn over the game and taking the presses that land on it.
   std::unique_ptr<sdl::SimulatedAdNetwork> ads_;
   std::unique_ptr<sdl::AdTouchShield> adShield_;
@@ -89,6 +92,7 @@ class WindowGame {
   eng::IVec2 drawnSize_{0};
   long framesDrawn_ = 0;
   double wallAtFirstFrame_ = -1;
+  bool levelShown_ = false;  ///< a frame of the scene after the loading scene has been shown
   double cpuAtFirstFrame_ = 0;
 };
 
@@ -135,6 +139,7 @@ bool WindowGame::start() {
                        .ads = ads_.get(),
                        .analytics = analytics_.get(),
                        .urls = &urls_,
+                       .share = &share_,
                        .capture = capture_.get()};
   frontEnd.script = &script_;
   frontEnd.nextAdOutcome = [ads = ads_.get()](bool rewarded) { ads->setNextOutcome(rewarded); };
@@ -225,6 +230,13 @@ void WindowGame::frame(bool fixedStep) {
       std::fprintf(stderr, "closet: first frame shown %.0f ms after the process started\n",
                    wallAtFirstFrame_ * 1000);
   }
+  if (!levelShown_ && engine.scene().index() != kLoadingScene) {
+    levelShown_ = true;
+    if (options_.report)
+      std::fprintf(stderr,
+                   "closet: the level's first frame shown %.0f ms after the process started\n",
+                   stats::secondsSinceStart() * 1000);
+  }
 }
 
 void WindowGame::reportEnd() const {
@@ -261,5 +273,5 @@ int runInWindow(const Options& options, const std::vector<replay::Command>* scri
   if (!script || options.stay)
     while (!game.quit()) game.frame(false);
   game.reportEnd();
-  return 0;
+  return closeStore(0);
 }

@@ -12,6 +12,7 @@
 #include "app/options.h"
 #include "session/replay_script.h"
 
-/// Exit status: 0 when played to the end (or closed), 2 when there is no display, the game
-/// cannot boot, or the script fails (each with a message on stderr).
+/// Exit status (app/exit_status.h): 0 when played to the end (or closed), 2 when there is no
+/// display, the game cannot boot, or the script fails, 1 when some settings or progress could
+/// not be saved (each with a message on stderr).
 int runInWindow(const Options& options, const std::vector<replay::Command>* script);

@@ -93,6 +93,28 @@ BENCHMARK(BM_WindowColdStartToFirstFrame)
     ->Iterations(5)
     ->Unit(benchmark::kMillisecond);
 
+/// From the process's start, through the loading scene (whose own pause before it loads is
+/// 0.5 s of it), to the first frame of the level shown in the window.
+void BM_WindowColdStartToTheLevelsFirstFrame(benchmark::State& state) {
+  XvfbDisplay display;
+  for (auto _ : state) {
+    TempFolder folder;
+    const int status = waitGame(startGame(display, folder, "wait 1\n"));
+    const double ms =
+        firstNumberAfter(readFile(folder.path() / "stderr.txt"), "level's first frame shown ");
+    if (status != 0 || ms < 0) {
+      state.SkipWithError("the game did not show the level");
+      break;
+    }
+    state.SetIterationTime(ms / 1000);
+    state.counters["ms_beyond_the_pause"] = ms - 500;
+  }
+}
+BENCHMARK(BM_WindowColdStartToTheLevelsFirstFrame)
+    ->UseManualTime()
+    ->Iterations(5)
+    ->Unit(benchmark::kMillisecond);
+
 void BM_WindowResidentMemoryAfterAMinute(benchmark::State& state) {
   XvfbDisplay display;
   // The demo level's moves, then play on to a minute.

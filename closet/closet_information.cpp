@@ -8,3 +8,5 @@ const eng::TypeInfo& ClosetInformation::Type() {
                                         .field("EnvMaterial", &ClosetInformation::EnvMaterial);
   return type;
 }
+
+std::string basketModelPath(int number) { return "_Baskets/" + std::to_string(number); }

@@ -2,6 +2,7 @@
 // The configuration a closet model carries on its root: its baskets and which of its doors open.
 // Set in content; no behaviour of its own.
 
+#include <string>
 #include <vector>
 
 #include "engine/component.h"
@@ -17,3 +18,6 @@ class ClosetInformation : public eng::ComponentOf<ClosetInformation> {
   bool Fridge = false;        ///< the fridge door opens and closes with the closet
   eng::Material EnvMaterial;  ///< the closet's environment look; no game logic reads it
 };
+
+/// The resource path of basket model `number` ("_Baskets/" + number).
+std::string basketModelPath(int number);

@@ -40,6 +40,9 @@ class Storage : public eng::ComponentOf<Storage> {
   std::vector<ItemInfo> itemInfoList;
   /// Whole numbers: x columns per row, y layers, z rows per layer.
   eng::Vec3 gridCells{0};
+  /// Content may give a grid at most this many cells a side (4096 cells in all); every cell is
+  /// a node with a collider.
+  static constexpr int kMaxGridSide = 16;
   /// Free cells left for the player: lowered by each placed item's cells, raised on undo.
   int capacity = 0;
   /// `capacity` of the empty storage; equal to `capacity` when the player has nothing in it.

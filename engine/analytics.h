@@ -9,6 +9,8 @@ namespace eng {
 class Analytics {
  public:
   virtual ~Analytics() = default;
+  /// Starts the clients; the loading scene does it once per run, before any event is sent.
+  virtual void initialise() = 0;
   virtual void designEvent(std::string_view text) = 0;
   virtual void namedEvent(std::string_view name, std::string_view parameter,
                           std::string_view value) = 0;

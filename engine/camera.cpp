@@ -4,6 +4,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/quaternion.hpp>
 
+#include "engine/enabled_components.h"
 #include "engine/engine.h"
 #include "engine/node.h"
 
@@ -26,6 +27,9 @@ float Camera::aspect() const {
   const Vec2 s = screenSize();
   return s.y > 0 ? s.x / s.y : 1;
 }
+
+void Camera::onEnable() { EnabledComponents<Camera>::add(this); }
+void Camera::onDisable() { EnabledComponents<Camera>::remove(this); }
 
 Vec3 Camera::worldToScreenPoint(Vec3 world) const {
   const Vec3 local = glm::inverse(node().rotation()) * (world - node().position());

@@ -32,6 +32,10 @@ class Camera : public ComponentOf<Camera> {
   float aspect() const;
   Mat4 viewMatrix() const;
   Mat4 projectionMatrix() const;  ///< OpenGL clip space
+
+ protected:
+  void onEnable() override;
+  void onDisable() override;
 };
 
 }  // namespace eng

@@ -12,6 +12,7 @@
 //   onDestroy  once, when it is destroyed (at the end of the frame in which destroy was asked).
 // Nothing runs on a component whose node is inactive, apart from delayed calls already asked for.
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -35,6 +36,9 @@ class Component : public Object {
   void setEnabled(bool on);
   /// Enabled, on a node active in the hierarchy, in a scene.
   bool isActiveAndEnabled() const;
+  /// Grows with every component that joins a scene: of two components, the one that joined
+  /// later has the larger number.
+  std::uint64_t joinOrder() const { return joinOrder_; }
 
   // Sequences (sequence.h) owned by this component.
   SequenceHandle startSequence(Sequence sequence, std::string_view name = {});
@@ -79,6 +83,7 @@ class Component : public Object {
   bool started_ = false;
   bool enabledCalled_ = false;  ///< onEnable ran and onDisable has not yet
   bool destroyQueued_ = false;
+  std::uint64_t joinOrder_ = 0;
 };
 
 /// Convenience base that answers `type()` from the class's static `Type()`.

@@ -7,6 +7,8 @@
 #include <cstring>
 #include <system_error>
 
+#include "engine/engine.h"
+
 namespace eng {
 namespace {
 
@@ -16,6 +18,11 @@ std::filesystem::path fromEnv(const char* name) {
   const char* value = std::getenv(name);
   return value ? std::filesystem::path(value) : std::filesystem::path();
 }
+
+/// The engine's data folder: it belongs to the run, so it goes with its engine.
+struct PersistentDataPath {
+  std::filesystem::path folder;
+};
 
 bool fail(std::string* error, std::string message) {
   if (error) *error = std::move(message);
@@ -47,6 +54,16 @@ bool ensureDataFolder(const std::filesystem::path& folder, std::string* error) {
     return fail(error, name + " is not writable: " + std::strerror(errno));
   }
   return true;
+}
+
+std::filesystem::path persistentDataPath() {
+  if (!Engine::exists()) return {};
+  const auto* entry = Engine::current().registry().find<PersistentDataPath>();
+  return entry ? entry->folder : std::filesystem::path();
+}
+
+void setPersistentDataPath(std::filesystem::path folder) {
+  Engine::current().registry().get<PersistentDataPath>().folder = std::move(folder);
 }
 
 }  // namespace eng

@@ -18,4 +18,9 @@ std::filesystem::path defaultDataFolder();
 /// directory".
 bool ensureDataFolder(const std::filesystem::path& folder, std::string* error);
 
+/// The running game's data folder, where it writes the files it makes at run time (the shared
+/// screenshots); set once at boot. Empty before that, or with no engine running.
+std::filesystem::path persistentDataPath();
+void setPersistentDataPath(std::filesystem::path folder);
+
 }  // namespace eng

@@ -5,6 +5,7 @@
 #include <unordered_map>
 
 #include "engine/camera.h"
+#include "engine/enabled_components.h"
 #include "engine/log.h"
 #include "engine/physics.h"
 #include "engine/scheduler.h"
@@ -141,7 +142,8 @@ void Engine::step(float realSeconds) {
   runStage(FrameStage::Render);  // 11
   scheduler_->stepEndOfFrame();  // 12
   processDestruction();          // 13
-  if (pendingScene_ >= 0) {      // 14
+  advanceSceneLoad();
+  if (pendingScene_ >= 0) {  // 14
     const int index = pendingScene_;
     pendingScene_ = -1;
     loadSceneNow(index);
@@ -149,18 +151,47 @@ void Engine::step(float realSeconds) {
 }
 
 void Engine::loadSceneNow(int index) {
+  if (sceneLoad_) sceneLoad_->switching_ = true;
+  sceneLoad_.reset();
   scene_.unloadForSwitch(index);
   processDestruction();
   pressedNode_ = {};
   if (sceneBuilder_) sceneBuilder_(index, scene_);
+  runStage(FrameStage::SceneLoaded);  // 15
+}
+
+float SceneLoad::progress() const {
+  if (switching_) return 1;
+  if (steps_.empty()) return 0.9f;
+  return 0.9f * static_cast<float>(done_) / static_cast<float>(steps_.size());
+}
+
+std::shared_ptr<const SceneLoad> Engine::loadSceneAsync(int index) {
+  pendingScene_ = -1;
+  sceneLoad_ = std::make_shared<SceneLoad>();
+  sceneLoad_->scene_ = index;
+  if (scenePreloader_) sceneLoad_->steps_ = scenePreloader_(index);
+  return sceneLoad_;
+}
+
+void Engine::advanceSceneLoad() {
+  if (!sceneLoad_ || pendingScene_ >= 0) return;
+  SceneLoad& load = *sceneLoad_;
+  if (load.done_ < load.steps_.size()) {
+    // The step may load assets; a copy keeps it alive should it start another switch.
+    auto step = load.steps_[load.done_++];
+    step();
+    return;
+  }
+  pendingScene_ = load.scene_;
 }
 
 Camera* Engine::mainCamera() const {
-  for (Component* c : scene_.components_) {
-    auto* cam = dynamic_cast<Camera*>(c);
-    if (cam && cam->isActiveAndEnabled() && cam->node().tag == "MainCamera") return cam;
-  }
-  return nullptr;
+  Camera* main = nullptr;
+  EnabledComponents<Camera>::forEach(*this, [&](Camera* cam) {
+    if (!main && cam->node().tag == "MainCamera") main = cam;
+  });
+  return main;
 }
 
 // ---- instantiation -----------------------------------------------------------------------------
@@ -203,10 +234,12 @@ std::unique_ptr<Node> Engine::cloneRemapped(const Node& prefab) {
     auto it = map.find(o);
     return it == map.end() ? o : it->second;  // references outside the prefab are kept
   };
-  for (auto& [fresh, src] : made)
-    fresh->type().forEachField([&](const FieldInfo& f) {
-      if (f.remap) f.remap(*fresh, remap);
+  for (const auto& entry : made) {
+    Component& fresh = *entry.first;
+    fresh.type().forEachField([&](const FieldInfo& f) {
+      if (f.remap) f.remap(fresh, remap);
     });
+  }
   return copy;
 }
 

@@ -8,8 +8,9 @@
 //   4. UI pointer events and button clicks      11. render                (FrameStage::Render)
 //      (FrameStage::UiEvents)                   12. end-of-frame waits
 //   5. collider press / click events            13. destruction of what was destroyed
-//   6. starts                                   14. a requested scene switch
-//   7. updates
+//   6. starts                                   14. a step of a prepared switch (SceneLoad),
+//   7. updates                                      then a requested scene switch, after which
+//                                                   the FrameStage::SceneLoaded hooks run
 
 #include <functional>
 #include <memory>
@@ -28,7 +29,25 @@ namespace eng {
 class Scheduler;
 class Camera;
 
-enum class FrameStage { UiEvents, Tweens, Render, Count };
+enum class FrameStage { UiEvents, Tweens, Render, SceneLoaded, Count };
+
+/// A scene switch prepared over several frames: the scene preloader's steps (reading the new
+/// scene's files into the resource cache) run one a frame at the end of the frame, then the
+/// scene switches. The progress reads 0 to 0.9 while the steps run and 1 once the switch is
+/// under way.
+class SceneLoad {
+ public:
+  int scene() const { return scene_; }
+  float progress() const;
+  bool isDone() const { return switching_; }
+
+ private:
+  friend class Engine;
+  int scene_ = 0;
+  std::vector<std::function<void()>> steps_;
+  size_t done_ = 0;
+  bool switching_ = false;
+};
 
 class Engine {
  public:
@@ -52,6 +71,7 @@ class Engine {
   Scheduler& scheduler() { return *scheduler_; }
   /// What this engine keeps beyond its scene (engine_registry.h).
   EngineRegistry& registry() { return registry_; }
+  const EngineRegistry& registry() const { return registry_; }
 
   /// The front end's services for this run (platform_services.h), input among them.
   void setPlatform(const PlatformServices& services) { platform_ = services; }
@@ -85,6 +105,12 @@ class Engine {
   void loadScene(int index) { pendingScene_ = index; }
   /// Switches now (start-up, tests).
   void loadSceneNow(int index);
+  /// What a switch to scene `index` should read before it happens, as steps of work.
+  using ScenePreloader = std::function<std::vector<std::function<void()>>(int index)>;
+  void setScenePreloader(ScenePreloader preloader) { scenePreloader_ = std::move(preloader); }
+  /// Starts a switch to scene `index` prepared over frames (SceneLoad). A later loadScene or
+  /// loadSceneAsync replaces it.
+  std::shared_ptr<const SceneLoad> loadSceneAsync(int index);
 
   /// The scene's main camera: the first enabled camera on an active node tagged "MainCamera".
   Camera* mainCamera() const;
@@ -96,6 +122,8 @@ class Engine {
   void runFocus(bool hasFocus);
   void runColliderEvents();
   void runStage(FrameStage stage);
+  /// One step of the prepared switch; the switch itself once every step has run.
+  void advanceSceneLoad();
   void processDestruction();
   /// A free deep copy of `prefab` with its inner references pointing into the copy.
   std::unique_ptr<Node> cloneRemapped(const Node& prefab);
@@ -121,6 +149,8 @@ class Engine {
   std::vector<Handle<Component>> destroyComponents_;
   Handle<Node> pressedNode_;
   SceneBuilder sceneBuilder_;
+  ScenePreloader scenePreloader_;
+  std::shared_ptr<SceneLoad> sceneLoad_;
   int pendingScene_ = -1;
   bool quit_ = false;
   bool hasFocus_ = true;

@@ -10,6 +10,7 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/image.h"
+#include "engine/ui/scroll_rect.h"
 #include "engine/ui/text.h"
 
 namespace eng {
@@ -76,6 +77,7 @@ void addComponent(Fingerprint& f, Component& c) {
     f.add('i');
     f.add(image->color);
     f.add(image->sprite.get());
+    f.add(image->sprite ? image->sprite->revision : 0);  // a video's next frame
     f.add(image->imageType);
     f.add(image->fillMethod);
     f.add(image->fillAmount());
@@ -85,6 +87,9 @@ void addComponent(Fingerprint& f, Component& c) {
     f.add(text->text);
     f.add(text->fontSize);
     f.add(text->alignment);
+  } else if (auto* scroll = dynamic_cast<const ScrollRect*>(&c)) {
+    f.add('v');  // its viewport cuts what lies outside it
+    f.add(scroll->viewportRect());
   } else if (auto* group = dynamic_cast<const CanvasGroup*>(&c)) {
     f.add('g');
     f.add(group->alpha);

@@ -8,6 +8,7 @@
 #include "engine/audio_backend.h"
 #include "engine/engine.h"
 #include "engine/haptics.h"
+#include "engine/installed_apps.h"
 #include "engine/screen_capture.h"
 #include "engine/share_service.h"
 #include "engine/url_opener.h"
@@ -21,6 +22,7 @@ const PlatformServices* current() {
 
 class DropEvents : public Analytics {
  public:
+  void initialise() override {}
   void designEvent(std::string_view) override {}
   void namedEvent(std::string_view, std::string_view, std::string_view) override {}
 };
@@ -33,6 +35,7 @@ Haptics* haptics() { return current() ? current()->haptics : nullptr; }
 ScreenCapture* screenCapture() { return current() ? current()->capture : nullptr; }
 UrlOpener* urlOpener() { return current() ? current()->urls : nullptr; }
 ShareService* shareService() { return current() ? current()->share : nullptr; }
+InstalledApps* installedApps() { return current() ? current()->apps : nullptr; }
 
 Analytics& analytics() {
   static DropEvents none;

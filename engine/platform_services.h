@@ -2,7 +2,7 @@
 // Everything a front end gives the game: one bundle, handed to the engine at boot. The front end
 // owns every service and keeps it alive for as long as the engine runs; the engine and the game
 // only borrow them. A missing service (null) means the device has none: nothing sounds, no pulse
-// is felt, no ad is ready, events go nowhere, no link opens.
+// is felt, no ad is ready, events go nowhere, no link opens, no other app is installed.
 
 namespace eng {
 
@@ -12,6 +12,7 @@ class AudioBackend;
 class FrameClock;
 class Haptics;
 class InputSource;
+class InstalledApps;
 class ScreenCapture;
 class ShareService;
 class UrlOpener;
@@ -26,6 +27,7 @@ struct PlatformServices {
   UrlOpener* urls = nullptr;
   ShareService* share = nullptr;
   ScreenCapture* capture = nullptr;
+  InstalledApps* apps = nullptr;
 };
 
 }  // namespace eng

@@ -7,6 +7,7 @@
 #include <climits>
 #include <fstream>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <sstream>
 
 #include "engine/component.h"
@@ -194,21 +195,21 @@ bool Builder::component(const Json& j, const std::string& where, Node& owner) {
   Component* c = owner.addComponent(type->create());
   for (const auto& [key, value] : j.items()) {
     if (key == "type") continue;
-    auto fieldAt = [&] { return at + "." + key; };
+    const std::string fieldAt = at + "." + key;
     if (key == "enabled") {
-      if (!value.is_boolean()) return fail(fieldAt(), "expected true or false");
+      if (!value.is_boolean()) return fail(fieldAt, "expected true or false");
       c->setEnabled(value.get<bool>());
       continue;
     }
     const FieldInfo* f = type->field(key);
     if (!f) return fail(at, "unknown field " + inQuotes(key) + " (" + fieldNames(*type) + ")");
     if (f->ref.kind != RefTarget::None) {
-      pending_.push_back({c, f, &value, fieldAt()});
+      pending_.push_back({c, f, &value, fieldAt});
       continue;
     }
     FieldValue v;
     std::string why;
-    if (!plainValue(value, v, why) || !f->set(*c, v, &why)) return fail(fieldAt(), why);
+    if (!plainValue(value, v, why) || !f->set(*c, v, &why)) return fail(fieldAt, why);
   }
   return true;
 }
@@ -301,9 +302,9 @@ bool Builder::resolveReferences(const Node& root) {
   return true;
 }
 
-/// nlohmann's message without its "[json.exception.parse_error.101] " prefix; it names the line
-/// and column.
-std::string parseMessage(const char* what) {
+/// nlohmann's message without its "[json.exception.parse_error.101] " prefix; a syntax error's
+/// names the line and column.
+std::string jsonMessage(const char* what) {
   std::string_view s(what);
   if (const size_t end = s.find("] ");
       s.starts_with("[json.exception.") && end != std::string_view::npos)
@@ -311,21 +312,67 @@ std::string parseMessage(const char* what) {
   return std::string(s);
 }
 
-}  // namespace
-
-std::shared_ptr<Prefab> parsePrefab(std::string_view text, std::string* error) {
-  Json doc;
-  try {
-    doc = Json::parse(text.begin(), text.end());
-  } catch (const Json::parse_error& e) {
-    *error = parseMessage(e.what());
-    return nullptr;
+/// Follows the parser through the document, so that an error it raises in the middle of a value
+/// (a number too large for a double) can name where: "children/2/position/0".
+class ParsePath {
+ public:
+  bool onEvent(Json::parse_event_t event, const Json& parsed) {
+    switch (event) {
+      case Json::parse_event_t::object_start:
+      case Json::parse_event_t::array_start:
+        levels_.push_back({event == Json::parse_event_t::array_start, 0, {}});
+        break;
+      case Json::parse_event_t::key:
+        if (!levels_.empty()) levels_.back().key = parsed.get<std::string>();
+        break;
+      case Json::parse_event_t::object_end:
+      case Json::parse_event_t::array_end:
+        if (!levels_.empty()) levels_.pop_back();
+        [[fallthrough]];  // the finished list or object is one value of the level around it
+      case Json::parse_event_t::value:
+        if (!levels_.empty() && levels_.back().inList) ++levels_.back().index;
+        break;
+    }
+    return true;
   }
+
+  std::string path() const {
+    std::string out;
+    for (const Level& l : levels_) out = join(out, l.inList ? std::to_string(l.index) : l.key);
+    return out;
+  }
+
+ private:
+  struct Level {
+    bool inList;
+    size_t index;
+    std::string key;
+  };
+  std::vector<Level> levels_;
+};
+
+std::optional<Json> parseJson(std::string_view text, std::string* error) {
+  ParsePath where;
+  try {
+    return Json::parse(text.begin(), text.end(), [&](int, Json::parse_event_t e, Json& parsed) {
+      return where.onEvent(e, parsed);
+    });
+  } catch (const Json::parse_error& e) {
+    *error = jsonMessage(e.what());  // it has the line and column
+  } catch (const Json::exception& e) {
+    const std::string at = where.path();
+    *error = (at.empty() ? std::string("the root node") : at) + ": " + jsonMessage(e.what());
+  }
+  return std::nullopt;
+}
+
+/// The prefab of a parsed document (a node tree, or a scene's roots).
+std::shared_ptr<Prefab> buildPrefab(const Json& doc, std::string* error) {
   Builder b;
   std::unique_ptr<Node> root;
   if (doc.is_object() && doc.contains("roots")) {
     // A scene file: an unnamed holder of the roots.
-    const Json& roots = doc["roots"];
+    const Json& roots = doc.at("roots");
     if (doc.size() != 1) {
       *error = "a scene file holds only \"roots\"";
       return nullptr;
@@ -351,6 +398,21 @@ std::shared_ptr<Prefab> parsePrefab(std::string_view text, std::string* error) {
     return nullptr;
   }
   return std::make_shared<Prefab>(std::move(root));
+}
+
+}  // namespace
+
+std::shared_ptr<Prefab> parsePrefab(std::string_view text, std::string* error) {
+  std::optional<Json> parsed = parseJson(text, error);
+  if (!parsed) return nullptr;
+  const Json& doc = *parsed;
+  try {
+    return buildPrefab(doc, error);
+  } catch (const Json::exception& e) {
+    // The builder checks each value's type before it reads it; this is the net under that.
+    *error = "while reading the document: " + jsonMessage(e.what());
+    return nullptr;
+  }
 }
 
 std::shared_ptr<Asset> loadPrefabFile(const std::filesystem::path& file, std::string* error) {

@@ -10,6 +10,8 @@
 #include <memory>
 #include <optional>
 #include <system_error>
+#include <variant>
+#include <vector>
 
 #include "engine/data_folder.h"
 #include "engine/log.h"
@@ -18,6 +20,14 @@ namespace eng {
 namespace {
 
 namespace fs = std::filesystem;
+
+std::chrono::milliseconds g_lockWait{3000};
+
+/// A value to write, of either kind.
+struct Entry {
+  std::string key;
+  std::variant<int, std::string> value;
+};
 
 struct DbCloser {
   void operator()(sqlite3* db) const { sqlite3_close(db); }
@@ -49,7 +59,7 @@ void bindText(sqlite3_stmt* s, int index, std::string_view text) {
   sqlite3_bind_text(s, index, text.data(), static_cast<int>(text.size()), SQLITE_STATIC);
 }
 
-std::string quoted(std::string_view key) { return "\"" + std::string(key) + "\""; }
+std::string inQuotes(std::string_view key) { return "\"" + std::string(key) + "\""; }
 
 // Why opening failed decides what happens to the file: a broken file is moved aside and
 // replaced, while a file we merely cannot use right now (permissions, full disk, I/O) is left
@@ -75,19 +85,38 @@ class Store {
       return true;
     }
     if (rc != SQLITE_DONE) {
-      Log::error("prefs: could not read " + quoted(key) + ": " + sqlite3_errmsg(db_.get()));
+      Log::error("prefs: could not read " + inQuotes(key) + ": " + sqlite3_errmsg(db_.get()));
     }
     return false;
   }
 
-  template <typename Bind>
-  void write(std::string_view key, Bind bindValue) {
-    StatementUse use(write_.get());
-    bindText(write_.get(), 1, key);
-    bindValue(write_.get(), 2);
-    if (sqlite3_step(write_.get()) != SQLITE_DONE) {
-      Log::error("prefs: could not save " + quoted(key) + ": " + sqlite3_errmsg(db_.get()));
+  /// Writes every entry, all or none, in one transaction; false with the reason.
+  bool write(const std::vector<Entry>& entries, std::string* why) {
+    const bool batch = entries.size() > 1;
+    auto failed = [&] {
+      *why = sqlite3_errmsg(db_.get());
+      if (batch) sqlite3_exec(db_.get(), "ROLLBACK", nullptr, nullptr, nullptr);
+      return false;
+    };
+    if (batch && sqlite3_exec(db_.get(), "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK)
+      return failed();
+    for (const Entry& e : entries) {
+      StatementUse use(write_.get());
+      bindText(write_.get(), 1, e.key);
+      if (const int* i = std::get_if<int>(&e.value)) {
+        sqlite3_bind_int(write_.get(), 2, *i);
+      } else {
+        bindText(write_.get(), 2, std::get<std::string>(e.value));
+      }
+      if (sqlite3_step(write_.get()) != SQLITE_DONE) return failed();
     }
+    if (batch && sqlite3_exec(db_.get(), "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK)
+      return failed();
+    return true;
+  }
+
+  void setLockWait(std::chrono::milliseconds wait) {
+    sqlite3_busy_timeout(db_.get(), static_cast<int>(wait.count()));
   }
 
  private:
@@ -145,6 +174,8 @@ OpenResult Store::open(const fs::path& file) {
   };
   if (rc != SQLITE_OK) return fail(classify(rc), describe(db.get(), rc));
   sqlite3_extended_result_codes(db.get(), 1);
+  // Without it a write made while another program holds the lock fails at once.
+  sqlite3_busy_timeout(db.get(), static_cast<int>(g_lockWait.count()));
   // SQLite quietly opens a file it may not write read-only; we need to write.
   if (sqlite3_db_readonly(db.get(), "main") == 1) return fail(Failure::Unusable, "it is read-only");
 
@@ -205,6 +236,17 @@ OpenResult Store::open(const fs::path& file) {
 }
 
 std::unique_ptr<Store> g_store;
+
+// Written values the store could not take, oldest first, one per key; and whether the player
+// has been told since the store last took a write.
+std::vector<Entry> g_held;
+bool g_toldHeld = false;
+
+const Entry* heldEntry(std::string_view key) {
+  for (const Entry& e : g_held)
+    if (e.key == key) return &e;
+  return nullptr;
+}
 
 Store* store() {
   if (!g_store) {
@@ -295,9 +337,67 @@ bool Prefs::open(const fs::path& dataFolder) {
   return true;
 }
 
-void Prefs::close() { g_store.reset(); }
+bool Prefs::close() {
+  bool saved = true;
+  std::string why;
+  if (!g_held.empty() && g_store) g_store->setLockWait(g_lockWait);
+  if (!g_held.empty() && g_store && !g_store->write(g_held, &why)) {
+    std::string keys;
+    for (const Entry& e : g_held) keys += (keys.empty() ? "" : ", ") + inQuotes(e.key);
+    Log::error("prefs: " + std::to_string(g_held.size()) + " value(s) could not be saved (" + why +
+               ") and are lost: " + keys);
+    saved = false;
+  }
+  g_held.clear();
+  g_toldHeld = false;
+  g_store.reset();
+  return saved;
+}
+
+void Prefs::setLockWait(std::chrono::milliseconds wait) {
+  g_lockWait = wait;
+  if (g_store) g_store->setLockWait(wait);
+}
+
+size_t Prefs::heldCount() { return g_held.size(); }
+
+namespace {
+
+bool writeValue(std::string_view key, std::variant<int, std::string> value) {
+  Store* s = store();
+  if (!s) return false;
+  // Once a write has failed, later ones do not wait for the lock again: the game would stall
+  // for the whole wait on every write. They only try, and `close` waits once more.
+  s->setLockWait(g_held.empty() ? g_lockWait : std::chrono::milliseconds(0));
+  // The held values go first, in one transaction with the new one, which replaces a held
+  // value of its key.
+  Entry fresh{std::string(key), std::move(value)};
+  std::erase_if(g_held, [&](const Entry& e) { return e.key == fresh.key; });
+  g_held.push_back(std::move(fresh));
+  std::string why;
+  if (s->write(g_held, &why)) {
+    if (g_toldHeld)
+      Log::warn("prefs: the store takes writes again; every value held in memory is saved");
+    g_held.clear();
+    g_toldHeld = false;
+    return true;
+  }
+  if (!g_toldHeld) {
+    Log::error("prefs: could not save " + inQuotes(key) + " (" + why +
+               "); the game keeps it, and what it writes next, in memory and saves them as soon "
+               "as the store takes writes again");
+    g_toldHeld = true;
+  }
+  return false;
+}
+
+}  // namespace
 
 int Prefs::GetInt(std::string_view key, int defaultValue) {
+  if (const Entry* e = heldEntry(key)) {
+    const int* i = std::get_if<int>(&e->value);
+    return i ? *i : defaultValue;
+  }
   int result = defaultValue;
   if (Store* s = store()) {
     s->lookUp(key, [&](sqlite3_stmt* row) {
@@ -310,6 +410,10 @@ int Prefs::GetInt(std::string_view key, int defaultValue) {
 }
 
 std::string Prefs::GetString(std::string_view key, std::string_view defaultValue) {
+  if (const Entry* e = heldEntry(key)) {
+    const std::string* text = std::get_if<std::string>(&e->value);
+    return text ? *text : std::string(defaultValue);
+  }
   std::string result(defaultValue);
   if (Store* s = store()) {
     s->lookUp(key, [&](sqlite3_stmt* row) {
@@ -322,20 +426,15 @@ std::string Prefs::GetString(std::string_view key, std::string_view defaultValue
 }
 
 bool Prefs::HasKey(std::string_view key) {
+  if (heldEntry(key)) return true;
   Store* s = store();
   return s && s->lookUp(key, [](sqlite3_stmt*) {});
 }
 
-void Prefs::SetInt(std::string_view key, int value) {
-  if (Store* s = store()) {
-    s->write(key, [value](sqlite3_stmt* st, int i) { sqlite3_bind_int(st, i, value); });
-  }
-}
+bool Prefs::SetInt(std::string_view key, int value) { return writeValue(key, value); }
 
-void Prefs::SetString(std::string_view key, std::string_view value) {
-  if (Store* s = store()) {
-    s->write(key, [value](sqlite3_stmt* st, int i) { bindText(st, i, value); });
-  }
+bool Prefs::SetString(std::string_view key, std::string_view value) {
+  return writeValue(key, std::string(value));
 }
 
 }  // namespace eng

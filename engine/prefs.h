@@ -1,6 +1,9 @@
 #pragma once
 // Prefs: the game's persistent key-value store. Everything the game remembers between runs
 // (progress, settings, coins, offer clocks) is an integer or a text stored under a text key.
+// The backend is chosen at build time: this SQLite store (prefs.cpp), or in the browser the
+// page's local storage (platform/web/local_storage_prefs.cpp on engine/text_prefs_store.h),
+// which keeps the same promises there.
 //
 // The store is the SQLite database `prefs.sqlite3` in the data folder. What it promises:
 //  - Every write is on disk before the call returns (its own transaction, WAL journal,
@@ -15,10 +18,18 @@
 //  - When no store can be opened in the data folder (it cannot be created, is read-only, ...),
 //    one error is logged and the game runs on an in-memory store: reads give the defaults,
 //    writes are kept until the game closes. No call ever fails loudly or crashes.
+//  - A write waits up to `lockWait` (3 s) while another program holds the database's write
+//    lock. A write that still cannot be made (the lock is still held, the disk is full, ...)
+//    is held in memory instead: reads see it, the player is told once (one error, until the
+//    store takes writes again), and every later write first tries the held values again, all
+//    in one transaction with itself, without waiting (the game would stall on every write).
+//    The setters return false while their value is only held; `close` waits once more and
+//    names the values that were lost.
 // Until `open` is called, and after `close`, calls use such an in-memory store as well.
 //
 // Main thread only: the game reads and writes its prefs inside frame updates and callbacks.
 
+#include <chrono>
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -34,14 +45,21 @@ class Prefs {
   /// Opens (creating if needed) the store in `dataFolder`, creating the folder too. Returns
   /// false when the game has to run on an in-memory store instead; the reason has been logged.
   static bool open(const std::filesystem::path& dataFolder);
-  static void close();
+  /// Tries the held values a last time; false when some were lost (each is named in the log).
+  static bool close();
+
+  /// How long a write waits for another program's lock on the database (3 s unless set).
+  static void setLockWait(std::chrono::milliseconds wait);
 
   static int GetInt(std::string_view key, int defaultValue = 0);
-  static void SetInt(std::string_view key, int value);
+  /// True once the value is in the store; false while it is only held in memory.
+  static bool SetInt(std::string_view key, int value);
   static std::string GetString(std::string_view key, std::string_view defaultValue = "");
-  static void SetString(std::string_view key, std::string_view value);
+  static bool SetString(std::string_view key, std::string_view value);
   /// True when the key holds a value of either kind.
   static bool HasKey(std::string_view key);
+  /// How many written values are held in memory, not yet in the store.
+  static size_t heldCount();
 };
 
 }  // namespace eng

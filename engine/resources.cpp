@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <map>
+#include <optional>
 #include <set>
 #include <utility>
 
@@ -55,19 +56,25 @@ std::string inQuotes(std::string_view s) {
   return out;
 }
 
-/// The loaded asset, or null with `error` (a whole message, file name first).
-std::shared_ptr<const Asset> loadUncached(AssetKind kind, const std::string& path,
-                                          std::string* error) {
+/// The file that holds the asset at `path`, as found and as it is to be shown in messages.
+struct Found {
+  std::filesystem::path real;  ///< canonical
+  std::string shown;
+  const AssetLoader* load = nullptr;
+};
+
+/// Where the asset at `path` is, or nothing with `error`.
+std::optional<Found> fileOf(AssetKind kind, const std::string& path, std::string* error) {
   State& s = state();
   if (std::string why = refusal(path); !why.empty()) {
     *error = "resource path " + inQuotes(path) + " is refused: " + why +
              " (resource paths are relative to the content folder " + s.root.generic_string() + ")";
-    return nullptr;
+    return std::nullopt;
   }
   auto loader = s.loaders.find(kind);
   if (loader == s.loaders.end()) {
     *error = "resource " + inQuotes(path) + ": no loader for this kind of asset";
-    return nullptr;
+    return std::nullopt;
   }
   std::filesystem::path file;
   std::error_code ec;
@@ -83,7 +90,7 @@ std::shared_ptr<const Asset> loadUncached(AssetKind kind, const std::string& pat
     for (const std::string& ext : loader->second.extensions)
       looked += (looked.empty() ? "" : " or ") + (s.root / (path + ext)).generic_string();
     *error = "missing resource " + inQuotes(path) + ": there is no " + looked;
-    return nullptr;
+    return std::nullopt;
   }
   const std::string shown = file.generic_string();
   std::error_code fileEc, rootEc;
@@ -92,22 +99,32 @@ std::shared_ptr<const Asset> loadUncached(AssetKind kind, const std::string& pat
   if (fileEc || rootEc || !inside(real, realRoot)) {
     *error =
         shown + ": refused: the file lies outside the content folder " + s.root.generic_string();
-    return nullptr;
+    return std::nullopt;
   }
   if (!std::filesystem::is_regular_file(real, ec)) {
     *error = shown + ": not a file";
-    return nullptr;
+    return std::nullopt;
   }
+  return Found{real, shown, &loader->second.load};
+}
+
+/// The loaded asset, or null with `error` (a whole message, file name first).
+std::shared_ptr<const Asset> loadUncached(AssetKind kind, const std::string& path,
+                                          std::string* error) {
+  State& s = state();
+  const std::optional<Found> found = fileOf(kind, path, error);
+  if (!found) return nullptr;
   if (s.loading.contains({kind, path})) {
-    *error = shown + ": refers back to itself through the assets it refers to";
+    *error = found->shown + ": refers back to itself through the assets it refers to";
     return nullptr;
   }
   s.loading.insert({kind, path});
   std::string why;
-  std::shared_ptr<Asset> asset = loader->second.load(real, &why);
+  std::shared_ptr<Asset> asset = (*found->load)(found->real, &why);
   state().loading.erase({kind, path});
   if (!asset || asset->kind() != kind) {
-    *error = shown + ": " + (why.empty() ? "the loader made no asset of the right kind" : why);
+    *error =
+        found->shown + ": " + (why.empty() ? "the loader made no asset of the right kind" : why);
     return nullptr;
   }
   asset->path = path;
@@ -143,6 +160,12 @@ AssetRef<Asset> Resources::load(AssetKind kind, std::string_view path, std::stri
   }
   state().cache.emplace(std::move(key), asset);
   return asset;
+}
+
+bool Resources::exists(AssetKind kind, std::string_view path) {
+  if (state().cache.contains({kind, std::string(path)})) return true;
+  std::string unused;
+  return fileOf(kind, std::string(path), &unused).has_value();
 }
 
 void Resources::reportContentError(std::string message) {

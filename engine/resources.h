@@ -48,6 +48,10 @@ class Resources {
   /// prefab that refers to the asset reports it as its own, with the field that refers).
   static AssetRef<Asset> load(AssetKind kind, std::string_view path, std::string* error = nullptr);
 
+  /// Whether `path` names a file of this kind that Load would read (loaded or not); nothing is
+  /// loaded or reported.
+  static bool exists(AssetKind kind, std::string_view path);
+
   /// Writes a content error and keeps it.
   static void reportContentError(std::string message);
   /// Every content error of the run so far, oldest first.

@@ -54,7 +54,11 @@ bool Scene::isKeptAcrossScenes(const Node* root) const {
   return std::find(keptRoots_.begin(), keptRoots_.end(), root) != keptRoots_.end();
 }
 
-void Scene::registerComponent(Component* c) { components_.push_back(c); }
+void Scene::registerComponent(Component* c) {
+  static std::uint64_t joined = 0;
+  c->joinOrder_ = ++joined;
+  components_.push_back(c);
+}
 
 void Scene::unregisterComponent(Component* c) {
   auto it = std::find(components_.begin(), components_.end(), c);

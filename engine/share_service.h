@@ -3,6 +3,7 @@
 // data folder) to an app of their choice. Main thread only.
 
 #include <filesystem>
+#include <string>
 #include <string_view>
 
 namespace eng {
@@ -10,9 +11,11 @@ namespace eng {
 class ShareService {
  public:
   virtual ~ShareService() = default;
-  /// False when the sheet could not be offered (no such file, nothing to share with).
+  /// False when the sheet could not be offered (no such file, nothing to share with). `told`,
+  /// when given, gets what the player should be told of where the share went (a desktop has
+  /// no sheet: it keeps the file and says where), or is left empty.
   virtual bool share(std::string_view subject, std::string_view text,
-                     const std::filesystem::path& file) = 0;
+                     const std::filesystem::path& file, std::string* told) = 0;
 };
 
 /// The current engine's share sheet, or null when its front end has none.

@@ -1,6 +1,7 @@
 #include "engine/type_info.h"
 
 #include <map>
+#include <sstream>
 
 namespace eng {
 
@@ -56,6 +57,24 @@ bool decodeFloats(const FieldValue& v, float* out, int n, std::string* why) {
     out[i] = static_cast<float>((*list)[i].number());
   }
   return true;
+}
+
+bool withinBounds(const FieldValue& v, FieldBounds bounds, std::string* why) {
+  if (const auto* list = std::get_if<FieldList>(&v.value)) {
+    for (const FieldValue& e : *list)
+      if (!withinBounds(e, bounds, why)) return false;
+    return true;
+  }
+  if (!v.isNumber()) return true;  // the field's own codec refuses what is not a number
+  const double x = v.number();
+  if (x >= bounds.min && x <= bounds.max) return true;
+  if (why) {
+    std::ostringstream text;
+    text.precision(12);  // whole numbers as written, not 1e+09
+    text << "expected numbers from " << bounds.min << " to " << bounds.max << ", not " << x;
+    *why = text.str();
+  }
+  return false;
 }
 
 bool failMember(std::string* why, const char* member) {

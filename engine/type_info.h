@@ -12,6 +12,7 @@
 
 #include <climits>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <span>
 #include <string>
@@ -93,6 +94,21 @@ bool decodeFloats(const FieldValue& v, float* out, int n, std::string* why);
 FieldValue encodeFloats(const float* in, int n);
 }  // namespace codec_detail
 
+/// The range content may give a number field, or every number of a vector or list field. Fields
+/// whose values size what the game builds or allocates (grid cells, particle counts) declare one
+/// far past any real content, so a hostile file is refused at load time instead of making the
+/// game build a billion nodes.
+struct FieldBounds {
+  double min;
+  double max;
+};
+
+namespace codec_detail {
+/// True when every number in `v` lies within `bounds` (lists are looked into); false with a
+/// reason naming the first that does not.
+bool withinBounds(const FieldValue& v, FieldBounds bounds, std::string* why);
+}  // namespace codec_detail
+
 template <>
 struct FieldCodec<bool> {
   static FieldValue encode(bool b) { return b; }
@@ -140,6 +156,13 @@ struct FieldCodec<glm::vec<N, T, Q>> {
   static bool decode(const FieldValue& fv, V& out, std::string* why) {
     float f[N];
     if (!codec_detail::decodeFloats(fv, f, N, why)) return false;
+    if constexpr (std::is_integral_v<T>) {
+      // A float beyond the integer's range has no integer value to become.
+      constexpr double kEnd = -static_cast<double>(std::numeric_limits<T>::min());
+      for (int i = 0; i < N; ++i)
+        if (!(f[i] >= -kEnd && f[i] < kEnd))
+          return codec_detail::fail(why, "whole numbers within int range");
+    }
     for (int i = 0; i < N; ++i) out[i] = static_cast<T>(f[i]);
     return true;
   }
@@ -331,6 +354,18 @@ class TypeBuilder {
       };
     }
     info_.fields.push_back(std::move(f));
+    return *this;
+  }
+
+  /// A field whose numbers content may only set within `bounds`.
+  template <class M>
+  TypeBuilder& field(std::string name, M T::*member, FieldBounds bounds) {
+    field(std::move(name), member);
+    info_.fields.back().set = [member, bounds](Component& c, const FieldValue& v,
+                                               std::string* why) {
+      return codec_detail::withinBounds(v, bounds, why) &&
+             FieldCodec<M>::decode(v, self(c).*member, why);
+    };
     return *this;
   }
 

@@ -10,13 +10,11 @@
 #include "engine/prefab.h"
 #include "engine/resources.h"
 #include "feedback/animations.h"
-#include "game/game_manager.h"
+#include "game/level_rules.h"
 #include "game/level_sound.h"
 #include "values/global_values.h"
 
-namespace {}  // namespace
-
-void GameManager::SpawnBaskets() {
+void LevelRules::SpawnBaskets() {
   const ClosetInformation* info = closetInfo.get();
   eng::Node* panel = contentPanel.get();
   const eng::Prefab* cellTemplate = itemCellPrefab.get();
@@ -24,7 +22,7 @@ void GameManager::SpawnBaskets() {
   eng::Engine& engine = eng::Engine::current();
   for (int n : info->basketsToSpawn) {
     eng::Node* cell = engine.instantiate(cellTemplate->root(), panel);
-    auto model = eng::Resources::Load<eng::Prefab>("_Baskets/" + std::to_string(n));
+    auto model = eng::Resources::Load<eng::Prefab>(basketModelPath(n));
     if (!model) continue;  // reported as a content error by Resources
     eng::Node* basketNode = engine.instantiate(model->root(), cell);
     // The model's own root becomes the cell's child 0 as the bar expects.
@@ -36,7 +34,7 @@ void GameManager::SpawnBaskets() {
   }
 }
 
-void GameManager::SelectBasket(Basket* selected) {
+void LevelRules::selectBasketDeeds(Basket* selected) {
   if (GlobalValues::IsPanelActive || !selected || isLevelOver) return;
   Animations* a = animations.get();
   if (selected == currentBasket.get() || selected->itemCount == 0) {
@@ -60,7 +58,7 @@ void GameManager::SelectBasket(Basket* selected) {
   playSound(SoundType::basketSelection);
 }
 
-void GameManager::SelectPreviousBasket() {
+void LevelRules::SelectPreviousBasket() {
   currentBasket = previousBasket;
   previousBasket = nullptr;
   Basket* basket = currentBasket.get();

@@ -1,71 +1,64 @@
 #include "game/game_manager.h"
 
-#include "closet/basket.h"
-#include "closet/closet_information.h"
+#include <string>
+
+#include "closet/closet_catalog.h"
 #include "closet/storage.h"
-#include "engine/camera.h"
-#include "engine/media/particle_system.h"
+#include "engine/engine.h"
 #include "engine/node.h"
 #include "engine/prefab.h"
-#include "engine/ui/text.h"
-#include "feedback/animations.h"
-#include "feedback/camera_blend_controller.h"
+#include "engine/resources.h"
+#include "menus/main_menu.h"
+#include "services/ad_manager.h"
+#include "values/global_values.h"
+
+namespace {
+constexpr float kMenuButtonsDelay = 0.25f;  // the menu buttons pop in from then on
+}  // namespace
 
 const eng::TypeInfo& GameManager::Type() {
   static const eng::TypeInfo type =
-      eng::describe<GameManager>("GameManager")
-          .field("gameplayUI", &GameManager::gameplayUI)
-          .field("levelText", &GameManager::levelText)
-          .field("contentPanel", &GameManager::contentPanel)
-          .field("itemCellPrefab", &GameManager::itemCellPrefab)
-          .field("Completion_PS", &GameManager::Completion_PS)
-          .field("closet", &GameManager::closet)
-          .field("doorLeft", &GameManager::doorLeft)
-          .field("doorRight", &GameManager::doorRight)
-          .field("storages", &GameManager::storages)
-          .field("startCam", &GameManager::startCam)
-          .field("closetCam", &GameManager::closetCam)
-          .field("closetMin", &GameManager::closetMin)
-          .field("closetMax", &GameManager::closetMax)
-          .field("currentStorage", &GameManager::currentStorage)
-          .field("Layers", &GameManager::Layers)
-          .field("currentBasket", &GameManager::currentBasket)
-          .field("previousBasket", &GameManager::previousBasket)
-          .field("isClosetOpen", &GameManager::isClosetOpen)
-          .field("isClosetDetectable", &GameManager::isClosetDetectable)
-          .field("detectingPlacement", &GameManager::detectingPlacement)
-          .field("isUndoActive", &GameManager::isUndoActive)
-          .field("isLevelOver", &GameManager::isLevelOver)
-          .field("totalItems", &GameManager::totalItems)
-          .field("placedItems", &GameManager::placedItems)
-          .field("storageInnerMin", &GameManager::storageInnerMin)
-          .field("storageInnerMax", &GameManager::storageInnerMax)
-          .field("unitDistance", &GameManager::unitDistance)
-          .field("itemDistance", &GameManager::itemDistance)
-          .field("lastScreenPoint", &GameManager::lastScreenPoint)
-          .field("layerMask", &GameManager::layerMask)
-          .field("listA", &GameManager::listA)
-          .field("listB", &GameManager::listB)
-          .field("size", &GameManager::size)
-          .field("index2D", &GameManager::index2D)
-          .field("timeSinceLastAd", &GameManager::timeSinceLastAd)
-          .op("OnClickBackBtn", &GameManager::OnClickBackBtn)
-          .op("OnClickUndoButton", &GameManager::OnClickUndoButton)
-          .op("OnClickNextLevelBtn", &GameManager::OnClickNextLevelBtn)
-          .op("WatchAdToSkipLevel", &GameManager::WatchAdToSkipLevel)
-          .op("SpawnBaskets", &GameManager::SpawnBaskets)
+      eng::describe<GameManager>("GameManager", &LevelRules::Type())
           .op("initialize_Closet", &GameManager::initialize_Closet)
-          .op("selectStorage", &GameManager::selectStorage)
-          .op("StartDetectingPlacement", &GameManager::StartDetectingPlacement)
-          .op("makeClosetDetectable", &GameManager::makeClosetDetectable)
-          .op("AllowClosetOpen", &GameManager::AllowClosetOpen)
           .op("WatchAdToUnLockStorage", &GameManager::WatchAdToUnLockStorage)
-          .op("UnlockStorageAndSelect", &GameManager::UnlockStorageAndSelect)
-          .op("SkipLevel", &GameManager::SkipLevel)
-          .op("activecollidersofUperLayer", &GameManager::activecollidersofUperLayer)
-          .op("deactivecollidersofCurrentLayer", &GameManager::deactivecollidersofCurrentLayer)
-          .op("makingStorageReadyForUndo", &GameManager::makingStorageReadyForUndo)
-          .op("makingStorageReadyForPlacing", &GameManager::makingStorageReadyForPlacing)
-          .op("SelectPreviousBasket", &GameManager::SelectPreviousBasket);
+          .op("UnlockStorageAndSelect", &GameManager::UnlockStorageAndSelect);
   return type;
+}
+
+void GameManager::start() {
+  sendLevelStarted();
+  if (MainMenu* menu = mainMenu.get()) {
+    menu->showHomeIcons();
+    menu->animateMenuButtons(kMenuButtonsDelay);
+  }
+  initialize_Closet();
+}
+
+void GameManager::initialize_Closet() {
+  const int n = GlobalValues::CurrentCloset();
+  auto model = eng::Resources::Load<eng::Prefab>(closetModelPath(n));
+  if (!model) return;  // reported as a content error by Resources
+  takeCloset(*eng::Engine::current().instantiate(model->root()), 2);
+}
+
+void GameManager::SelectBasket(Basket* selected) { selectBasketDeeds(selected); }
+
+bool GameManager::onStorageTapped(int, Storage& storage) {
+  // An interstitial instead of this storage; the scan goes on over the others.
+  if (AdManager::ShowStorageTapInterstitial(timeSinceLastAd)) return false;
+  switch (storage.clickBehaviour) {
+    case StorageClickBehaviour::breakIce:
+      storage.breakIce();
+      break;
+    case StorageClickBehaviour::showAd:
+      WatchAdToUnLockStorage();
+      break;
+    case StorageClickBehaviour::moveOut:
+      selectStorage();
+      break;
+    case StorageClickBehaviour::startTimedChallenge:
+    case StorageClickBehaviour::doNothing:
+      break;
+  }
+  return true;
 }

@@ -14,7 +14,7 @@
 #include "engine/node.h"
 #include "feedback/animations.h"
 #include "feedback/hud_children.h"
-#include "game/game_manager.h"
+#include "game/level_rules.h"
 
 namespace {
 
@@ -32,28 +32,28 @@ class ReachedCells {
 
 }  // namespace
 
-eng::IVec2 GameManager::topIndexFun(eng::IVec2 p) {
+eng::IVec2 LevelRules::topIndexFun(eng::IVec2 p) {
   index2D = static_cast<float>(p.y + 1) < size.y ? eng::IVec2{p.x, p.y + 1} : kNoGridPosition;
   return index2D;
 }
 
-eng::IVec2 GameManager::downIndexFun(eng::IVec2 p) {
+eng::IVec2 LevelRules::downIndexFun(eng::IVec2 p) {
   index2D = p.y - 1 >= 0 ? eng::IVec2{p.x, p.y - 1} : kNoGridPosition;
   return index2D;
 }
 
-eng::IVec2 GameManager::leftIndexFun(eng::IVec2 p) {
+eng::IVec2 LevelRules::leftIndexFun(eng::IVec2 p) {
   index2D = p.x - 1 >= 0 ? eng::IVec2{p.x - 1, p.y} : kNoGridPosition;
   return index2D;
 }
 
-eng::IVec2 GameManager::rightIndexFun(eng::IVec2 p) {
+eng::IVec2 LevelRules::rightIndexFun(eng::IVec2 p) {
   index2D = static_cast<float>(p.x + 1) < size.x ? eng::IVec2{p.x + 1, p.y} : kNoGridPosition;
   return index2D;
 }
 
-std::optional<eng::IVec2> GameManager::findFootprint(const eng::Node& layer, eng::IVec2 hit,
-                                                     eng::IVec3 itemSize) {
+std::optional<eng::IVec2> LevelRules::findFootprint(const eng::Node& layer, eng::IVec2 hit,
+                                                    eng::IVec3 itemSize) {
   // The centre window: how far from the hit cell the item's centre may lie. `first` is where
   // the footprint starts relative to its centre. Integer division truncates toward zero, so
   // sizes 1..5 give halves 0, 1, 1, 2, 2 and offsets 0, 0, -1, -1, -2.
@@ -134,7 +134,7 @@ std::optional<eng::IVec2> GameManager::findFootprint(const eng::Node& layer, eng
   return std::nullopt;
 }
 
-void GameManager::commitIfMovedOn(eng::IVec3 hit) {
+void LevelRules::commitIfMovedOn(eng::IVec3 hit) {
   // While the finger stays on the item just placed nothing happens; the first move onto
   // another cell opens the cells above that item.
   if (listA.empty() || holdsCell(listA, hit)) return;
@@ -142,12 +142,12 @@ void GameManager::commitIfMovedOn(eng::IVec3 hit) {
   activecollidersofUperLayer();
 }
 
-bool GameManager::refusePlacement(eng::IVec3 hit) {
+bool LevelRules::refusePlacement(eng::IVec3 hit) {
   commitIfMovedOn(hit);
   return false;
 }
 
-bool GameManager::placeItemInGrid(eng::Node* hit) {
+bool LevelRules::placeItemInGrid(eng::Node* hit) {
   Storage* storage = currentStorage.get();
   Basket* basket = currentBasket.get();
   const std::optional<eng::IVec3> address = hit ? cellAddress(*hit) : std::nullopt;
@@ -208,14 +208,14 @@ bool GameManager::placeItemInGrid(eng::Node* hit) {
   Animations* a = animations.get();
   if (a) a->PlaceItem(item, target, basket->itemType);
 
-  if (storage->capacity == storage->totalCapacity && a)
+  if (storage->capacity == storage->totalCapacity && a && playsFreely())
     a->showUndoBtn(hudChild(hud_child::kUndoButton));
   storage->capacity -= static_cast<int>(listA.size());
   if (storage->capacity == 0 && a) a->ShowAnimatedText(TextType::Appreciate);
   return true;
 }
 
-void GameManager::activecollidersofUperLayer() {
+void LevelRules::activecollidersofUperLayer() {
   if (eng::Node* grid = Layers.get()) {
     for (eng::IVec3 at : listB)
       if (eng::Node* cell = cellAt(*grid, at)) makeFree(*cell);

@@ -14,9 +14,9 @@
 #include "feedback/animations.h"
 #include "feedback/camera_blend_controller.h"
 #include "feedback/hud_children.h"
-#include "game/game_manager.h"
 #include "game/level_accuracy.h"
 #include "game/level_events.h"
+#include "game/level_rules.h"
 #include "game/level_sound.h"
 #include "menus/main_menu.h"
 #include "services/rewarded_ad.h"
@@ -25,22 +25,23 @@
 namespace {
 
 /// The accuracy on the scale the level-end events use: 0 to 10, truncated.
-std::string tenths(const GameManager& level) {
+std::string tenths(const LevelRules& level) {
   return std::to_string(accuracyOnScale(level.placedItems, level.totalItems, 10));
 }
 
 }  // namespace
 
-void GameManager::EndLevel() {
+void LevelRules::EndLevel() {
   if (isLevelOver) return;
   isLevelOver = true;
   startSequence(GameOver(), "GameOver");
 }
 
-eng::Sequence GameManager::GameOver() {
+eng::Sequence LevelRules::GameOver() {
   const std::string n = std::to_string(GlobalValues::CurrentCloset());
   eng::analytics().designEvent(levelEventPrefix() + ":Level:" + n + "Completed:" + n +
                                " With Accuracy " + tenths(*this));
+  onLevelFinished();
   isClosetDetectable = false;
   Animations* a = animations.get();
   if (a) a->SlideOutBaskets(contentPanel.get());
@@ -84,34 +85,36 @@ eng::Sequence GameManager::GameOver() {
   if (MainMenu* menu = mainMenu.get()) menu->openandAnimationCompletePanel(accuracy());
 }
 
-void GameManager::OnClickNextLevelBtn() {
+void LevelRules::OnClickNextLevelBtn() {
   if (isLevelOver) return;
   if (isUndoActive) {
     OnClickUndoButton();
   } else {
     playSound(SoundType::click);
   }
+  onNextButton();
   EndLevel();
 }
 
-void GameManager::WatchAdToSkipLevel() {
+void LevelRules::WatchAdToSkipLevel() {
   if (isLevelOver) return;
   playSound(SoundType::click);
-  requestRewardedAd([self = eng::Handle<GameManager>(this)](bool isDone) {
-    if (GameManager* gm = self.get()) gm->SkipLevel(isDone);
+  requestRewardedAd([self = eng::Handle<LevelRules>(this)](bool isDone) {
+    if (LevelRules* gm = self.get()) gm->SkipLevel(isDone);
   });
 }
 
-void GameManager::SkipLevel(bool isDone) {
+void LevelRules::SkipLevel(bool isDone) {
   if (!isDone || isLevelOver) return;
   isLevelOver = true;
+  onLevelFinished();
   const std::string n = std::to_string(GlobalValues::CurrentCloset());
   eng::analytics().designEvent(levelEventPrefix() + ":Level:" + n + "Skipped With Ad:" + n +
                                " With Accuracy " + tenths(*this) + " Accuracy");
   if (MainMenu* menu = mainMenu.get()) menu->LoadNextLevelAfter(0.2f);
 }
 
-eng::Sequence GameManager::AdTimer() {
+eng::Sequence LevelRules::AdTimer() {
   for (;;) {
     co_await eng::waitRealSeconds(1);
     ++timeSinceLastAd;

@@ -1,8 +1,8 @@
 // Touch input and storage focus: the per-frame input step (closet taps, swipes over the focused
-// storage), what a tap on a storage does by its click behaviour, and the camera moves between
-// the closet view and a storage view. Input is off while the camera moves: detection is
-// switched off before a switch and back on by an after-blend callback, unless the level has
-// ended by then.
+// storage) and the camera moves between the closet view and a storage view. Input is off while
+// the camera moves: detection is switched off before a switch and back on by an after-blend
+// callback, unless the level has ended by then. What a tap on a storage does is the
+// controller's (onStorageTapped).
 
 #include <cmath>
 
@@ -18,10 +18,9 @@
 #include "feedback/camera_blend_controller.h"
 #include "feedback/hanger_storage.h"
 #include "feedback/hud_children.h"
-#include "game/game_manager.h"
+#include "game/level_rules.h"
 #include "game/level_sound.h"
-#include "services/ad_manager.h"
-#include "services/rewarded_ad.h"
+#include "menus/main_menu.h"
 #include "values/global_values.h"
 
 namespace {
@@ -42,7 +41,7 @@ eng::Vec2 screenXY(const eng::Camera& cam, const eng::Node* marker) {
 
 }  // namespace
 
-void GameManager::update() {
+void LevelRules::update() {
   if (eng::EventSystem* events = eng::EventSystem::current(); events && events->currentSelected())
     return;
   if (GlobalValues::IsPanelActive) return;
@@ -63,7 +62,7 @@ void GameManager::update() {
   }
 }
 
-void GameManager::tapCloset(eng::Vec2 pointer) {
+void LevelRules::tapCloset(eng::Vec2 pointer) {
   eng::Camera* cam = mainCamera.get();
   if (!cam) return;
   // The point of the plane z = 0 under the finger.
@@ -85,6 +84,8 @@ void GameManager::tapCloset(eng::Vec2 pointer) {
       a->OpenCloset(doorLeft.get(), info && info->Freezer, doorRight.get(), info && info->Fridge);
       a->ShowProgressBar(hudChild(hud_child::kProgressBar));
     }
+    if (MainMenu* menu = mainMenu.get()) menu->hideHomeScreenIcons();
+    onClosetOpened();
     return;
   }
 
@@ -99,32 +100,12 @@ void GameManager::tapCloset(eng::Vec2 pointer) {
     if (!lo || !hi ||
         !inside(p, {lo->position().x, lo->position().y}, {hi->position().x, hi->position().y}))
       continue;
-    // An interstitial instead of this storage; the scan goes on over the others.
-    if (AdManager::ShowStorageTapInterstitial(timeSinceLastAd)) continue;
-    tapStorage(*storage);
-    break;
+    if (onStorageTapped(i, *storage)) break;
   }
   playSound(SoundType::closetClick);
 }
 
-void GameManager::tapStorage(Storage& storage) {
-  switch (storage.clickBehaviour) {
-    case StorageClickBehaviour::breakIce:
-      storage.breakIce();
-      break;
-    case StorageClickBehaviour::showAd:
-      WatchAdToUnLockStorage();
-      break;
-    case StorageClickBehaviour::moveOut:
-      selectStorage();
-      break;
-    case StorageClickBehaviour::startTimedChallenge:
-    case StorageClickBehaviour::doNothing:
-      break;
-  }
-}
-
-eng::Node* GameManager::hitCell(eng::Vec2 pointer) const {
+eng::Node* LevelRules::hitCell(eng::Vec2 pointer) const {
   eng::Camera* cam = mainCamera.get();
   if (!cam) return nullptr;
   eng::RaycastHit hit;
@@ -133,7 +114,7 @@ eng::Node* GameManager::hitCell(eng::Vec2 pointer) const {
   return hit.node.get();
 }
 
-void GameManager::showArrowHints(const Storage& storage, bool byColumns) {
+void LevelRules::showArrowHints(const Storage& storage, bool byColumns) {
   Animations* a = animations.get();
   if (!a) return;
   const int width = static_cast<int>(byColumns ? storage.gridCells.x : storage.gridCells.z);
@@ -141,7 +122,7 @@ void GameManager::showArrowHints(const Storage& storage, bool byColumns) {
                       static_cast<int>(storage.gridCells.y));
 }
 
-bool GameManager::swipe(eng::Vec2 p) {
+bool LevelRules::swipe(eng::Vec2 p) {
   if (isLevelOver) return false;
   if (p.x > storageInnerMax.x || p.y > storageInnerMax.y || p.x < storageInnerMin.x ||
       p.y < storageInnerMin.y)
@@ -149,18 +130,16 @@ bool GameManager::swipe(eng::Vec2 p) {
   return isUndoActive ? swipeUndo(p) : swipePlacing(p);
 }
 
-bool GameManager::swipePlacing(eng::Vec2 p) {
+bool LevelRules::swipePlacing(eng::Vec2 p) {
   Storage* s = currentStorage.get();
   Basket* b = currentBasket.get();
   if (!s) return false;
   Animations* a = animations.get();
-  if (!b) {
-    showArrowHints(*s, false);
-    return false;
-  }
-  if (b->itemType != s->storageType) {
-    if (a) a->BasketShake(&b->node());
-    showArrowHints(*s, false);
+  if (!b || b->itemType != s->storageType) {
+    if (playsFreely()) {
+      if (a && b) a->BasketShake(&b->node());
+      showArrowHints(*s, false);
+    }
     return false;
   }
   if (s->gridCells.x < static_cast<float>(b->itemSize.x) ||
@@ -185,16 +164,17 @@ bool GameManager::swipePlacing(eng::Vec2 p) {
                           std::abs(lastScreenPoint.y - p.y) > std::abs(itemDistance.y))) {
     eng::Node* cell = hitCell(p);
     if (cell && placeItemInGrid(cell)) {
+      onItemPlaced();
       ++placedItems;
-      if (a) a->AnimateProgressBar(accuracy());
-      if (placedItems == totalItems) EndLevel();
+      if ((a = animations.get())) a->AnimateProgressBar(accuracy());
+      if (placedItems == totalItems && playsFreely()) EndLevel();
       return true;
     }
   }
   return false;
 }
 
-bool GameManager::swipeUndo(eng::Vec2 p) {
+bool LevelRules::swipeUndo(eng::Vec2 p) {
   Storage* s = currentStorage.get();
   eng::Node* items = s ? s->itemsContainer() : nullptr;
   if (!items || items->childCount() < 1) return false;
@@ -205,13 +185,14 @@ bool GameManager::swipeUndo(eng::Vec2 p) {
   if (!cell || cell->tag == "notRemoveable") return false;
   lastScreenPoint = p;
   if (!UndoItemInGrid(cell)) return false;
+  onItemTakenBack();
   --placedItems;
   playSound(SoundType::itemPlacing);
   if (Animations* a = animations.get()) a->AnimateProgressBar(accuracy());
   return true;
 }
 
-void GameManager::selectStorage() {
+void LevelRules::selectStorage() {
   Storage* s = currentStorage.get();
   if (!s || isLevelOver) return;
   Layers = s->gridRoot();
@@ -222,11 +203,11 @@ void GameManager::selectStorage() {
   s->moveOutAnimation();
 }
 
-void GameManager::StartDetectingPlacement() {
+void LevelRules::StartDetectingPlacement() {
   Storage* s = currentStorage.get();
   eng::Camera* cam = mainCamera.get();
   if (!s || !cam || isLevelOver) return;
-  if (Animations* a = animations.get()) {
+  if (Animations* a = animations.get(); a && playsFreely()) {
     a->showBackBtn(hudChild(hud_child::kBackButton));
     if (s->totalCapacity != s->capacity) a->showUndoBtn(hudChild(hud_child::kUndoButton));
   }
@@ -248,15 +229,16 @@ void GameManager::StartDetectingPlacement() {
   if (currentBasket) refreshItemDistance();
 }
 
-void GameManager::refreshItemDistance() {
+void LevelRules::refreshItemDistance() {
   const Basket* b = currentBasket.get();
   if (!b) return;
   itemDistance = {unitDistance.x * static_cast<float>(b->itemSize.x),
                   unitDistance.y * static_cast<float>(b->itemSize.z)};
 }
 
-void GameManager::OnClickBackBtn() {
+void LevelRules::OnClickBackBtn() {
   if (isLevelOver) return;
+  onBackButton();
   if (Animations* a = animations.get()) {
     a->hideBackBtn();
     a->hideUndoBtn();
@@ -275,35 +257,12 @@ void GameManager::OnClickBackBtn() {
   }
 }
 
-void GameManager::AllowClosetOpen() {
+void LevelRules::AllowClosetOpen() {
   if (isLevelOver) return;
   isClosetDetectable = true;
   isClosetOpen = true;
 }
 
-void GameManager::makeClosetDetectable() {
+void LevelRules::makeClosetDetectable() {
   if (!isLevelOver) isClosetDetectable = true;
-}
-
-void GameManager::WatchAdToUnLockStorage() {
-  playSound(SoundType::click);
-  requestRewardedAd([self = eng::Handle<GameManager>(this)](bool isDone) {
-    if (GameManager* gm = self.get()) gm->UnlockStorageAndSelect(isDone);
-  });
-}
-
-void GameManager::UnlockStorageAndSelect(bool isDone) {
-  if (isDone) startSequence(unlockAndSelect(), "unlockAndSelect");
-}
-
-eng::Sequence GameManager::unlockAndSelect() {
-  eng::Handle<Storage> s = currentStorage;
-  if (!s) co_return;
-  s->playUnlockAnimation();
-  s->clickBehaviour = StorageClickBehaviour::doNothing;  // taps do nothing while the chains fall
-  co_await eng::waitSeconds(1.5);
-  if (!s) co_return;
-  if (eng::Node* chains = s->chainAnimParent.get()) chains->setActive(false);
-  s->clickBehaviour = StorageClickBehaviour::moveOut;
-  if (currentStorage == s) selectStorage();
 }

@@ -10,7 +10,7 @@
 #include "closet/storage.h"
 #include "engine/node.h"
 #include "feedback/animations.h"
-#include "game/game_manager.h"
+#include "game/level_rules.h"
 #include "game/level_sound.h"
 
 namespace {
@@ -40,7 +40,7 @@ void forEachCell(eng::Node& grid, Fn&& fn) {
 
 }  // namespace
 
-bool GameManager::UndoItemInGrid(eng::Node* hit) {
+bool LevelRules::UndoItemInGrid(eng::Node* hit) {
   Storage* storage = currentStorage.get();
   const std::optional<eng::IVec3> address = hit ? cellAddress(*hit) : std::nullopt;
   if (!storage || !address) return false;
@@ -69,7 +69,7 @@ bool GameManager::UndoItemInGrid(eng::Node* hit) {
   return true;
 }
 
-void GameManager::deactivecollidersofCurrentLayer() {
+void LevelRules::deactivecollidersofCurrentLayer() {
   if (eng::Node* grid = Layers.get()) {
     for (eng::IVec3 at : listA)
       if (eng::Node* cell = cellAt(*grid, at)) makeUnsupported(*cell);
@@ -77,7 +77,7 @@ void GameManager::deactivecollidersofCurrentLayer() {
   listA.clear();
 }
 
-void GameManager::makingStorageReadyForUndo() {
+void LevelRules::makingStorageReadyForUndo() {
   if (!listA.empty()) activecollidersofUperLayer();
   eng::Node* grid = Layers.get();
   if (!grid) return;
@@ -86,7 +86,7 @@ void GameManager::makingStorageReadyForUndo() {
   });
 }
 
-void GameManager::makingStorageReadyForPlacing() {
+void LevelRules::makingStorageReadyForPlacing() {
   if (!listA.empty()) deactivecollidersofCurrentLayer();
   eng::Node* grid = Layers.get();
   if (!grid) return;
@@ -102,7 +102,7 @@ void GameManager::makingStorageReadyForPlacing() {
   });
 }
 
-void GameManager::OnClickUndoButton() {
+void LevelRules::OnClickUndoButton() {
   if (isLevelOver) return;
   lastScreenPoint = eng::Vec2(-std::numeric_limits<float>::infinity());
   Storage* storage = currentStorage.get();
@@ -122,6 +122,7 @@ void GameManager::OnClickUndoButton() {
     if (previousBasket && !currentBasket) SelectPreviousBasket();
     makingStorageReadyForPlacing();
   }
+  onUndoButton();
   isUndoActive = !isUndoActive;
   playSound(SoundType::click);
 }

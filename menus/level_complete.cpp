@@ -43,7 +43,7 @@ int starsOfTheLevel() {
 }
 
 /// Star `i`'s image: child 0 of slot i.
-eng::Node* starFill(const eng::Node* stars, int i) {
+eng::Node* starImage(const eng::Node* stars, int i) {
   eng::Node* slot = stars ? stars->child(i) : nullptr;
   return slot ? slot->child(0) : nullptr;
 }
@@ -93,7 +93,7 @@ void MainMenu::WaterFillValue(float amount) {
 void MainMenu::StarsEarnedAnimation() {
   const int earned = starsOfTheLevel();
   for (int i = 0; i < earned; ++i) {
-    eng::Node* star = starFill(stars.get(), i);
+    eng::Node* star = starImage(stars.get(), i);
     if (!star) continue;
     eng::Tweener::scale(*star, eng::Vec3(kStarScale), kStarSeconds)
         .delay(kStarFirstDelay + kStarStagger * static_cast<float>(i))
@@ -192,12 +192,17 @@ void MainMenu::UpdateStarsCount() {
   const int earned = starsOfTheLevel();
   if (eng::Prefs::GetInt(key, PrefKeys::StarsEarned.intDefault) < earned)
     eng::Prefs::SetInt(key, earned);
+  fillStars(levelCell(GlobalValues::CurrentCloset()),
+            eng::Prefs::GetInt(key, PrefKeys::StarsEarned.intDefault));
 }
 
 void MainMenu::ResetLevel() {
   if (eng::Node* panel = levelCompletePanel.get()) panel->setActive(false);
   stopSequence(needleCoroutine);
   needleCoroutine = {};
+  eng::Node* cell = levelCell(GlobalValues::CurrentCloset());
+  checkLevel(cell, GlobalValues::CurrentCloset());
+  if (eng::Node* marker = cell ? cell->child(2) : nullptr) marker->setActive(true);
   waterTween_.stop();
   if (eng::Node* n = needle.get()) eng::Tweener::stop(*n);
   if (eng::Button* multiply = multiplyRewardBtn.get()) {
@@ -211,7 +216,7 @@ void MainMenu::ResetLevel() {
     get->node().setLocalScale(eng::Vec3(0));
   }
   for (int i = 0; i < 3; ++i)
-    if (eng::Node* star = starFill(stars.get(), i)) {
+    if (eng::Node* star = starImage(stars.get(), i)) {
       eng::Tweener::stop(*star);
       star->setLocalScale(eng::Vec3(0));
     }

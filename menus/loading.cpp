@@ -1,5 +1,7 @@
 #include "menus/loading.h"
 
+#include "closet/closet_catalog.h"
+#include "engine/analytics.h"
 #include "engine/engine.h"
 #include "engine/log.h"
 #include "engine/node.h"
@@ -27,6 +29,15 @@ int Loading::chooseScene() {
 
 void Loading::start() {
   eng::Log::setDevEnabled(false);  // development lines are off for the rest of the run
+  eng::analytics().initialise();
+  // A stored closet that the content lacks (edited, or saved by a build with more closets)
+  // would stop this and every later launch on a missing resource: play one that is there.
+  if (const int stored = GlobalValues::CurrentCloset(), play = closetToPlay(stored);
+      play != stored) {
+    eng::Log::warn("the stored closet " + std::to_string(stored) +
+                   " is not in the content; the game goes on with closet " + std::to_string(play));
+    GlobalValues::setCurrentCloset(play);
+  }
   if (eng::Text* text = loadingText.get()) animateBackup = text->text;
   invokeRepeating("AnimateText", 0.05f, 0.25f);
   eng::Engine& engine = eng::Engine::current();
@@ -50,8 +61,10 @@ void Loading::AnimateText() {
 }
 
 eng::Sequence Loading::LoadAsyncScene() {
-  co_await eng::waitSeconds(0.5);
-  // Scenes load at the end of this frame, all at once: the bar shows the whole load.
-  if (eng::Image* bar = loadingBar.get()) bar->setFillAmount(1);
-  eng::Engine::current().loadScene(chooseScene());
+  co_await eng::waitSeconds(kPauseSeconds);
+  const auto load = eng::Engine::current().loadSceneAsync(chooseScene());
+  while (!load->isDone()) {
+    if (eng::Image* bar = loadingBar.get()) bar->setFillAmount(load->progress());
+    co_await eng::nextFrame();
+  }
 }

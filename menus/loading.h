@@ -1,8 +1,10 @@
 #pragma once
-// The loading scene's controller. It sets up what lives for the whole run (the sound manager,
-// the menu canvas), animates its label, and after a short pause opens the tutorial scene or the
-// game scene, whichever the stored progress asks for. The menu canvas is made from its prefab
-// (hidden: the level brings it up when its scene starts).
+// The loading scene's controller. It sets up what lives for the whole run (the analytics
+// clients, the sound manager, the menu canvas), animates its label, and after a short pause
+// loads the tutorial scene or the game scene, whichever the stored progress asks for, over a
+// few frames while the bar shows how far the load has come. The menu canvas is made from its
+// prefab (hidden: the level brings it up when its scene starts). Only this scene makes the
+// sound manager and the menu canvas, and it runs once per run, so each exists once.
 
 #include <string>
 
@@ -29,6 +31,8 @@ class Loading : public eng::ComponentOf<Loading> {
   /// Scene to open: 2 (the game) once the tutorial is done and the current closet is not the
   /// tutorial's closet 0, otherwise 1 (the tutorial).
   static int chooseScene();
+
+  static constexpr double kPauseSeconds = 0.5;  ///< before the load starts
 
   /// One step of the label: " ." more until it has 5 characters or more, then back.
   void AnimateText();

@@ -3,17 +3,53 @@
 #include "engine/node.h"
 #include "engine/rect_transform.h"
 #include "engine/ui/button.h"
+#include "engine/ui/image.h"
 #include "engine/ui/text.h"
 #include "menus/coins_manager.h"
 #include "menus/menu_sound.h"
 #include "values/global_values.h"
 
+namespace {
+
+constexpr float kBoxOpenScale = 0.55f, kOpenSeconds = 0.25f;
+constexpr float kBackdropAlpha = 0.8f;
+constexpr float kBoxCloseScale = 0.8f, kCloseSeconds = 0.15f;
+constexpr float kSlideInSeconds = 0.35f, kSlideOutSeconds = 0.3f;
+constexpr float kMenuButtonSeconds = 0.3f, kMenuButtonStagger = 0.3f;
+constexpr float kHomeIconSeconds = 0.4f;
+/// Every fifth level start of a run, from the second, asks for a rating.
+constexpr int kRateUsEvery = 5, kRateUsAt = 2;
+
+eng::Node* box(eng::Node* panel) { return panel ? panel->child(0) : nullptr; }
+
+}  // namespace
+
 const eng::TypeInfo& MainMenu::Type() {
   static const eng::TypeInfo type =
       eng::describe<MainMenu>("MainMenu")
-          .field("shopPanel", &MainMenu::shopPanel)
-          .field("currentPanel", &MainMenu::currentPanel)
           .field("coinsManager", &MainMenu::coinsManager)
+          .field("settingsPanel", &MainMenu::settingsPanel)
+          .field("rateUsPanel", &MainMenu::rateUsPanel)
+          .field("shopPanel", &MainMenu::shopPanel)
+          .field("levelSelectionPanel", &MainMenu::levelSelectionPanel)
+          .field("currentPanel", &MainMenu::currentPanel)
+          .field("pointForAnimation", &MainMenu::pointForAnimation)
+          .field("panelImage", &MainMenu::panelImage)
+          .field("panelColor", &MainMenu::panelColor)
+          .field("menuIcons", &MainMenu::menuIcons)
+          .field("homeIcons", &MainMenu::homeIcons)
+          .field("homeiconXPositionStart", &MainMenu::homeiconXPositionStart)
+          .field("musicOn", &MainMenu::musicOn)
+          .field("musicOff", &MainMenu::musicOff)
+          .field("soundOn", &MainMenu::soundOn)
+          .field("soundOff", &MainMenu::soundOff)
+          .field("vibrationOn", &MainMenu::vibrationOn)
+          .field("vibrationOff", &MainMenu::vibrationOff)
+          .field("levelsGrid", &MainMenu::levelsGrid)
+          .field("unLockedCellBG", &MainMenu::unLockedCellBG)
+          .field("unlockedCellTextColor", &MainMenu::unlockedCellTextColor)
+          .field("levelsBases", &MainMenu::levelsBases)
+          .field("starFill", &MainMenu::starFill)
           .field("levelCompletePanel", &MainMenu::levelCompletePanel)
           .field("waterFill", &MainMenu::waterFill)
           .field("waterFillText", &MainMenu::waterFillText)
@@ -24,8 +60,29 @@ const eng::TypeInfo& MainMenu::Type() {
           .field("multiplyRewardBtn", &MainMenu::multiplyRewardBtn)
           .field("baseRewardValue", &MainMenu::baseRewardValue)
           .field("rewardMultiplier", &MainMenu::rewardMultiplier)
+          .op("OpenSettingsPanel", &MainMenu::OpenSettingsPanel)
+          .op("CloseSettingsPanel", &MainMenu::CloseSettingsPanel)
           .op("OpenShopPanel", &MainMenu::OpenShopPanel)
           .op("CloseShopPanel", &MainMenu::CloseShopPanel)
+          .op("OpenLevelSelectionPanel", &MainMenu::OpenLevelSelectionPanel)
+          .op("CloseLevelSelectionPanel", &MainMenu::CloseLevelSelectionPanel)
+          .op("OpenRateUsPanel", &MainMenu::OpenRateUsPanel)
+          .op("CloseRateUsPanel", &MainMenu::CloseRateUsPanel)
+          .op("RateUs", &MainMenu::RateUs)
+          .op("changeFade", &MainMenu::changeFade)
+          .op("PanelPopUps", &MainMenu::PanelPopUps)
+          .op("animateMenuButtons", &MainMenu::animateMenuButtons)
+          .op("showHomeIcons", &MainMenu::showHomeIcons)
+          .op("hideHomeScreenIcons", &MainMenu::hideHomeScreenIcons)
+          .op("OnClickBgMusicBtn", &MainMenu::OnClickBgMusicBtn)
+          .op("OnClickSoundBtn", &MainMenu::OnClickSoundBtn)
+          .op("OnClickVibrationBtn", &MainMenu::OnClickVibrationBtn)
+          .op("Facebook", &MainMenu::Facebook)
+          .op("Youtube", &MainMenu::Youtube)
+          .op("Instagram", &MainMenu::Instagram)
+          .op("PrivacyPolicy", &MainMenu::PrivacyPolicy)
+          .op("TermsOfuse", &MainMenu::TermsOfuse)
+          .op("OnClickLevelSelectionBtn", &MainMenu::OnClickLevelSelectionBtn)
           .op("openandAnimationCompletePanel", &MainMenu::openandAnimationCompletePanel)
           .op("OnClickCollectRewardBtn", &MainMenu::OnClickCollectRewardBtn)
           .op("WatchAdToMultiplyLevelReward", &MainMenu::WatchAdToMultiplyLevelReward)
@@ -37,6 +94,25 @@ const eng::TypeInfo& MainMenu::Type() {
 
 void MainMenu::awake() {
   if (!coinsManager) coinsManager = node().getComponent<CoinsManager>();
+  showSettings();
+  eng::Node* icons = homeIcons ? homeIcons->child(1) : nullptr;
+  if (eng::Node* first = icons ? icons->child(0) : nullptr)
+    homeiconXPositionStart = first->localPosition();
+  for (int closet = 0; closet <= GlobalValues::totalClosets; ++closet)
+    checkLevel(levelCell(closet), closet);
+}
+
+// ---- panels
+// --------------------------------------------------------------------------------------
+
+void MainMenu::OpenSettingsPanel() {
+  openPanel(settingsPanel.get());
+  menuSound(SoundType::click);
+}
+
+void MainMenu::CloseSettingsPanel() {
+  closePanel(settingsPanel.get());
+  menuSound(SoundType::click);
 }
 
 void MainMenu::OpenShopPanel() {
@@ -49,6 +125,25 @@ void MainMenu::CloseShopPanel() {
   menuSound(SoundType::click);
 }
 
+void MainMenu::OpenLevelSelectionPanel() {
+  menuSound(SoundType::click);
+  openPanelSlideAnimation(levelSelectionPanel.get());
+}
+
+void MainMenu::CloseLevelSelectionPanel() {
+  menuSound(SoundType::click);
+  closePanelSlideAnimation(levelSelectionPanel.get());
+}
+
+void MainMenu::OpenRateUsPanel() {
+  if (!GlobalValues::IsRated()) openPanel(rateUsPanel.get());
+}
+
+void MainMenu::CloseRateUsPanel() {
+  menuSound(SoundType::click);
+  closePanel(rateUsPanel.get());
+}
+
 void MainMenu::openPanel(eng::Node* panel) {
   if (!panel) return;
   GlobalValues::IsPanelActive = true;
@@ -56,9 +151,107 @@ void MainMenu::openPanel(eng::Node* panel) {
   currentPanel = panel;
   panel->setActive(true);
   panel->setLocalScale(eng::Vec3(1));
+  panelImage = panel->getComponent<eng::Image>();
+  if (eng::Image* backdrop = panelImage.get()) {
+    panelColor = backdrop->color;
+    changeFade(0);
+  }
+  if (eng::Node* content = box(panel)) {
+    content->setLocalScale(eng::Vec3(kBoxOpenScale));
+    eng::Tweener::scale(*content, eng::Vec3(1), kOpenSeconds).ease(eng::Ease::Linear);
+  }
+  eng::Tweener::value(node(), 0, kBackdropAlpha, kOpenSeconds)
+      .ease(eng::Ease::Linear)
+      .onUpdate(*this, "changeFade");
+}
+
+void MainMenu::changeFade(float alpha) {
+  panelColor.w = alpha;
+  if (eng::Image* backdrop = panelImage.get()) backdrop->color = panelColor;
 }
 
 void MainMenu::closePanel(eng::Node* panel) {
   GlobalValues::IsPanelActive = false;
+  eng::Node* content = box(panel);
+  if (!content) {
+    if (panel) panel->setActive(false);
+    return;
+  }
+  const eng::Handle<eng::Node> closing(panel);
+  eng::Tweener::scale(*content, eng::Vec3(kBoxCloseScale), kCloseSeconds)
+      .ease(eng::Ease::Linear)
+      .onComplete(*this, [this, closing] { deactiveObject(closing.get()); });
+}
+
+void MainMenu::deactiveObject(eng::Node* panel) {
   if (panel) panel->setActive(false);
+}
+
+void MainMenu::openPanelSlideAnimation(eng::Node* panel) {
+  if (!panel) return;
+  GlobalValues::IsPanelActive = true;
+  if (eng::Node* before = currentPanel.get()) before->setActive(false);
+  currentPanel = panel;
+  eng::Node* content = box(panel);
+  eng::Node* rest = pointForAnimation ? pointForAnimation->child(0) : nullptr;
+  eng::Node* away = pointForAnimation ? pointForAnimation->child(1) : nullptr;
+  if (content && away) content->setPosition(away->position());
+  panel->setActive(true);
+  if (content && rest)
+    eng::Tweener::move(*content, eng::Axis::X, rest->position().x, kSlideInSeconds)
+        .ease(eng::Ease::Linear);
+}
+
+void MainMenu::closePanelSlideAnimation(eng::Node* panel) {
+  GlobalValues::IsPanelActive = false;
+  eng::Node* content = box(panel);
+  eng::Node* away = pointForAnimation ? pointForAnimation->child(1) : nullptr;
+  if (!content || !away) {
+    if (panel) panel->setActive(false);
+    return;
+  }
+  const eng::Handle<eng::Node> closing(panel);
+  eng::Tweener::move(*content, eng::Axis::X, away->position().x, kSlideOutSeconds)
+      .ease(eng::Ease::Linear)
+      .onComplete(*this, [this, closing] { deactiveObject(closing.get()); });
+}
+
+void MainMenu::PanelPopUps() {
+  if (GlobalValues::currentSessionCount % kRateUsEvery == kRateUsAt) OpenRateUsPanel();
+}
+
+// ---- home icons and menu buttons
+// -----------------------------------------------------------------
+
+void MainMenu::animateMenuButtons(float delay) {
+  eng::Node* buttons = menuIcons.get();
+  for (int i = 0; buttons && i < buttons->childCount(); ++i) {
+    eng::Node& button = *buttons->child(i);
+    button.setLocalScale(eng::Vec3(0));
+    eng::Tweener::scale(button, eng::Vec3(1), kMenuButtonSeconds)
+        .ease(eng::Ease::Spring)
+        .delay(delay + kMenuButtonStagger * static_cast<float>(i));
+  }
+}
+
+void MainMenu::showHomeIcons() {
+  stopSequence("slideHomeIcons");
+  startSequence(slideHomeIcons(homeiconXPositionStart.x - kHomeIconsShownOffset), "slideHomeIcons");
+}
+
+void MainMenu::hideHomeScreenIcons() {
+  stopSequence("slideHomeIcons");
+  startSequence(slideHomeIcons(homeiconXPositionStart.x), "slideHomeIcons");
+}
+
+eng::Sequence MainMenu::slideHomeIcons(float x) {
+  eng::Node* icons = homeIcons ? homeIcons->child(1) : nullptr;
+  for (int i = 0; icons && i < icons->childCount(); ++i) {
+    const eng::Handle<eng::Node> icon(icons->child(i));
+    eng::Tweener::stop(*icon);
+    co_await eng::nextFrame();
+    if (!icon) continue;
+    eng::Tweener::moveLocal(*icon, {x, icon->localPosition().y, 0}, kHomeIconSeconds)
+        .ease(eng::Ease::Linear);
+  }
 }

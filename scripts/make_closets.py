@@ -71,6 +71,14 @@ CLOSETS = {
                 ("hang", (1, 1, 1), 1, 1), ("eggs", (1, 1, 1), 4, 0)]),
 }
 
+# Closet 0 is the tutorial's: scripts/make_tutorial.py builds it into the tutorial scene with
+# its one door (the freezer's). Stage one of the tutorial puts the basket of bar cell 0 into
+# storage 0 (the drawer), stage two the basket of cell 1 into storage 1 (the egg tray).
+TUTORIAL_CLOSET = dict(freezer=True, fridge=False, rows=[
+    [("box", (3, 1, 2), {})],
+    [("egg", (3, 1, 2), {})],
+], baskets=[("place", (1, 1, 1), 4, 0), ("eggs", (1, 1, 1), 4, 0)])
+
 # ---- the rules for closets 7 to 74 -----------------------------------------------------------
 # Each closet is drawn from its own random stream (SEED + number), so changing one closet's rules
 # never reshuffles another. Over the levels the closets grow: more storages and bigger grids,
@@ -961,16 +969,26 @@ def write(root, relative, prefab):
         f.write("\n")
 
 
+def basket_numbers(closets):
+    """The basket resources: (type, size, count, height) -> resource number, shared by equal
+    baskets, and each closet's basketsToSpawn. The tutorial's closet comes last, so that its
+    baskets never renumber those of closets 1 to 74."""
+    baskets, spawned = {}, {}
+    for number, closet in sorted(closets.items()) + [(0, TUTORIAL_CLOSET)]:
+        spawned[number] = [baskets.setdefault(b, len(baskets) + 1) for b in closet["baskets"]]
+    return baskets, spawned
+
+
 def main():
     root = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "content")
-    baskets = {}  # (type, size, count, height) -> resource number, shared by equal baskets
-    for number, closet in sorted(all_closets().items()):
+    closets = all_closets()
+    baskets, spawned = basket_numbers(closets)
+    for number, closet in sorted(closets.items()):
         check_closet(number, closet)
-        numbers = [baskets.setdefault(b, len(baskets) + 1) for b in closet["baskets"]]
-        write(root, f"_Fridges/{number}", closet_prefab(number, closet, numbers))
+        write(root, f"_Fridges/{number}", closet_prefab(number, closet, spawned[number]))
     for b, n in baskets.items():
         write(root, f"_Baskets/{n}", basket_prefab(*b, ITEM_COLOURS[(n * 3) % len(ITEM_COLOURS)]))
-    # Baskets no closet uses any more go; closet 0 is the tutorial's and is never touched.
+    # Baskets no closet uses any more go; closet 0 itself is written by make_tutorial.py.
     folder = os.path.join(root, "_Baskets")
     for name in os.listdir(folder):
         stem = name[:-len(".json")]

@@ -3,14 +3,21 @@
 
     python3 scripts/make_menu.py
 
-The loading scene makes the canvas once per run and keeps it across scenes. On it: the coin
-counter with the shop button, the shop panel, the level-complete screen and the coin sprites
-that fly into the counter. Positions are in units of the 720 x 1280 reference canvas, the origin
-at the centre of the element's parent; pictures come from scripts/make_sprites.py. References
-between nodes are written as child-index paths, worked out here from the tree, so the layout can
-be rearranged freely. The order of a parent's children is the drawing order: the shop button lies
-under the panels' backdrops, which take the touches meant for it, while the coin counter stays
-above them, so the coins can be seen arriving.
+The loading scene makes the canvas once per run and keeps it across scenes. On it: the home
+screen's buttons (settings and levels at the top left, the sliding offers, share and "play"
+icons on the right), the coin counter with the shop button, the settings, rate-us, shop, level
+selection and level-complete panels, the reward-offers panel, and the coin sprites that fly into
+the counter. Positions are in units of the 720 x 1280 reference canvas, the origin at the centre
+of the element's parent; pictures come from scripts/make_sprites.py and
+scripts/make_menu_sprites.py. References between nodes are written as child-index paths, worked
+out here from the tree, so the layout can be rearranged freely. The order of a parent's children
+is the drawing order: the home buttons and the shop button lie under the panels' backdrops, which
+take the touches meant for them, while the coin counter stays above them, so the coins can be
+seen arriving.
+
+Whatever a tween moves by its position (a home icon, the sliding level-selection box, a flying
+coin) is a plain node without a RectTransform holding its UI, since the canvas lays out every
+RectTransform from its anchors each frame.
 """
 
 import json
@@ -19,10 +26,16 @@ import os
 
 INK = (0.27, 0.2, 0.48, 1)
 WHITE = (1, 1, 1, 1)
-MIDDLE_CENTER, MIDDLE_LEFT = 4, 3  # text alignments
+GREY_TEXT = (0.5, 0.48, 0.56, 1)
+BACKDROP = (0.05, 0.03, 0.12, 0.8)
+MIDDLE_CENTER, MIDDLE_LEFT, MIDDLE_RIGHT = 4, 3, 5  # text alignments
 STAR_SIZES = (120, 150, 120)
 WATER_FULL = 590  # the height of a full gauge, as the game drives it
 COIN_SPRITES = 10
+CLOSETS = 75
+GRID_COLUMNS, CELL_STEP = 5, (120, 140)  # the level grid: columns, cell spacing
+HOME_ICON_HIDDEN_X = 140  # right of the screen's edge; shown 225 units to the left of it
+OFFER_COINS = (30, 40, 50)
 
 
 class Node:
@@ -77,8 +90,14 @@ def text(s, size, color=WHITE, align=MIDDLE_CENTER):
             "raycastTarget": False}
 
 
-def button(target, operation):
-    return {"type": "Button", "interactable": True, "onClick": [[target, operation]]}
+def button(target, operation, *more):
+    """A button calling `operation` of `target`, then each further (target, operation) pair."""
+    calls = [[target, operation]] + [list(pair) for pair in more]
+    return {"type": "Button", "interactable": True, "onClick": calls}
+
+
+def asset(path):
+    return {"asset": path}
 
 
 def label(name, s, size, pos=(0, 0), box=(300, 80), color=WHITE, align=MIDDLE_CENTER):
@@ -106,8 +125,7 @@ def coin_counter():
 
 
 def backdrop_panel(name, components, box):
-    return Node(name, [full_screen(), image(color=(0.05, 0.03, 0.12, 0.78))] + components, [box],
-                active=False)
+    return Node(name, [full_screen(), image(color=BACKDROP)] + components, [box], active=False)
 
 
 def title(s, y, width):
@@ -132,6 +150,215 @@ def shop_panel():
     ])
     return backdrop_panel("ShopPanel", [{"type": "ShopPanel", "coinsManager": Ref("", "CoinsManager")}],
                           box)
+
+
+def home_icons():
+    """Child 0: the menu buttons at the top left, which pop in as a level starts. Child 1: the
+    home icons down the right edge, each a plain node that slides in and out, holding its button
+    and the button's caption."""
+    menu = Node("MenuIcons", [full_screen()], [
+        Node("SettingsButton", [rect((58, -58), (88, 88), anchor=(0, 1)), image("iconSettings"),
+                                button(Ref("", "MainMenu"), "OpenSettingsPanel")]),
+        Node("LevelsButton", [rect((156, -58), (88, 88), anchor=(0, 1)), image("iconLevels"),
+                              button(Ref("", "MainMenu"), "OpenLevelSelectionPanel")]),
+    ])
+
+    def slider(name, y, sprite, caption, components, sprite_folder="sprites/menu/"):
+        icon = image(None)
+        icon["sprite"] = asset(sprite_folder + sprite)
+        return Node(name, [], [
+            Node(name + "Button", [rect((0, 0), (112, 112)), icon] + components,
+                 [label("Caption", caption, 24, (0, -72), (170, 36))])],
+            position=[HOME_ICON_HIDDEN_X, y, 0])
+
+    slide = Node("SlideIcons", [rect((0, 0), (0, 0), anchor=(1, 1), pivot=(1, 1))], [
+        slider("Offers", -330, "iconOffers", "Free coins",
+               [button(Ref("RewardOffers", "Coin"), "ShowShopPanel")]),
+        slider("Share", -490, "iconShare", "Share", [button(Ref("", "Sharing"), "ShareScreenshotWithText")]),
+        slider("SockQuest", -650, "1", "Sock Quest",
+               [{"type": "AppLounch"}, button(Ref("SockQuestButton", "AppLounch"), "OpenApp")],
+               sprite_folder="ads/"),
+    ])
+    return Node("HomeIcons", [full_screen()], [menu, slide])
+
+
+def toggle_row(name, caption, sprite, y):
+    """A setting: its picture and name, and the switch whose two pictures show it on or off."""
+    return [
+        picture(name + "Icon", sprite, (-205, y), (84, 84)),
+        label(name + "Label", caption, 38, (-35, y), (230, 60), INK, MIDDLE_LEFT),
+        Node(name + "Button", [rect((170, y), (150, 76)),
+                               button(Ref("", "MainMenu"), "OnClick%sBtn" % name.replace("Music", "BgMusic"))],
+             [Node(name + "On", [full_screen(), image("switchOn", catches=False)]),
+              Node(name + "Off", [full_screen(), image("switchOff", catches=False)])]),
+    ]
+
+
+def round_button(name, sprite, pos, size, operation, target=None):
+    return Node(name, [rect(pos, size), image(sprite), button(target or Ref("", "MainMenu"), operation)])
+
+
+def text_button(name, s, pos, operation, target=None, size=26, box=(240, 44)):
+    return Node(name, [rect(pos, box), text(s, size, INK), button(target or Ref("", "MainMenu"), operation)])
+
+
+def house_ad():
+    """The house ad: a promoted app's video on a card; a tap opens its store page."""
+    screen = image(None, catches=False)
+    video = Node("AdVideo", [rect((0, 8), (320, 180)), screen,
+                           {"type": "VideoPlayer", "loop": True,
+                            "targetImage": Ref("AdVideo", "Image")}])
+    return Node("MoreGames", [rect((0, -262), (352, 240)), image("card"), {"type": "OurAds"},
+                              button(Ref("MoreGames", "OurAds"), "OnClickCustomAd")],
+                [video, label("Caption", "More games from us", 24, (0, -100), (320, 32), INK)])
+
+
+def settings_panel():
+    rows = (toggle_row("Music", "Music", "iconMusic", 300) +
+            toggle_row("Sound", "Sound", "iconSound", 190) +
+            toggle_row("Vibration", "Vibration", "iconVibration", 80))
+    box = Node("Box", [rect((0, 0), (600, 1000)), image("panelBox")], [
+        title("Settings", 465, 520),
+        *rows,
+        label("FollowUs", "Follow us", 28, (0, -12), (300, 40), INK),
+        round_button("FacebookButton", "iconFacebook", (-130, -82), (92, 92), "Facebook"),
+        round_button("YoutubeButton", "iconYoutube", (0, -82), (92, 92), "Youtube"),
+        round_button("InstagramButton", "iconInstagram", (130, -82), (92, 92), "Instagram"),
+        house_ad(),
+        text_button("PrivacyButton", "Privacy Policy", (-135, -440), "PrivacyPolicy"),
+        text_button("TermsButton", "Terms of Use", (135, -440), "TermsOfuse"),
+        Node("CloseSettingsButton", [rect((268, 450), (72, 72)), image("close"),
+                                     button(Ref("", "MainMenu"), "CloseSettingsPanel")]),
+    ])
+    return backdrop_panel("SettingsPanel", [], box)
+
+
+def rate_us_panel():
+    stars = [picture("Star", "rateStar", (x, 120), (size, size))
+             for x, size in ((-180, 76), (-90, 84), (0, 96), (90, 84), (180, 76))]
+    box = Node("Box", [rect((0, 0), (560, 620)), image("panelBox")], [
+        title("Rate Us", 285, 480),
+        *stars,
+        label("Question", "Enjoying Tidy Closet?", 36, (0, 10), (500, 56), INK),
+        label("Ask", "A rating helps us a lot!", 28, (0, -40), (500, 44), INK),
+        Node("RateButton", [rect((0, -150), (300, 92)), image("buttonGreenWide"),
+                            button(Ref("", "MainMenu"), "RateUs")],
+             [label("Label", "Rate", 40, (0, 4), (220, 70))]),
+        text_button("LaterButton", "Later", (0, -245), "CloseRateUsPanel", size=28),
+        Node("CloseRateUsButton", [rect((245, 270), (72, 72)), image("close"),
+                                   button(Ref("", "MainMenu"), "CloseRateUsPanel")]),
+    ])
+    return backdrop_panel("RateUsPanel", [], box)
+
+
+def level_cell(closet):
+    """One closet's cell as authored: shut, with its lock. The menu opens every cell as it starts."""
+    column, row = closet % GRID_COLUMNS, closet // GRID_COLUMNS
+    at = (CELL_STEP[0] * (column + 0.5), -CELL_STEP[1] * (row + 0.5) - 10)
+    stars = Node("StarRow", [rect((0, 0), (96, 30))],
+                 [picture("Star", "starEmpty", (x, 0), (28, 28)) for x in (-29, 0, 29)], active=False)
+    base = Node("Base", [rect((0, -36), (96, 38)), image("baseBlue", catches=False)],
+                [stars, picture("Lock", "lock", (0, 0), (30, 30))])
+    number = Node("Label", [rect((0, 18), (100, 60)), text(str(closet + 1), 40, GREY_TEXT)],
+                  active=False)
+    return Node("Closet%d" % closet, [rect(at, (108, 128), anchor=(0, 1)), image("cellLocked"),
+                                      button(Ref("", "MainMenu"), "OnClickLevelSelectionBtn")],
+                [number, base])
+
+
+def level_selection_panel():
+    rows = (CLOSETS + GRID_COLUMNS - 1) // GRID_COLUMNS
+    grid = Node("Grid", [rect((0, 0), (0, rows * CELL_STEP[1] + 20), anchor=(0, 1),
+                              anchor_max=(1, 1), pivot=(0.5, 1))],
+                [level_cell(i) for i in range(CLOSETS)])
+    scroll = Node("Scroll", [rect((0, -30), (600, 850)), image(color=(0.27, 0.2, 0.48, 0.08)),
+                             {"type": "ScrollRect", "content": Ref("Grid", "RectTransform"),
+                              "horizontal": False, "vertical": True}], [grid])
+    frame = Node("Frame", [rect((0, 0), (660, 1000)), image("panelBox")], [
+        title("Levels", 485, 560),
+        scroll,
+        Node("CloseLevelsButton", [rect((300, 470), (72, 72)), image("close"),
+                                   button(Ref("", "MainMenu"), "CloseLevelSelectionPanel")]),
+    ])
+    return backdrop_panel("LevelSelectionPanel", [], Node("Box", [], [frame]))
+
+
+def offer_card(name, y, icon, caption, coins, action, action_label, calls, extra=()):
+    """One free offer: its picture, what it asks and pays, its button, and the shade with the
+    clock that covers the button while the offer cools down."""
+    shade = Node(name + "Disable", [rect((220, y), (230, 110)), image("shade")], [
+        picture("Clock", "clock", (-78, 0), (48, 48)),
+        Node(name + "Text", [rect((22, 0), (160, 60)), text("00:00:00", 32)]),
+    ], active=False)
+    return [
+        picture(name + "Card", "card", (0, y), (700, 250)),
+        icon,
+        label(name + "Caption", caption, 32, (-55, y + 42), (280, 50), INK, MIDDLE_LEFT),
+        picture(name + "Coin", "coin", (-167, y - 38), (56, 56)),
+        label(name + "Reward", "+%d" % coins, 40, (-40, y - 38), (180, 56), INK, MIDDLE_LEFT),
+        Node(action, [rect((220, y), (210, 100)), image("buttonGreenWide")] + [calls],
+             [label("Label", action_label, 36, (0, 4), (190, 70))]),
+        *extra,
+        shade,
+    ]
+
+
+def reward_offers():
+    """The reward-offers panel with its own coin balance; coins fly from a pressed offer to its
+    counter. The component sits on the holder, which stays active."""
+    coin_ref = Ref("RewardOffers", "Coin")
+    app_icon = Node("DownloadIcon", [rect((-270, -330), (120, 120)),
+                                     dict(image(None, catches=False), sprite=asset("ads/1"))])
+    claim = Node("ClaimButton", [rect((220, -330), (210, 100)), image("buttonBlueWide"),
+                                 button(coin_ref, "claimReward")],
+                 [label("Label", "Claim", 38, (0, 4), (200, 70))], active=False)
+    box = Node("Box", [rect((0, 0), (800, 1320)), image("panelBox")], [
+        title("Free Coins", 620, 700),
+        picture("CounterPill", "pill", (0, 470), (300, 84)),
+        picture("OffersCoinIcon", "coin", (-100, 470), (76, 76)),
+        Node("OffersCoinsText", [rect((40, 470), (150, 70)), text("200", 46, align=MIDDLE_LEFT)]),
+        *offer_card("Invite", 250, picture("InviteIcon", "iconInvite", (-270, 250), (120, 120)),
+                    "Invite a friend", OFFER_COINS[0], "InviteButton", "Invite",
+                    button(Ref("", "Sharing"), "ShareScreenshotWithText", (coin_ref, "InviteReward"))),
+        *offer_card("FaceBook", -40, picture("FacebookIcon", "iconFacebook", (-270, -40), (120, 120)),
+                    "Share on Facebook", OFFER_COINS[1], "FacebookInviteButton", "Share",
+                    button(Ref("", "MainMenu"), "Facebook", (coin_ref, "facebookInviteReward"))),
+        *offer_card("Download", -330, app_icon, "Try our new game", OFFER_COINS[2],
+                    "DownloadButton", "Get it", button(coin_ref, "DownloadPromotedApp"),
+                    extra=(claim,)),
+        text_button("OffersPrivacyButton", "Privacy Policy", (-170, -560), "PrivacyPolicy",
+                    coin_ref, 30, (300, 50)),
+        text_button("OffersTermsButton", "Terms of Use", (170, -560), "TermsOfuse", coin_ref, 30,
+                    (300, 50)),
+        Node("StartPos", [rect((0, 0), (0, 0))]),
+        Node("CloseOffersButton", [rect((355, 600), (96, 96)), image("close"),
+                                   button(coin_ref, "HideShopPanel")]),
+    ])
+    panel = Node("OffersPanel", [full_screen(), image(color=BACKDROP)], [box], active=False)
+    template = Node("Coin", [], [Node("Picture", [rect((0, 0), (50, 50)),
+                                                   image("coin", catches=False)])], active=False)
+    offers = {"type": "Coin", "coinText": Ref("OffersCoinsText", "Text"), "coin": Ref("OffersCoinIcon"),
+              "coinAnimParent": Ref("FlyingCoins"), "defaultCoinAnimStartpos": Ref("CoinStart"),
+              "defaultCoinStartpos": Ref("StartPos"), "CoinEndPos": Ref("OffersCoinIcon"),
+              "shopPanel": Ref("OffersPanel"),
+              "inviteBtn": Ref("InviteButton", "Button"),
+              "facebookInviteBtn": Ref("FacebookInviteButton", "Button"),
+              "downloadBtn": Ref("DownloadButton", "Button"), "claimBtn": Ref("ClaimButton", "Button"),
+              "InvitedDisable": Ref("InviteDisable"), "FaceBookDisable": Ref("FaceBookDisable"),
+              "DownloadDisable": Ref("DownloadDisable"),
+              "InviteText": Ref("InviteText", "Text"), "FBText": Ref("FaceBookText", "Text"),
+              "DownloadText": Ref("DownloadText", "Text"),
+              "downloadAppIcon": Ref("DownloadIcon", "Image")}
+    return Node("RewardOffers", [full_screen(), {"type": "CanvasGroup"}, offers],
+                [panel, Node("CoinStart", []), Node("FlyingCoins", [], [template], active=False)])
+
+
+def point_for_animation():
+    """Where the sliding panel's box rests (child 0) and waits off screen (child 1)."""
+    return Node("PointForAnimation", [full_screen()], [
+        Node("Rest", [rect((0, -20), (0, 0))]),
+        Node("Away", [rect((420, 0), (0, 0), anchor=(1, 0.5))]),
+    ])
 
 
 def dial():
@@ -200,10 +427,22 @@ def animated_coins():
 
 def menu_canvas():
     shop_button, counter = coin_counter()
-    children = [shop_button, shop_panel(), level_complete_panel(), counter, animated_coins()]
-    menu = {"type": "MainMenu", "shopPanel": Ref("ShopPanel"),
+    children = [home_icons(), shop_button, settings_panel(), rate_us_panel(), shop_panel(),
+                level_selection_panel(), level_complete_panel(), reward_offers(), counter,
+                animated_coins(), point_for_animation()]
+    menu = {"type": "MainMenu", "coinsManager": Ref("", "CoinsManager"),
+            "settingsPanel": Ref("SettingsPanel"), "rateUsPanel": Ref("RateUsPanel"),
+            "shopPanel": Ref("ShopPanel"), "levelSelectionPanel": Ref("LevelSelectionPanel"),
+            "pointForAnimation": Ref("PointForAnimation"),
+            "menuIcons": Ref("MenuIcons"), "homeIcons": Ref("HomeIcons"),
+            "musicOn": Ref("MusicOn", "Image"), "musicOff": Ref("MusicOff", "Image"),
+            "soundOn": Ref("SoundOn", "Image"), "soundOff": Ref("SoundOff", "Image"),
+            "vibrationOn": Ref("VibrationOn", "Image"), "vibrationOff": Ref("VibrationOff", "Image"),
+            "levelsGrid": Ref("Grid"), "unLockedCellBG": asset("sprites/menu/cellOpen"),
+            "unlockedCellTextColor": list(INK),
+            "levelsBases": [asset("sprites/menu/base" + c) for c in ("Blue", "Green", "Pink")],
+            "starFill": asset("sprites/hud/star"),
             "levelCompletePanel": Ref("LevelCompletePanel"),
-            "coinsManager": Ref("", "CoinsManager"),
             "waterFill": Ref("Water", "RectTransform"), "waterFillText": Ref("WaterFillText", "Text"),
             "stars": Ref("Stars"), "needle": Ref("Needle"),
             "rewardAmount": Ref("RewardAmount", "Text"),
@@ -213,7 +452,7 @@ def menu_canvas():
              "coinsIcon": Ref("CoinIcon"), "animatedCoins": Ref("AnimatedCoins")}
     return Node("MenuCanvas", [{"type": "Canvas", "renderMode": 0, "sortOrder": 5},
                                {"type": "CanvasScaler", "referenceResolution": [720, 1280],
-                                "matchWidthOrHeight": 0.5}, menu, coins],
+                                "matchWidthOrHeight": 0.5}, menu, coins, {"type": "Sharing"}],
                 children, active=False)
 
 

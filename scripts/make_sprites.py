@@ -7,7 +7,8 @@ content/sprites/hud/: rounded buttons with a darker lip and a shine, a gold star
 gauge's frame and its water, the toast's panel. content/sprites/menu/: the reward screen and the
 shop: the panel box and its ribbon, star slots and big stars, the glass tube of the water gauge,
 the multiplier dial and its needle, coins, the coin counter's pill, the plus, close and video
-icons and wide buttons. Shapes are drawn from their distance to the edge, so edges are smooth
+icons and wide buttons. content/sprites/tutorial/: the guide's pointing hand, the ripple under
+it and the instruction line's panel. Shapes are drawn from their distance to the edge, so edges are smooth
 at any size; a picture is twice the size it takes on the 720 x 1280 reference canvas (the big
 panel box once). The images show them with a white colour, so the colours here are the ones on
 screen.
@@ -409,9 +410,68 @@ MENU_SPRITES = {
 }
 
 
+# ---- the tutorial's pictures -------------------------------------------------------------------
+
+HAND_TILT = math.radians(-18)  # the finger leans left, the wrist to the lower right
+HAND_SIZE = (220, 256)
+HAND_TIP = (44, 12)  # the fingertip, in pixels from the top left: the pivot of the hand's image
+
+
+def hand():
+    """The guide's pointing hand: a white glove in a dark outline, the index finger up, the
+    other fingers curled, the thumb out to the left, a blue cuff. Drawn upright around the
+    fingertip, then leant by HAND_TILT."""
+    ink, glove, shade, cuff = INK, (1.0, 1.0, 1.0), (0.86, 0.88, 0.95), (0.3, 0.56, 0.96)
+    cos, sin = math.cos(HAND_TILT), math.sin(HAND_TILT)
+    # Back to front, in upright hand space: pixels, the fingertip at (0, 0), y down.
+    parts = [
+        (cuff, lambda x, y: rounded_rect(x, y, -14, 182, 104, 232, 12)),
+        (glove, lambda x, y: rounded_rect(x, y, -24, 92, 100, 196, 36)),
+        (glove, lambda x, y: bar(x, y, 86, 104, 86, 132, 15)),
+        (glove, lambda x, y: bar(x, y, 64, 96, 64, 130, 16)),
+        (glove, lambda x, y: bar(x, y, 40, 92, 40, 128, 17)),
+        (glove, lambda x, y: bar(x, y, -22, 150, -50, 112, 17)),
+        (glove, lambda x, y: bar(x, y, 0, 20, 0, 118, 20)),
+    ]
+
+    def pixel(px, py):
+        dx, dy = px - HAND_TIP[0], py - HAND_TIP[1]
+        x, y = cos * dx + sin * dy, -sin * dx + cos * dy  # back into upright hand space
+        out = (0, 0, 0, 0)
+        for colour, shape in parts:
+            d = shape(x, y)
+            if d > 2:
+                continue
+            face = mix(colour, shade, 0.6 * cover(-d - 9)) if colour is glove else colour
+            out = over((*face, cover(d + 5)), over((*ink, cover(d)), out))
+        return out
+
+    return HAND_SIZE[0], HAND_SIZE[1], pixel
+
+
+def ripple(size=256):
+    """The ripple under the hand: a white ring round a faint disc."""
+    c = size / 2
+
+    def pixel(x, y):
+        d = circle(x, y, c, c, c - 6)
+        ring = cover(abs(d + 5) - 5)
+        return (1, 1, 1, max(ring * 0.95, 0.22 * cover(d)))
+
+    return size, size, pixel
+
+
+TUTORIAL_SPRITES = {
+    "hand": hand(),
+    "ripple": ripple(),
+    "instruction": panel(680, 110, (0.16, 0.12, 0.34), 0.86),
+}
+
+
 def main():
     sprites = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "content", "sprites")
-    for folder, pictures in (("hud", SPRITES), ("menu", MENU_SPRITES)):
+    for folder, pictures in (("hud", SPRITES), ("menu", MENU_SPRITES),
+                             ("tutorial", TUTORIAL_SPRITES)):
         os.makedirs(os.path.join(sprites, folder), exist_ok=True)
         for name, (w, h, pixel) in pictures.items():
             png(os.path.join(sprites, folder, name + ".png"), w, h, pixel)

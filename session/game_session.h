@@ -4,7 +4,8 @@
 // the tests) starts here; the session itself knows no front end.
 //
 // The session puts a recorder between the game and each service whose use the state dump lists
-// (sounds, haptics, analytics, ads), so a dump reads the same in every front end.
+// (sounds, haptics, analytics, ads, links opened, shares), so a dump reads the same in every
+// front end.
 
 #include <filesystem>
 #include <functional>
@@ -18,6 +19,8 @@
 #include "session/recording_analytics.h"
 #include "session/recording_audio.h"
 #include "session/recording_haptics.h"
+#include "session/recording_links.h"
+#include "session/recording_share.h"
 
 namespace eng {
 class ScriptedInput;
@@ -63,6 +66,8 @@ class GameSession {
   const RecordingHaptics& haptics() const { return haptics_; }
   const RecordingAnalytics& analytics() const { return analytics_; }
   const RecordingAds& ads() const { return ads_; }
+  const RecordingLinks& links() const { return links_; }
+  const RecordingShare& shares() const { return share_; }
 
  private:
   explicit GameSession(const FrontEnd& frontEnd);
@@ -71,6 +76,8 @@ class GameSession {
   RecordingHaptics haptics_;
   RecordingAnalytics analytics_;
   RecordingAds ads_;
+  RecordingLinks links_;
+  RecordingShare share_;
   eng::Engine engine_;
 };
 

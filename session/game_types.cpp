@@ -20,8 +20,13 @@
 #include "menus/coins_manager.h"
 #include "menus/loading.h"
 #include "menus/main_menu.h"
+#include "menus/reward_offers.h"
 #include "menus/shop_panel.h"
 #include "services/ad_manager.h"
+#include "services/app_launcher.h"
+#include "services/most_used_method.h"
+#include "services/our_ads.h"
+#include "services/sharing.h"
 #include "tools/collider_creater_run_time.h"
 #include "tools/create_level.h"
 #include "tools/create_level_cells.h"
@@ -33,7 +38,7 @@
 #include "tools/save_storages_scale.h"
 #include "tools/set_basket_arrows.h"
 #include "tools/set_fridge_bounds.h"
-#include "tutorial/tutorial_stand_in.h"
+#include "tutorial/tutorial.h"
 
 void registerGameTypes() {
   registerEngineTypes();
@@ -43,7 +48,11 @@ void registerGameTypes() {
   eng::TypeRegistry::add(MainMenu::Type());
   eng::TypeRegistry::add(CoinsManager::Type());
   eng::TypeRegistry::add(ShopPanel::Type());
-  eng::TypeRegistry::add(TutorialStandIn::Type());
+  eng::TypeRegistry::add(Coin::Type());
+  eng::TypeRegistry::add(MostUsedMethod::Type());
+  eng::TypeRegistry::add(Sharing::Type());
+  eng::TypeRegistry::add(AppLounch::Type());
+  eng::TypeRegistry::add(OurAds::Type());
   eng::TypeRegistry::add(CameraBlendController::Type());
   eng::TypeRegistry::add(Storage::Type());
   eng::TypeRegistry::add(BoxStorage::Type());
@@ -55,6 +64,7 @@ void registerGameTypes() {
   eng::TypeRegistry::add(ClosetInformation::Type());
   eng::TypeRegistry::add(Basket::Type());
   eng::TypeRegistry::add(GameManager::Type());
+  eng::TypeRegistry::add(Tutorial::Type());
   eng::TypeRegistry::add(Animations::Type());
   eng::TypeRegistry::add(SoundManager::Type());
   eng::TypeRegistry::add(DestroyAudioSource::Type());

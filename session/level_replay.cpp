@@ -1,6 +1,7 @@
 #include "session/level_replay.h"
 
 #include <charconv>
+#include <cmath>
 #include <string>
 
 #include "closet/basket.h"
@@ -10,24 +11,28 @@
 #include "engine/engine.h"
 #include "engine/json_writer.h"
 #include "engine/node.h"
+#include "engine/physics.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/image.h"
+#include "engine/ui/scroll_rect.h"
+#include "engine/ui/text.h"
 #include "feedback/animations.h"
 #include "feedback/hud_children.h"
 #include "feedback/toast.h"
-#include "game/game_manager.h"
+#include "game/level_rules.h"
 #include "session/game_session.h"
 #include "session/replay_targets.h"
 #include "session/state_dump.h"
+#include "tutorial/tutorial.h"
 #include "values/global_values.h"
 
 namespace {
 
-GameManager* level() {
+LevelRules* level() {
   eng::Camera* cam = eng::Engine::current().mainCamera();
-  return cam ? cam->node().getComponent<GameManager>() : nullptr;
+  return cam ? cam->node().getComponent<LevelRules>() : nullptr;
 }
 
 std::optional<eng::Vec2> onScreen(eng::Vec3 world, std::string* why) {
@@ -49,14 +54,14 @@ bool index(std::string_view text, int& out) {
   return ec == std::errc() && end == text.data() + text.size() && out >= 0;
 }
 
-Storage* storageAt(const GameManager& gm, int i) {
+Storage* storageAt(const LevelRules& gm, int i) {
   eng::Node* list = gm.storages.get();
   eng::Node* n = list ? list->child(i) : nullptr;
   return n ? n->getComponent<Storage>() : nullptr;
 }
 
 /// The HUD button behind a target name.
-eng::Node* hudButton(const GameManager& gm, std::string_view name) {
+eng::Node* hudButton(const LevelRules& gm, std::string_view name) {
   eng::Node* hud = gm.gameplayUI.get();
   if (!hud) return nullptr;
   if (name == "back") return hud->child(hud_child::kBackButton);
@@ -71,14 +76,14 @@ eng::Node* hudButton(const GameManager& gm, std::string_view name) {
 void registerLevelTargets() {
   using replay::Targets;
   Targets::add("closet", [](std::string_view args, std::string* why) -> std::optional<eng::Vec2> {
-    GameManager* gm = level();
+    LevelRules* gm = level();
     if (!gm || !args.empty())
       return *why = gm ? "takes no arguments" : "no level is being played", std::nullopt;
     const eng::Vec2 c = (gm->closetMin + gm->closetMax) * 0.5f;
     return onScreen({c, 0}, why);
   });
   Targets::add("storage", [](std::string_view args, std::string* why) -> std::optional<eng::Vec2> {
-    GameManager* gm = level();
+    LevelRules* gm = level();
     int i = 0;
     if (!gm) return *why = "no level is being played", std::nullopt;
     Storage* s = index(args, i) ? storageAt(*gm, i) : nullptr;
@@ -89,7 +94,7 @@ void registerLevelTargets() {
     return onScreen(mid, why);
   });
   Targets::add("basket", [](std::string_view args, std::string* why) -> std::optional<eng::Vec2> {
-    GameManager* gm = level();
+    LevelRules* gm = level();
     int i = 0;
     eng::Node* panel = gm ? gm->contentPanel.get() : nullptr;
     eng::Node* cell = panel && index(args, i) ? panel->child(i) : nullptr;
@@ -100,7 +105,7 @@ void registerLevelTargets() {
   });
   Targets::add("cell", [](std::string_view args, std::string* why) -> std::optional<eng::Vec2> {
     // I:C,L,R
-    GameManager* gm = level();
+    LevelRules* gm = level();
     const size_t colon = args.find(':');
     int i = 0, c = 0, l = 0, r = 0;
     Storage* s = gm && colon != std::string_view::npos && index(args.substr(0, colon), i)
@@ -119,7 +124,7 @@ void registerLevelTargets() {
     return onScreen(cellAimPoint(*cell), why);
   });
   Targets::add("hud", [](std::string_view args, std::string* why) -> std::optional<eng::Vec2> {
-    GameManager* gm = level();
+    LevelRules* gm = level();
     eng::Node* button = gm ? hudButton(*gm, args) : nullptr;
     const eng::RectTransform* rect = button ? button->getComponent<eng::RectTransform>() : nullptr;
     if (!rect)
@@ -145,14 +150,14 @@ std::string cellRows(const eng::Node& rowNode) {
   return row;
 }
 
-int basketIndex(const GameManager& gm, const Basket* basket) {
+int basketIndex(const LevelRules& gm, const Basket* basket) {
   const eng::Node* panel = gm.contentPanel.get();
   for (int i = 0; panel && basket && i < panel->childCount(); ++i)
     if (panel->child(i)->child(0) == &basket->node()) return i;
   return -1;
 }
 
-void writeStorage(eng::JsonWriter& w, const GameManager& gm, const Storage& s) {
+void writeStorage(eng::JsonWriter& w, const LevelRules& gm, const Storage& s) {
   w.beginObject();
   w.key("kind").value(s.type().name);
   w.key("storageType").value(static_cast<int>(s.storageType));
@@ -196,7 +201,7 @@ void writeHudButton(eng::JsonWriter& w, eng::Node* button) {
 }
 
 void writeLevel(eng::JsonWriter& w) {
-  GameManager* gm = level();
+  LevelRules* gm = level();
   if (!gm) {
     w.null();
     return;
@@ -243,6 +248,8 @@ void writeLevel(eng::JsonWriter& w) {
           .endArray();
       w.key("itemCount").value(b->itemCount);
       w.key("selected").value(gm->currentBasket.get() == b);
+      const eng::BoxCollider* box = bn->getComponent<eng::BoxCollider>();
+      w.key("tappable").value(box && box->isActiveAndEnabled());
       const eng::Vec3 turn = bn->localEulerAngles();
       w.key("rotation").beginArray().value(turn.x).value(turn.y).value(turn.z).endArray();
       w.endObject();
@@ -256,6 +263,38 @@ void writeLevel(eng::JsonWriter& w) {
   const eng::Image* fill = a ? a->progressFillImage.get() : nullptr;
   w.key("progressFill").value(fill ? fill->fillAmount() : 0.0f);
   w.endObject();
+  w.endObject();
+}
+
+/// The tutorial's guidance: its step, its stage's target, the hand and the instruction line.
+void writeTutorial(eng::JsonWriter& w) {
+  eng::Camera* cam = eng::Engine::current().mainCamera();
+  const Tutorial* t = cam ? cam->node().getComponent<Tutorial>() : nullptr;
+  if (!t) {
+    w.null();
+    return;
+  }
+  w.beginObject();
+  w.key("step").value(std::string(tutorialStateName(t->tutorialState)));
+  w.key("stepValue").value(static_cast<int>(t->tutorialState));
+  w.key("allowedStorage").value(t->allowedStorage);
+  const eng::Node* hand = t->hand.get();
+  const eng::Node* pointer = hand ? hand->parent() : nullptr;
+  w.key("hand").beginObject();
+  w.key("shown").value(pointer && pointer->activeInHierarchy());
+  const eng::Vec3 at = pointer ? pointer->position() : eng::Vec3(0);
+  w.key("x").value(at.x).key("y").value(at.y);
+  // Mirrored for the buttons on the right: turned half round about y.
+  const bool flipped = hand && std::abs(hand->localEulerAngles().y - 180) < 1;
+  w.key("flipped").value(flipped);
+  w.endObject();
+  const eng::Text* line = t->instructionText.get();
+  w.key("instruction").beginObject();
+  w.key("shown").value(line && line->node().activeInHierarchy());
+  w.key("text").value(line ? line->text : std::string());
+  w.endObject();
+  const eng::ScrollRect* bar = t->itemScroller.get();
+  w.key("basketBarScrolls").value(bar && bar->horizontal);
   w.endObject();
 }
 
@@ -284,6 +323,7 @@ void writeToast(eng::JsonWriter& w) {
 void registerLevelDump(GameSession& session) {
   using replay::StateDump;
   StateDump::addSection("level", writeLevel);
+  StateDump::addSection("tutorial", writeTutorial);
   StateDump::addSection("toast", writeToast);
   StateDump::addSection("sounds", [&session](eng::JsonWriter& w) {
     w.beginArray();

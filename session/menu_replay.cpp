@@ -3,14 +3,21 @@
 #include <charconv>
 #include <string>
 
+#include "engine/data_folder.h"
 #include "engine/engine.h"
 #include "engine/json_writer.h"
+#include "engine/media/video_player.h"
 #include "engine/node.h"
 #include "engine/rect_transform.h"
 #include "engine/ui/button.h"
+#include "engine/ui/image.h"
+#include "engine/ui/scroll_rect.h"
 #include "engine/ui/text.h"
 #include "menus/coins_manager.h"
 #include "menus/main_menu.h"
+#include "menus/reward_offers.h"
+#include "services/our_ads.h"
+#include "session/game_session.h"
 #include "session/state_dump.h"
 #include "values/global_values.h"
 
@@ -57,6 +64,135 @@ void writeLevelComplete(eng::JsonWriter& w, const MainMenu& m) {
   w.endObject();
 }
 
+bool enabled(const eng::Image* image) { return image && image->enabled(); }
+
+/// A setting: what is stored, and which of its two icons is shown.
+void writeSetting(eng::JsonWriter& w, const char* name, bool stored, const eng::Image* on,
+                  const eng::Image* off) {
+  w.key(name).beginObject();
+  w.key("on").value(stored).key("onIcon").value(enabled(on)).key("offIcon").value(enabled(off));
+  w.endObject();
+}
+
+void writeSettings(eng::JsonWriter& w, const MainMenu& m) {
+  w.beginObject();
+  writeSetting(w, "music", GlobalValues::IsBgMusicOn(), m.musicOn.get(), m.musicOff.get());
+  writeSetting(w, "sound", GlobalValues::IsSoundOn(), m.soundOn.get(), m.soundOff.get());
+  writeSetting(w, "vibration", GlobalValues::IsVibrationOn(), m.vibrationOn.get(),
+               m.vibrationOff.get());
+  w.endObject();
+}
+
+/// The home icons' local x (their hidden x while hidden, 225 units left of it while shown) and
+/// the menu buttons' scale (1 once popped in).
+void writeHome(eng::JsonWriter& w, const MainMenu& m) {
+  w.beginObject();
+  w.key("homeIconsX").beginArray();
+  if (const eng::Node* icons = m.homeIcons ? m.homeIcons->child(1) : nullptr)
+    for (const auto& icon : icons->children()) w.value(icon->localPosition().x);
+  w.endArray();
+  w.key("homeIconsHiddenX").value(m.homeiconXPositionStart.x);
+  w.key("menuButtonsScale").beginArray();
+  if (const eng::Node* buttons = m.menuIcons.get())
+    for (const auto& b : buttons->children()) w.value(b->localScale().x);
+  w.endArray();
+  w.endObject();
+}
+
+/// Per closet, the stars its cell shows filled; the cells not shown open; the scroll position.
+void writeLevelGrid(eng::JsonWriter& w, const MainMenu& m) {
+  w.beginObject();
+  const eng::Node* grid = m.levelsGrid.get();
+  w.key("stars").beginArray();
+  std::vector<int> closed;
+  for (int i = 0; grid && i < grid->childCount(); ++i) {
+    const eng::Node* base = grid->child(i)->child(1);
+    const eng::Node* row = base ? base->child(0) : nullptr;
+    const eng::Node* lock = base ? base->child(1) : nullptr;
+    int filled = 0;
+    for (int k = 0; row && k < row->childCount(); ++k)
+      if (const auto* star = row->child(k)->getComponent<eng::Image>();
+          star && m.starFill && star->sprite == m.starFill)
+        ++filled;
+    w.value(filled);
+    if (!row || !row->activeSelf() || (lock && lock->activeSelf())) closed.push_back(i);
+  }
+  w.endArray();
+  w.key("closed").beginArray();
+  for (int i : closed) w.value(i);
+  w.endArray();
+  const eng::ScrollRect* scroll = nullptr;
+  for (const eng::Node* n = grid ? grid->parent() : nullptr; n && !scroll; n = n->parent())
+    scroll = n->getComponent<eng::ScrollRect>();
+  w.key("scroll").value(scroll ? scroll->verticalNormalizedPosition() : 1.0f);
+  w.endObject();
+}
+
+void writeRateUs(eng::JsonWriter& w) {
+  w.beginObject();
+  w.key("levelStarts").value(GlobalValues::currentSessionCount);
+  w.key("IsRated").value(GlobalValues::IsRated());
+  w.endObject();
+}
+
+void writeOffer(eng::JsonWriter& w, const char* name, bool ready, const eng::Button* button,
+                const eng::Node* shade, const eng::Text* clock) {
+  w.key(name).beginObject();
+  w.key("ready").value(ready);
+  w.key("interactable").value(button && button->interactable);
+  w.key("coolingShown").value(shade && shade->activeSelf());
+  w.key("clock").value(textOf(clock));
+  w.endObject();
+}
+
+void writeOffers(eng::JsonWriter& w) {
+  const Coin* offers = Coin::Instance.get();
+  if (!offers) {
+    w.null();
+    return;
+  }
+  w.beginObject();
+  const eng::Node* panel = offers->shopPanel.get();
+  w.key("open").value(panel && panel->activeInHierarchy());
+  w.key("coins").beginObject();
+  w.key("stored").value(Coin::coinsValue()).key("shown");
+  writeCount(w, textOf(offers->coinText.get()));
+  w.endObject();
+  writeOffer(w, "invite", offers->inviteReady(), offers->inviteBtn.get(),
+             offers->InvitedDisable.get(), offers->InviteText.get());
+  writeOffer(w, "facebookInvite", offers->facebookInviteReady(), offers->facebookInviteBtn.get(),
+             offers->FaceBookDisable.get(), offers->FBText.get());
+  writeOffer(w, "download", offers->downloadReady(), offers->downloadBtn.get(),
+             offers->DownloadDisable.get(), offers->DownloadText.get());
+  w.key("downloadOfferIdentifier").value(Coin::downloadOfferIdentifier());
+  const eng::Image* icon = offers->downloadAppIcon.get();
+  w.key("downloadPicture").value(icon && icon->sprite ? icon->sprite->path : std::string());
+  const eng::Button* claim = offers->claimBtn.get();
+  w.key("claimShown").value(claim && claim->node().activeSelf());
+  w.endObject();
+}
+
+/// The house ad of the settings panel, when there is one in the scene.
+void writeHouseAd(eng::JsonWriter& w) {
+  const OurAds* ad = nullptr;
+  for (eng::Component* c : eng::Engine::current().scene().components())
+    if ((ad = dynamic_cast<const OurAds*>(c))) break;
+  if (!ad) {
+    w.null();
+    return;
+  }
+  w.beginObject();
+  w.key("shown").value(ad->node().activeInHierarchy());
+  w.key("currentAd").value(ad->currentAd());
+  w.key("loadedAd").value(ad->loadedAd);
+  w.key("clickedAlready").value(ad->clickedAlready);
+  const eng::VideoPlayer* player = ad->videoPlayer.get();
+  w.key("clip").value(player && player->clip() ? player->clip()->path : std::string());
+  w.key("playing").value(player && player->isPlaying());
+  w.key("frame").value(player ? static_cast<int>(player->frame()) : 0);
+  w.endObject();
+}
+
 void writeMenu(eng::JsonWriter& w) {
   const MainMenu* m = menu();
   if (!m) {
@@ -80,6 +216,14 @@ void writeMenu(eng::JsonWriter& w) {
   w.endObject();
   w.key("levelComplete");
   writeLevelComplete(w, *m);
+  w.key("settings");
+  writeSettings(w, *m);
+  w.key("home");
+  writeHome(w, *m);
+  w.key("rateUs");
+  writeRateUs(w);
+  w.key("levelGrid");
+  writeLevelGrid(w, *m);
   w.endObject();
 }
 
@@ -101,7 +245,31 @@ void writeButtons(eng::JsonWriter& w) {
 
 }  // namespace
 
-void registerMenuDump() {
-  replay::StateDump::addSection("menu", writeMenu);
-  replay::StateDump::addSection("buttons", writeButtons);
+void registerMenuDump(const GameSession& session) {
+  using replay::StateDump;
+  StateDump::addSection("menu", writeMenu);
+  StateDump::addSection("offers", writeOffers);
+  StateDump::addSection("houseAd", writeHouseAd);
+  StateDump::addSection("buttons", writeButtons);
+  StateDump::addSection("links", [&session](eng::JsonWriter& w) {
+    w.beginArray();
+    for (const auto& l : session.links().opened()) {
+      w.beginObject();
+      w.key("frame").value(l.frame).key("url").value(l.url).key("opened").value(l.opened);
+      w.endObject();
+    }
+    w.endArray();
+  });
+  StateDump::addSection("shares", [&session](eng::JsonWriter& w) {
+    w.beginArray();
+    for (const auto& s : session.shares().shared()) {
+      w.beginObject();
+      w.key("frame").value(s.frame).key("subject").value(s.subject).key("text").value(s.text);
+      // Named within the data folder, which differs from run to run.
+      w.key("file").value(s.file.lexically_relative(eng::persistentDataPath()).string());
+      w.key("offered").value(s.offered);
+      w.endObject();
+    }
+    w.endArray();
+  });
 }

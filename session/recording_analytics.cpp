@@ -6,6 +6,11 @@ namespace {
 long frameNow() { return eng::Engine::exists() ? eng::Engine::current().time().frameCount : 0; }
 }  // namespace
 
+void RecordingAnalytics::initialise() {
+  ++initialisations_;
+  if (clients_) clients_->initialise();
+}
+
 void RecordingAnalytics::designEvent(std::string_view text) {
   events_.push_back({frameNow(), {}, std::string(text), {}});
   if (clients_) clients_->designEvent(text);

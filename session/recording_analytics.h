@@ -18,13 +18,17 @@ class RecordingAnalytics : public eng::Analytics {
 
   explicit RecordingAnalytics(eng::Analytics* clients = nullptr) : clients_(clients) {}
 
+  void initialise() override;
   void designEvent(std::string_view text) override;
   void namedEvent(std::string_view name, std::string_view parameter,
                   std::string_view value) override;
 
   const std::vector<Event>& events() const { return events_; }
+  /// How often the clients were started (the loading scene does it once per run).
+  int initialisations() const { return initialisations_; }
 
  private:
   eng::Analytics* clients_;
+  int initialisations_ = 0;
   std::vector<Event> events_;
 };

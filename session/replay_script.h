@@ -30,11 +30,24 @@ struct Command {
   std::string name;       ///< Press: the button's node name
 };
 
+/// The longest wait or swipe (a day) and the most frames one command steps (a day's worth): a
+/// script that asks for more is wrong, not patient.
+inline constexpr double kMaxSeconds = 86400;
+inline constexpr long kMaxFrames = 86400 * 60;
+/// Points lie within this many pixels of the screen's origin either way.
+inline constexpr double kMaxPixels = 1e6;
+/// No word of a script (a command, number, target, name or file) is longer than this.
+inline constexpr size_t kMaxWordLength = 4096;
+
 /// Whole frames that `seconds` take at the script's 60 frames a second (rounded to the nearest).
 long framesFor(double seconds);
 
 /// The commands of a script, or nothing with `error` naming the line and what is wrong.
 std::optional<std::vector<Command>> parse(std::string_view text, std::string_view fileName,
                                           std::string* error);
+
+/// `word` in double quotes for a message, cut to its first 40 characters ("..." marks the cut)
+/// so that a stray megabyte of script is not echoed back.
+std::string quotedWord(std::string_view word);
 
 }  // namespace replay

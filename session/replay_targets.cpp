@@ -2,6 +2,8 @@
 
 #include <map>
 
+#include "session/replay_script.h"
+
 namespace replay {
 namespace {
 
@@ -26,7 +28,7 @@ void Targets::add(std::string family, Resolver resolver) {
 
 bool Targets::knows(std::string_view target, std::string* why) {
   if (families().count(split(target).first)) return true;
-  if (why) *why = "unknown target \"" + std::string(target) + "\"";
+  if (why) *why = "unknown target " + quotedWord(target);
   return false;
 }
 
@@ -34,12 +36,12 @@ std::optional<eng::Vec2> Targets::resolve(std::string_view target, std::string* 
   auto [family, args] = split(target);
   auto it = families().find(family);
   if (it == families().end()) {
-    if (why) *why = "unknown target \"" + std::string(target) + "\"";
+    if (why) *why = "unknown target " + quotedWord(target);
     return std::nullopt;
   }
   std::string reason;
   auto p = it->second(args, &reason);
-  if (!p && why) *why = "target \"" + std::string(target) + "\": " + reason;
+  if (!p && why) *why = "target " + quotedWord(target) + ": " + reason;
   return p;
 }
 

@@ -61,6 +61,7 @@ struct ClosetReport {
   std::vector<SolvedMove> solution;
 };
 
-/// Loads closet `number` from the current content root ("_Fridges/" + number) and proves it.
+/// Loads closet `number` from the current content root ("_Fridges/" + number, or the tutorial
+/// scene for closet 0) and proves it.
 /// Registers the game's component types itself; needs no engine of the caller's.
 ClosetReport solveCloset(int number, const SolverOptions& options = {});

@@ -115,12 +115,8 @@ int main(int argc, char** argv) {
   if (!std::filesystem::is_directory(args.content))
     return usage("no content folder " + args.content.string());
   eng::Resources::setContentRoot(args.content);
-  if (args.all) {
-    // Closet 0 belongs to the tutorial scene and is checked once it is there.
-    for (int n = 0; n <= kLastCloset; ++n)
-      if (n > 0 || std::filesystem::exists(args.content / "_Fridges/0.json"))
-        args.closets.push_back(n);
-  }
+  if (args.all)
+    for (int n = 0; n <= kLastCloset; ++n) args.closets.push_back(n);
 
   eng::JsonWriter json;
   if (args.json) json.beginArray();

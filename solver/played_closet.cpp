@@ -12,6 +12,7 @@
 #include "feedback/hanger_storage.h"
 #include "game/game_manager.h"
 #include "session/game_types.h"
+#include "solver/closet_model.h"
 
 namespace {
 
@@ -37,8 +38,6 @@ unsigned char cellState(const eng::Node& cell) {
 
 PlayedCloset::PlayedCloset(int number) {
   registerGameTypes();
-  file_ = (eng::Resources::contentRoot() / ("_Fridges/" + std::to_string(number) + ".json"))
-              .generic_string();
   if (load(number)) openStorages();
 }
 
@@ -53,9 +52,10 @@ bool PlayedCloset::load(int number) {
   // The closet and every basket it spawns are read first, so that a broken file is named
   // here rather than reported half way through the level.
   std::string error;
-  auto closetModel = loadPrefab("_Fridges/" + std::to_string(number), &error);
-  if (!closetModel) return problem_ = error, false;
-  const auto* info = closetModel->root().getComponent<ClosetInformation>();
+  const ClosetModel closetModel = loadClosetModel(number, &error);
+  file_ = (eng::Resources::contentRoot() / (closetModel.resource + ".json")).generic_string();
+  if (!closetModel.root) return problem_ = error, false;
+  const auto* info = closetModel.root->getComponent<ClosetInformation>();
   if (!info) return fail("the root node", "no ClosetInformation");
   for (size_t i = 0; i < info->basketsToSpawn.size(); ++i) {
     const std::string path = "_Baskets/" + std::to_string(info->basketsToSpawn[i]);
@@ -73,7 +73,7 @@ bool PlayedCloset::load(int number) {
   eng::Node* camera = engine_.scene().createNode("Main Camera");
   camera->tag = "MainCamera";
   game_ = camera->addComponent<GameManager>();
-  eng::Node* closet = engine_.instantiate(closetModel->root());
+  eng::Node* closet = engine_.instantiate(*closetModel.root);
   game_->closet = closet;
   game_->closetInfo = closet->getComponent<ClosetInformation>();
   game_->storages = closet->child(2);

@@ -42,7 +42,8 @@ inline bool isFree(unsigned char state) { return state == kFreeTag * 2 + 1; }
 
 class PlayedCloset {
  public:
-  /// Loads "_Fridges/" + number and its baskets; `problem()` says what went wrong, if anything.
+  /// Loads closet `number` (closet_model.h) and its baskets; `problem()` says what went wrong,
+  /// if anything.
   explicit PlayedCloset(int number);
   ~PlayedCloset();
   PlayedCloset(const PlayedCloset&) = delete;

@@ -36,14 +36,15 @@ void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
-/// The largest closet, in the game scene, after a second of settling.
+/// The largest closet, in the game scene, once it has settled: the home icons slide in one after
+/// another over the first second and a half, each tween starting (and allocating) as it begins.
 class AllocationsPerFrame : public ::testing::Test {
  protected:
   void SetUp() override {
     std::string error;
     session_ = headless::boot({data_.path(), {}, 63}, {}, &error);
     ASSERT_TRUE(session_) << error;
-    headless::stepFrames(engine(), 60);
+    headless::stepFrames(engine(), 120);
   }
   eng::Engine& engine() { return session_->engine(); }
   /// Allocations made by `frame`, run `times` times.

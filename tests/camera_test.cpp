@@ -75,3 +75,21 @@ TEST(ColliderEvents, PressAndClickOnTheSameCollider) {
   EXPECT_EQ(EngineFixture::count("probe:down"), 2);
   EXPECT_EQ(EngineFixture::count("probe:click"), 1) << "released elsewhere is no click";
 }
+
+TEST(Camera, TheMainCameraIsTheFirstToJoinTheSceneEvenAfterItWasSwitchedOffAndOn) {
+  EngineFixture f;
+  eng::Node* first = f.node("first");
+  first->tag = "MainCamera";
+  auto* a = first->addComponent<eng::Camera>();
+  eng::Node* second = f.node("second");
+  second->tag = "MainCamera";
+  auto* b = second->addComponent<eng::Camera>();
+  f.node("plain")->addComponent<eng::Camera>();  // not tagged
+  EXPECT_EQ(f.engine.mainCamera(), a);
+  a->setEnabled(false);
+  EXPECT_EQ(f.engine.mainCamera(), b);
+  a->setEnabled(true);
+  EXPECT_EQ(f.engine.mainCamera(), a);
+  first->setActive(false);
+  EXPECT_EQ(f.engine.mainCamera(), b);
+}

@@ -2,13 +2,18 @@
 // bad content and bad scripts stop it with status 2 and a message that says where.
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 
+#include "engine/prefs.h"
 #include "tests/temp_folder.h"
 
 namespace {
@@ -36,13 +41,17 @@ class ClosetRun : public ::testing::Test {
   /// Runs closet on `script` (written to script.txt), with `options` added, and collects its
   /// status and stderr.
   RunResult run(const std::string& script, const std::string& options = {}) const {
-    const std::filesystem::path scriptFile = folder_.path() / "script.txt";
+    write(folder_.path() / "script.txt", script);
+    return runReplay(folder_.path() / "script.txt", options);
+  }
+
+  /// Runs closet with `--replay replay` (any path) and `options`, if any.
+  RunResult runReplay(const std::filesystem::path& replay, const std::string& options = {}) const {
     const std::filesystem::path errFile = folder_.path() / "stderr.txt";
-    write(scriptFile, script);
     const std::string cmd = std::string("'") + CLOSET_BINARY + "' --headless --data '" +
-                            (folder_.path() / "data").string() + "' --content '" +
-                            content().string() + "' --replay '" + scriptFile.string() + "' " +
-                            options + " 2>'" + errFile.string() + "'";
+                            data().string() + "' --content '" + content().string() +
+                            "' --replay '" + replay.string() + "' " + options + " 2>'" +
+                            errFile.string() + "'";
     RunResult r;
     const int raw = std::system(cmd.c_str());
     r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
@@ -54,6 +63,24 @@ class ClosetRun : public ::testing::Test {
   }
 
   std::string scriptName() const { return (folder_.path() / "script.txt").string(); }
+  std::filesystem::path data() const { return folder_.path() / "data"; }
+
+  /// Plays kPlay with the options `more` and a dump; the dump's text.
+  std::string playAndDump(const std::string& more, RunResult& r) const {
+    write(folder_.path() / "script.txt", "frames 1\nwait 1\nframes 1\n");
+    const std::filesystem::path dump = folder_.path() / "dump.json";
+    std::filesystem::remove(dump);
+    r = runReplay(folder_.path() / "script.txt", more + " --dump '" + dump.string() + "'");
+    std::ifstream in(dump);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  }
+
+  /// Stores `values` in the data folder's store, as an earlier run (or a hand) would have.
+  void store(std::initializer_list<std::pair<const char*, int>> values) const {
+    eng::Prefs::open(data());
+    for (const auto& [key, value] : values) eng::Prefs::SetInt(key, value);
+    eng::Prefs::close();
+  }
 
  private:
   TempFolder folder_;
@@ -130,6 +157,12 @@ TEST_F(ClosetRun, BadScriptLineStopsWithStatus2NamingTheLine) {
       {"frames 1\njump 3\n", ":2: unknown command \"jump\""},
       {"# a comment\n\nwait soon\n", ":3: \"soon\" is not a number of seconds"},
       {"frames 1\nframes 2\ntap @nowhere\n", ":3: unknown target \"@nowhere\""},
+      // Numbers past what a script can mean, which would otherwise wrap round to nothing.
+      {"wait 1e300\n", ":1: \"1e300\" is not a number of seconds from 0 to 86400"},
+      {"wait -0.5\n", ":1: \"-0.5\" is not a number of seconds from 0 to 86400"},
+      {"frames 6000000\n", ":1: \"6000000\" is not a whole number of frames from 0 to 5184000"},
+      {"swipe 1,1 2,2 1e20\n", ":1: \"1e20\" is not a number of seconds"},
+      {"tap 1e300,5\n", ":1: \"1e300,5\" is not a point"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.script);
@@ -137,6 +170,130 @@ TEST_F(ClosetRun, BadScriptLineStopsWithStatus2NamingTheLine) {
     EXPECT_EQ(r.status, 2) << r.err;
     EXPECT_NE(r.err.find(scriptName() + c.message), std::string::npos) << r.err;
   }
+}
+
+TEST_F(ClosetRun, LongWordsAreQuotedCutShort) {
+  const std::string huge(10 << 20, 'x'), long1000(1000, 'x');
+  const std::string scripts[] = {"tap " + huge,      "tap @" + huge,     huge,
+                                 "wait " + long1000, "tap @" + long1000, long1000};
+  for (const std::string& script : scripts) {
+    SCOPED_TRACE(script.substr(0, 8) + "... of " + std::to_string(script.size()));
+    const RunResult r = run(script + "\n");
+    EXPECT_EQ(r.status, 2);
+    EXPECT_NE(r.err.find(scriptName() + ":1: "), std::string::npos) << r.err.substr(0, 300);
+    EXPECT_NE(r.err.find(std::string(39, 'x') + "...\" ("), std::string::npos)
+        << r.err.substr(0, 300);
+    EXPECT_LT(r.err.size(), 400u) << r.err.substr(0, 300);
+  }
+}
+
+TEST_F(ClosetRun, AScriptThatCannotBeReadStopsWithStatus2) {
+  const RunResult folder = runReplay(content());
+  EXPECT_EQ(folder.status, 2);
+  EXPECT_NE(
+      folder.err.find("cannot read the replay script " + content().string() + ": it is a folder"),
+      std::string::npos)
+      << folder.err;
+  const RunResult missing = runReplay(content() / "no-such-script.txt");
+  EXPECT_EQ(missing.status, 2);
+  EXPECT_NE(missing.err.find("no-such-script.txt: No such file or directory"), std::string::npos)
+      << missing.err;
+}
+
+TEST_F(ClosetRun, HostileContentValuesStopTheRunWithStatus2NotACrashOrAHang) {
+  struct Case {
+    const char* what;
+    const char* file;  ///< under content/
+    const char* from;  ///< text of the real file that is replaced
+    const char* to;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"a number too large for a double in the loading scene", "scenes/0.json", "\"roots\": [",
+       "\"roots\": [{\"position\": [0, 1e400, 0]}, ",
+       "scenes/0.json: roots/0/position/1: number overflow parsing '1e400'"},
+      {"a grid of a billion cells in the first closet", "_Fridges/1.json", "\"gridCells\":[3,1,2]",
+       "\"gridCells\":[1000,1000,1000]",
+       "_Fridges/1.json: children/2/children/0/components/0 (BoxStorage).gridCells: expected "
+       "numbers from 0 to 16, not 1000"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::filesystem::remove_all(content());
+    std::filesystem::copy(std::filesystem::path(CLOSET_SOURCE_DIR) / "content", content(),
+                          std::filesystem::copy_options::recursive);
+    std::ifstream in(content() / c.file, std::ios::binary);
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const size_t at = text.find(c.from);
+    ASSERT_NE(at, std::string::npos) << "the real file has changed";
+    write(content() / c.file, text.replace(at, std::strlen(c.from), c.to));
+    const RunResult r = run(kPlay, "--closet 1");
+    EXPECT_EQ(r.status, 2) << r.err;
+    EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
+  }
+}
+
+TEST_F(ClosetRun, AClosetTheContentLacksIsRefusedBeforeAnythingIsStored) {
+  std::filesystem::remove(content() / "_Fridges" / "7.json");  // content in the making
+  RunResult r;
+  playAndDump("--closet 7", r);
+  EXPECT_EQ(r.status, 2) << r.err;
+  EXPECT_NE(r.err.find("there is no closet 7 in " + content().string()), std::string::npos)
+      << r.err;
+  EXPECT_FALSE(std::filesystem::exists(data() / "prefs.sqlite3")) << "nothing is stored";
+  const std::string dump = playAndDump("", r);
+  EXPECT_EQ(r.status, 0) << "the next launch plays: " << r.err;
+  EXPECT_NE(dump.find("\"CurrentCloset\": 0,"), std::string::npos) << dump.substr(0, 400);
+}
+
+TEST_F(ClosetRun, AStoredClosetTheContentLacksFallsBackWithOneLineAndKeepsTheRestOfTheSave) {
+  struct Case {
+    int stored;
+    int played;
+  };
+  // Content in the making, without closets 7 and 74.
+  std::filesystem::remove(content() / "_Fridges" / "7.json");
+  std::filesystem::remove(content() / "_Fridges" / "74.json");
+  for (const Case c : {Case{99, 1}, Case{-3, 1}, Case{7, 6}, Case{74, 73}}) {
+    SCOPED_TRACE(c.stored);
+    std::filesystem::remove_all(data());
+    store({{"TutorialDone", 1}, {"CurrentCloset", c.stored}, {"StarsEarned_2", 3}, {"Coins", 40}});
+    RunResult r;
+    const std::string dump = playAndDump("", r);
+    EXPECT_EQ(r.status, 0) << r.err;
+    const std::string line = "the stored closet " + std::to_string(c.stored) +
+                             " is not in the content; the game goes on with closet " +
+                             std::to_string(c.played) + "\n";
+    EXPECT_NE(r.err.find(line), std::string::npos) << r.err;
+    EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << "one log line:\n" << r.err;
+    EXPECT_NE(dump.find("\"closet\": " + std::to_string(c.played) + ","), std::string::npos);
+    EXPECT_NE(dump.find("\"StarsEarned_2\": 3,"), std::string::npos);
+    EXPECT_NE(dump.find("\"Coins\": 40,"), std::string::npos);
+    EXPECT_NE(dump.find("\"TutorialDone\": 1,"), std::string::npos);
+    // Once put right, the next launch has nothing to say.
+    playAndDump("", r);
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.err, "");
+  }
+}
+
+TEST_F(ClosetRun, WritesTheStoreCannotTakeAreNotReportedAsSuccess) {
+  store({{"Coins", 40}});
+  sqlite3* other = nullptr;  // another program, holding the store's write lock
+  ASSERT_EQ(sqlite3_open((data() / "prefs.sqlite3").c_str(), &other), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+  RunResult r;
+  const std::string dump = playAndDump("--closet 3", r);
+  sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+  sqlite3_close(other);
+  EXPECT_EQ(r.status, 1) << r.err;
+  EXPECT_NE(r.err.find("could not save \"CurrentCloset\" (database is locked)"), std::string::npos)
+      << r.err;
+  EXPECT_NE(r.err.find("some settings or progress could not be saved"), std::string::npos) << r.err;
+  EXPECT_NE(dump.find("\"closet\": 3,"), std::string::npos) << "the game played on with closet 3";
+  // With the lock gone the requested closet is stored on the next launch that asks for it.
+  playAndDump("--closet 3", r);
+  EXPECT_EQ(r.status, 0) << r.err;
 }
 
 TEST_F(ClosetRun, AnUnknownAdPolicyStopsWithStatus2NamingItAndTheGoodOnes) {

@@ -124,8 +124,9 @@ TEST_F(CoinsAndShop, TheShopOpensOverTheLevelAndClosesWithAClick) {
   EXPECT_FALSE(level()->isClosetOpen) << "the closet ignores touches under a panel";
 
   ASSERT_TRUE(play("press CloseShopButton"));
+  EXPECT_FALSE(GlobalValues::IsPanelActive) << "cleared as the panel starts to close";
+  ASSERT_TRUE(play("wait 0.15"));
   EXPECT_FALSE(menu().shopPanel->activeSelf());
-  EXPECT_FALSE(GlobalValues::IsPanelActive);
   EXPECT_EQ(soundFrames(sounds, "click").size(), 2u);
   ASSERT_TRUE(play("tap @closet\nwait 1.5"));
   EXPECT_TRUE(level()->isClosetOpen);

@@ -9,7 +9,10 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <functional>
 #include <map>
+#include <nlohmann/json.hpp>
 #include <set>
 #include <string>
 #include <vector>
@@ -30,6 +33,7 @@
 #include "engine/rect_transform.h"
 #include "engine/resources.h"
 #include "engine/ui/button.h"
+#include "engine/ui/canvas.h"
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/event_system.h"
 #include "engine/ui/image.h"
@@ -44,23 +48,32 @@
 #include "feedback/toast.h"
 #include "game/game_manager.h"
 #include "session/game_types.h"
+#include "solver/closet_model.h"
 #include "solver/closet_solver.h"
 #include "tests/log_capture.h"
 #include "tests/probe.h"
+#include "tutorial/tutorial.h"
 
 namespace {
 
 constexpr int kCellMask = 512;
 constexpr int kLastCloset = 74;
 
-/// Every closet the game can load: 1 to 74, and 0 once the tutorial's closet is there.
+/// Every closet the game plays: the tutorial's closet 0 (in the tutorial scene) and 1 to 74.
 std::vector<int> closetNumbers() {
   std::vector<int> numbers;
-  if (std::filesystem::exists(CLOSET_SOURCE_DIR "/content/_Fridges/0.json")) numbers.push_back(0);
-  for (int n = 1; n <= kLastCloset; ++n) numbers.push_back(n);
+  for (int n = 0; n <= kLastCloset; ++n) numbers.push_back(n);
   return numbers;
 }
 const std::vector<int> kClosets = closetNumbers();
+
+/// The model of closet `number`, or a failure naming the file and what is wrong.
+const eng::Node* closetModel(int number, ClosetModel& model) {
+  std::string error;
+  model = loadClosetModel(number, &error);
+  EXPECT_NE(model.root, nullptr) << error;
+  return model.root;
+}
 
 struct ContentRoot {
   ContentRoot() {
@@ -213,16 +226,163 @@ TEST(ContentCheck, TheGameSceneCarriesEveryComponentTheGameReadsFromIt) {
   EXPECT_TRUE(eng::Resources::contentErrors().empty());
 }
 
+TEST(ContentCheck, TheTutorialSceneCarriesItsControllerClosetGuideAnchorsAndPointer) {
+  ContentRoot root;
+  EngineFixture engine;
+  registerGameTypes();
+  auto scene = eng::Resources::Load<eng::Prefab>("scenes/1");
+  ASSERT_NE(scene, nullptr) << eng::Resources::contentErrors().back();
+
+  // Tutorial takes GameManager's place beside the animations and the camera blend controller.
+  EXPECT_TRUE(nodesWith<GameManager>(scene->root()).empty());
+  const auto controllers = nodesWith<Tutorial>(scene->root());
+  ASSERT_EQ(controllers.size(), 1u);
+  const eng::Node& cam = *controllers[0];
+  EXPECT_EQ(cam.tag, "MainCamera");
+  EXPECT_NE(cam.getComponent<CameraBlendController>(), nullptr);
+  const auto* animations = cam.getComponent<Animations>();
+  ASSERT_NE(animations, nullptr);
+  const Tutorial& t = *cam.getComponent<Tutorial>();
+  ASSERT_NE(t.gameplayUI.get(), nullptr);
+  ASSERT_NE(t.levelText.get(), nullptr);
+  ASSERT_NE(t.contentPanel.get(), nullptr);
+  EXPECT_NE(t.itemCellPrefab.get(), nullptr);
+
+  // The HUD's buttons call the tutorial.
+  for (int child : {hud_child::kNextButton, hud_child::kSkipButton, hud_child::kBackButton,
+                    hud_child::kUndoButton}) {
+    const auto* button = t.gameplayUI->child(child)->getComponent<eng::Button>();
+    ASSERT_NE(button, nullptr);
+    ASSERT_EQ(button->onClick.size(), 1u);
+    EXPECT_EQ(button->onClick[0].target.get(), &t) << "HUD child " << child;
+  }
+
+  // Its closet: a scene root, the only one with closet information, the freezer door alone.
+  ClosetModel model;
+  ASSERT_EQ(closetModel(0, model), t.closet.get());
+  const auto* info = t.closet->getComponent<ClosetInformation>();
+  EXPECT_TRUE(info->Freezer);
+  EXPECT_FALSE(info->Fridge);
+  ASSERT_NE(t.closet->findPath("0/0"), nullptr);
+  ASSERT_NE(t.closet->findPath("0/2/0"), nullptr);
+  EXPECT_NE(t.closet->findPath("0/2/0")->getComponent<eng::ParticleSystem>(), nullptr);
+
+  // Stage n: the basket of bar cell n goes into storage n.
+  ASSERT_GE(info->basketsToSpawn.size(), 2u);
+  const eng::Node* storages = t.closet->child(2);
+  ASSERT_GE(storages->childCount(), 2);
+  for (int stage = 0; stage < 2; ++stage) {
+    SCOPED_TRACE("stage " + std::to_string(stage));
+    auto prefab = eng::Resources::Load<eng::Prefab>(
+        "_Baskets/" + std::to_string(info->basketsToSpawn[static_cast<size_t>(stage)]));
+    ASSERT_NE(prefab, nullptr);
+    const auto* basket = prefab->root().getComponent<Basket>();
+    const auto* s = storages->child(stage)->getComponent<Storage>();
+    EXPECT_EQ(basket->itemType, s->storageType);
+    EXPECT_LE(basket->itemCount, s->capacity) << "the stage's basket fits its storage";
+    EXPECT_EQ(s->clickBehaviour, StorageClickBehaviour::moveOut);
+  }
+
+  // The guide's anchors: 5 and 10 in screen space, 3, 4 and 8, 9 on their storages (so they
+  // move out with them), the rest on the closet; 2 and 7 are the baskets.
+  ASSERT_EQ(t.positions.size(), 11u);
+  auto under = [](const eng::Node* n, const eng::Node* above) {
+    for (; n; n = n->parent())
+      if (n == above) return true;
+    return false;
+  };
+  for (int i = 0; i < 11; ++i) {
+    SCOPED_TRACE("position " + std::to_string(i));
+    const eng::Node* anchor = t.positions[static_cast<size_t>(i)].get();
+    if (i == 2 || i == 7) continue;
+    ASSERT_NE(anchor, nullptr);
+    if (i == 5 || i == 10) {
+      const eng::Canvas* canvas = eng::Canvas::rootOf(*anchor);
+      ASSERT_NE(canvas, nullptr);
+      EXPECT_EQ(canvas->renderMode, eng::RenderMode::Overlay);
+    } else if (i == 3 || i == 4 || i == 8 || i == 9) {
+      EXPECT_TRUE(under(anchor, storages->child(i < 5 ? 0 : 1)));
+    } else {
+      EXPECT_TRUE(under(anchor, t.closet.get()));
+    }
+  }
+
+  // The pointer: the hand under its root with the ripple, hidden at the start, in screen
+  // space; nothing of the guide catches a touch.
+  ASSERT_NE(t.hand.get(), nullptr);
+  const eng::Node* pointer = t.hand->parent();
+  ASSERT_NE(pointer, nullptr);
+  EXPECT_EQ(pointer->getComponent<eng::RectTransform>(), nullptr) << "placed by its position";
+  EXPECT_FALSE(pointer->activeSelf());
+  ASSERT_NE(t.tutorialCircle.get(), nullptr);
+  EXPECT_EQ(t.tutorialCircle->parent(), pointer);
+  ASSERT_NE(eng::Canvas::rootOf(*pointer), nullptr);
+  EXPECT_EQ(eng::Canvas::rootOf(*pointer)->renderMode, eng::RenderMode::Overlay);
+  ASSERT_NE(t.instructionText.get(), nullptr);
+  EXPECT_FALSE(t.instructionText->node().activeSelf());
+  for (const eng::Node* n : {t.hand.get(), t.tutorialCircle.get(), &t.instructionText->node()}) {
+    SCOPED_TRACE(n->name);
+    for (const auto& c : n->components())
+      if (const auto* g = dynamic_cast<const eng::Graphic*>(c.get())) {
+        EXPECT_FALSE(g->raycastTarget);
+        if (const auto* image = dynamic_cast<const eng::Image*>(g)) {
+          EXPECT_NE(image->sprite.get(), nullptr);
+        }
+      }
+  }
+
+  // The basket bar stands still until the guidance is over.
+  ASSERT_NE(t.itemScroller.get(), nullptr);
+  EXPECT_EQ(t.itemScroller.get(), animations->basketScroller.get());
+  EXPECT_FALSE(t.itemScroller->horizontal);
+  EXPECT_TRUE(eng::Resources::contentErrors().empty());
+}
+
+TEST(ContentCheck, TheTutorialSceneSharesTheGameScenesCameraHudAndBasketBar) {
+  // scripts/make_tutorial.py builds the tutorial scene from the game scene; a game scene changed
+  // since is caught here, until the tutorial scene is made again.
+  auto read = [](const char* name) {
+    std::ifstream in(std::string(CLOSET_SOURCE_DIR "/content/scenes/") + name);
+    return nlohmann::json::parse(in, nullptr, false);
+  };
+  nlohmann::json game = read("2.json"), tutorial = read("1.json");
+  ASSERT_FALSE(game.is_discarded());
+  ASSERT_FALSE(tutorial.is_discarded());
+  ASSERT_GE(tutorial["roots"].size(), game["roots"].size());
+  // What differs by design: the controller on the camera, the buttons' target, the bar's scroll.
+  std::function<void(nlohmann::json&)> asInTutorial = [&](nlohmann::json& j) {
+    if (j.is_object()) {
+      if (j.value("component", "") == "GameManager") j["component"] = "Tutorial";
+      if (j.value("type", "") == "ScrollRect") j["horizontal"] = false;
+      for (auto& [key, value] : j.items()) asInTutorial(value);
+    } else if (j.is_array()) {
+      for (auto& value : j) asInTutorial(value);
+    }
+  };
+  asInTutorial(game);
+  auto withoutController = [](nlohmann::json root) {
+    auto& components = root["components"];
+    for (auto it = components.begin(); it != components.end();)
+      it = (*it)["type"] == "GameManager" || (*it)["type"] == "Tutorial" ? components.erase(it)
+                                                                         : it + 1;
+    return root;
+  };
+  for (size_t i = 0; i < game["roots"].size(); ++i) {
+    SCOPED_TRACE("root " + std::to_string(i));
+    EXPECT_EQ(withoutController(tutorial["roots"][i]), withoutController(game["roots"][i]))
+        << "run python3 scripts/make_tutorial.py";
+  }
+}
+
 TEST(ContentCheck, ClosetModelsHaveTheStructureTheGameReads) {
   ContentCheck f;
   for (int number : kClosets) {
-    const std::string path = "_Fridges/" + std::to_string(number);
+    ClosetModel model;
+    const eng::Node* prefab = closetModel(number, model);
+    ASSERT_NE(prefab, nullptr);
+    const std::string& path = model.resource;
     SCOPED_TRACE(path);
-    auto prefab = eng::Resources::Load<eng::Prefab>(path);
-    ASSERT_NE(prefab, nullptr) << (eng::Resources::contentErrors().empty()
-                                       ? ""
-                                       : eng::Resources::contentErrors().back());
-    eng::Node* closet = f.engine.instantiate(prefab->root());
+    eng::Node* closet = f.engine.instantiate(*prefab);
     ASSERT_NE(closet->getComponent<ClosetInformation>(), nullptr);
     ASSERT_NE(closet->findPath("0/0"), nullptr) << "freezer door";
     ASSERT_NE(closet->findPath("0/1"), nullptr) << "fridge door";
@@ -307,11 +467,11 @@ TEST(ContentCheck, ClosetModelsHaveTheStructureTheGameReads) {
 TEST(ContentCheck, BasketsMatchTheirClosetsAndFitWhereThePlayerCanReach) {
   ContentCheck f;
   for (int number : kClosets) {
-    const std::string path = "_Fridges/" + std::to_string(number);
-    SCOPED_TRACE(path);
-    auto closetPrefab = eng::Resources::Load<eng::Prefab>(path);
-    ASSERT_NE(closetPrefab, nullptr);
-    eng::Node* closet = f.engine.instantiate(closetPrefab->root());
+    ClosetModel model;
+    const eng::Node* prefab = closetModel(number, model);
+    ASSERT_NE(prefab, nullptr);
+    SCOPED_TRACE(model.resource);
+    eng::Node* closet = f.engine.instantiate(*prefab);
     const auto* info = closet->getComponent<ClosetInformation>();
     ASSERT_NE(info, nullptr);
     ASSERT_FALSE(info->basketsToSpawn.empty());
@@ -369,11 +529,11 @@ TEST(ContentCheck, ViewsShowTheClosetAndEachStorageWhereItsRectanglesAre) {
   ContentCheck f;
   const eng::Vec2 screenSize = f.engine.screenSize();
   for (int number : kClosets) {
-    const std::string path = "_Fridges/" + std::to_string(number);
-    SCOPED_TRACE(path);
-    auto prefab = eng::Resources::Load<eng::Prefab>(path);
+    ClosetModel model;
+    const eng::Node* prefab = closetModel(number, model);
     ASSERT_NE(prefab, nullptr);
-    eng::Node* closet = f.engine.instantiate(prefab->root());
+    SCOPED_TRACE(model.resource);
+    eng::Node* closet = f.engine.instantiate(*prefab);
     const eng::Vec2 closetMin = xy(closet->findPath("1/0/0"));
     const eng::Vec2 closetMax = xy(closet->findPath("1/0/1"));
 

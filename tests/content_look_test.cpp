@@ -1,6 +1,6 @@
-// The shipped closets and baskets as the player sees them: every visible part has a mesh and a
-// material once live, nothing visible catches rays meant for the unit cells or the baskets, the
-// shelf tops can fade and the ice block can melt.
+// The shipped closets (the tutorial scene's closet 0 among them) and baskets as the player sees
+// them: every visible part has a mesh and a material once live, nothing visible catches rays meant
+// for the unit cells or the baskets, the shelf tops can fade and the ice block can melt.
 
 #include <gtest/gtest.h>
 
@@ -18,6 +18,7 @@
 #include "engine/resources.h"
 #include "feedback/shelf_storage.h"
 #include "session/game_types.h"
+#include "solver/closet_model.h"
 #include "tests/log_capture.h"
 #include "tests/probe.h"
 
@@ -66,12 +67,13 @@ TEST(ContentLook, ClosetsAreBuiltOfDrawnPartsThatLeaveTheGameAlone) {
   EngineFixture f;
   registerGameTypes();
   LogCapture log;
-  for (int number = 1; number <= 74; ++number) {
-    const std::string path = "_Fridges/" + std::to_string(number);
+  for (int number = 0; number <= 74; ++number) {
+    std::string error;
+    const ClosetModel model = loadClosetModel(number, &error);
+    ASSERT_NE(model.root, nullptr) << error;
+    const std::string& path = model.resource;
     SCOPED_TRACE(path);
-    auto prefab = eng::Resources::Load<eng::Prefab>(path);
-    ASSERT_NE(prefab, nullptr);
-    eng::Node* closet = f.engine.instantiate(prefab->root());
+    eng::Node* closet = f.engine.instantiate(*model.root);
     EXPECT_GT(checkParts(*closet, path), 20) << "a closet of bare markers";
 
     // A door the closet opens has something to swing; a closet without it shows none.

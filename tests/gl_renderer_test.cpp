@@ -13,6 +13,7 @@
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/canvas_scaler.h"
 #include "engine/ui/image.h"
+#include "engine/ui/scroll_rect.h"
 #include "engine/ui/text.h"
 #include "platform/sdl/gl_font.h"
 #include "tests/gl_window.h"
@@ -353,6 +354,46 @@ TEST_F(GlRendererTest, APictureReadFromAFileIsDecodedWhenFirstDrawn) {
   render();
   EXPECT_EQ(at(270, 515), (Rgba{255, 0, 0, 255}));
   EXPECT_EQ(at(270, 445), (Rgba{0, 0, 255, 255}));
+}
+
+TEST_F(GlRendererTest, AScrollViewShowsOnlyWhatLiesInsideItsViewport) {
+  eng::Canvas* canvas = this->canvas("levels");
+  // A viewport spanning y 300..500 on screen; its content runs from 300 up to 600, a red image
+  // over the whole of it and a line of text across the viewport's top edge (470..530).
+  eng::Node* view = box("view", &canvas->node(), {270, 400}, {200, 200});
+  eng::Node* content = box("content", view, {100, 150}, {200, 300});
+  overlayImage(content, {100, 150}, {180, 300}, {1, 0, 0, 1});
+  auto* text = box("label", content, {100, 200}, {200, 60})->addComponent<eng::Text>();
+  text->text = "MMMMMMMM";
+  text->fontSize = 48;
+  text->alignment = eng::TextAlignment::MiddleCenter;
+  text->color = {0, 1, 0, 1};
+  auto* scroll = view->addComponent<eng::ScrollRect>();
+  scroll->content = content->getComponent<eng::RectTransform>();
+  render();
+  EXPECT_GT(drawnIn({180, 400}, {360, 500}), 0) << "inside: drawn";
+  EXPECT_EQ(drawnIn({150, 501}, {390, 720}), 0) << "above the viewport: cut, text and all";
+  int green = 0;
+  for (int y = 470; y < 500; ++y)
+    for (int x = 180; x < 360; ++x) green += at(x, y)[1] > 128 && at(x, y)[0] < 128;
+  EXPECT_GT(green, 0) << "the text's part inside the viewport is drawn";
+
+  scroll->setEnabled(false);
+  render();
+  EXPECT_GT(drawnIn({180, 505}, {360, 600}), 0) << "without the scroll view nothing is cut";
+}
+
+TEST_F(GlRendererTest, APictureWhosePixelsChangeIsUploadedAgain) {
+  eng::Canvas* canvas = this->canvas("video");
+  eng::Image* screen = overlayImage(&canvas->node(), {270, 480}, {100, 100}, {1, 1, 1, 1});
+  auto picture = texture(1, 1, {255, 0, 0, 255});
+  screen->sprite = picture;
+  render();
+  EXPECT_EQ(at(270, 480), (Rgba{255, 0, 0, 255}));
+  picture->image.pixels = {0, 0, 255, 255};  // the next video frame
+  ++picture->revision;
+  render();
+  EXPECT_EQ(at(270, 480), (Rgba{0, 0, 255, 255}));
 }
 
 TEST_F(GlRendererTest, FilledImageCoversItsFillAmount) {

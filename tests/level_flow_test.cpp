@@ -355,7 +355,8 @@ TEST_F(LevelFlow, AnInterstitialTakesTheStorageTapOnceTheTimerReaches111) {
     EXPECT_EQ(std::count(clips.begin(), clips.end(), "closetClick"), 1);
     EXPECT_EQ(gm().isClosetDetectable, c.interstitial) << "focusing switches closet taps off";
     if (c.interstitial) {
-      EXPECT_EQ(gm().timeSinceLastAd, 0);
+      // Back to 0 at the press; the timer may tick once more in the tap's second frame.
+      EXPECT_LE(gm().timeSinceLastAd, 1);
       ASSERT_TRUE(play("wait 1.5"));
       EXPECT_FALSE(gm().detectingPlacement);
       ASSERT_TRUE(play("tap @storage:0\nwait 1.5"));

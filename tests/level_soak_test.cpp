@@ -1,7 +1,9 @@
 // A seeded random-input soak over every closet of the content: the game is booted into the
 // level and driven frame by frame with taps on the closet, storages, baskets and the HUD,
-// swipes over the focused storage, waits and ad outcomes. After every frame the level's
-// bookkeeping must agree with its grids:
+// swipes over the focused storage, waits and ad outcomes (a skip, or a reward collected, moves
+// on to the next closet, which the run goes on playing as a new level; the home screen's menu
+// buttons are kept out of its way). After every frame the level's bookkeeping must agree with
+// its grids:
 //   items      the baskets' itemCount plus placedItems is totalItems (once baskets are spawned);
 //   cells      every active "placed" cell of a storage, except the cells of the focused storage
 //              still pending in listA (an item just taken back keeps its tag until the commit),
@@ -18,6 +20,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdlib>
 #include <deque>
 #include <iostream>
 #include <memory>
@@ -33,20 +36,24 @@
 #include "engine/node.h"
 #include "engine/resources.h"
 #include "game/game_manager.h"
+#include "menus/main_menu.h"
 #include "platform/headless/headless_platform.h"
 #include "session/game_session.h"
 #include "session/level_replay.h"
 #include "session/replay_targets.h"
 #include "session/state_dump.h"
 #include "tests/temp_folder.h"
+#include "values/global_values.h"
 
 namespace {
 
 /// Each closet plays fresh levels, seed after seed, until it has had kFramesPerCloset frames:
-/// 6 x 16,667 = 100,002 frames.
+/// 6 x 16,667 = 100,002 frames. tests/run-soak sets CLOSET_SOAK_FRAMES, the frames over all
+/// closets, for a long soak.
 /// A level ends kFramesAfterCompletion frames after its last item went in (input goes on
 /// while the level-over sequence plays), or after kMaxFramesPerRun frames, which is long
 /// enough for the 111 s interstitial pacing to come round.
+constexpr int kClosets = 6;
 constexpr long kFramesPerCloset = 16667;
 constexpr long kMaxFramesPerRun = 7200;
 constexpr long kFramesAfterCompletion = 360;
@@ -111,7 +118,10 @@ class SoakRun {
     session_ = headless::boot({data_.path(), CLOSET_SOURCE_DIR "/content", closet_}, ads, &error);
     if (!session_) return fail("boot: " + error);
     contentErrorsAtStart_ = eng::Resources::contentErrors().size();
-    while (frame_ < frameLimit_ && !failed_) act();
+    while (frame_ < frameLimit_ && !failed_) {
+      keepMenuOutOfTheWay();
+      act();
+    }
     reached_.frames = frame_;
     reached_.levels = 1;
     reached_.adRequests = session_->ads().requests().size();
@@ -180,6 +190,9 @@ class SoakRun {
     if (!focused || !anyBasketFor(*focused)) return tapTarget("@hud:back");
     if (gm.isUndoActive)
       return below(2) ? swipe(gm) : tapTarget("@hud:undo");  // take some back first
+    // Now and then a storage that holds items goes into undo mode, so that playing on takes
+    // items back too, not only the random mix.
+    if (focused->capacity < focused->totalCapacity && below(12) == 0) return tapTarget("@hud:undo");
     const Basket* selected = gm.currentBasket.get();
     if (selected && takes(*focused, *selected)) return swipe(gm);
     std::vector<uint32_t> fitting;
@@ -255,6 +268,15 @@ class SoakRun {
     if (actions_.size() > kActionsShown) actions_.pop_front();
   }
 
+  /// The soak plays the level. The home screen's buttons lie over parts of the screen where its
+  /// taps land, and a menu panel or another closet picked from the level grid would only take
+  /// frames from the level, so they are put away once the menu has come up.
+  void keepMenuOutOfTheWay() {
+    eng::Node* canvas = GlobalValues::menuCanvas.get();
+    const MainMenu* menu = canvas ? canvas->getComponent<MainMenu>() : nullptr;
+    if (eng::Node* home = menu ? menu->homeIcons.get() : nullptr) home->setActive(false);
+  }
+
   // ---- frames and checks ---------------------------------------------------------------------
   bool step() {
     if (failed_ || frame_ >= frameLimit_) return false;
@@ -266,8 +288,16 @@ class SoakRun {
   bool check() {
     if (eng::Resources::contentErrors().size() != contentErrorsAtStart_)
       return fail("content error: " + eng::Resources::contentErrors().back());
-    const GameManager* gm = levelController();
+    GameManager* gm = levelController();
     if (!gm) return true;
+    if (gm != level_.get()) {
+      // A fresh level controller: the level-complete screen (or a skip) moved on to the next
+      // closet, whose storages start over.
+      level_ = gm;
+      startCapacity_.clear();
+      lastPlaced_ = gm->placedItems;
+      wasFocused_ = false;
+    }
     tally(*gm);
 
     const std::vector<Basket*> baskets = basketsOf(*gm);
@@ -373,6 +403,7 @@ class SoakRun {
   long frameLimit_ = 0;
   bool failed_ = false;
   size_t contentErrorsAtStart_ = 0;
+  eng::Handle<GameManager> level_;  ///< the level controller startCapacity_ belongs to
   std::vector<int> startCapacity_;
   std::deque<std::string> actions_;
   Reached reached_;
@@ -387,11 +418,12 @@ class LevelSoak : public ::testing::TestWithParam<int> {};
 TEST_P(LevelSoak, RandomPlayKeepsItemsCellsAndCapacityInStep) {
   registerLevelTargets();
   const int closet = GetParam();
+  const char* asked = std::getenv("CLOSET_SOAK_FRAMES");
+  const long frames = asked ? (std::atol(asked) + kClosets - 1) / kClosets : kFramesPerCloset;
   SoakRun::Reached total;
-  for (uint32_t seed = static_cast<uint32_t>(closet) * 1000; total.frames < kFramesPerCloset;
-       ++seed) {
+  for (uint32_t seed = static_cast<uint32_t>(closet) * 1000; total.frames < frames; ++seed) {
     SoakRun soak(closet, seed);
-    if (!soak.play(kFramesPerCloset - total.frames)) return;  // one failure per closet is enough
+    if (!soak.play(frames - total.frames)) return;  // one failure per closet is enough
     total.add(soak.reached());
   }
   std::cout << "closet " << closet << ": " << total.frames << " frames in " << total.levels
@@ -404,4 +436,4 @@ TEST_P(LevelSoak, RandomPlayKeepsItemsCellsAndCapacityInStep) {
   EXPECT_GT(total.takenBack, 0) << "closet " << closet;
 }
 
-INSTANTIATE_TEST_SUITE_P(EveryCloset, LevelSoak, ::testing::Range(1, 7));
+INSTANTIATE_TEST_SUITE_P(EveryCloset, LevelSoak, ::testing::Range(1, kClosets + 1));

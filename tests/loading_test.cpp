@@ -1,15 +1,21 @@
 #include "menus/loading.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <vector>
 
 #include "engine/prefs.h"
+#include "engine/ui/image.h"
+#include "feedback/sound_manager.h"
+#include "menus/main_menu.h"
 #include "platform/headless/headless_clock.h"
 #include "platform/headless/headless_platform.h"
 #include "session/game_session.h"
 #include "tests/temp_folder.h"
 #include "values/global_values.h"
+#include "values/scene_index.h"
 
 TEST(Loading, OpensTheTutorialOrTheGameByTheStoredProgress) {
   struct Case {
@@ -45,13 +51,50 @@ TEST(Loading, OpensTheTutorialOrTheGameByTheStoredProgress) {
   }
 }
 
-TEST(TutorialStandIn, AFirstRunPlaysClosetOneInTheGameScene) {
+TEST(Loading, TheBarFollowsTheLoadOfTheGameSceneFileByFile) {
   TempFolder data;
   std::string error;
-  auto session = headless::boot({data.path(), {}, std::nullopt}, {}, &error);
+  auto session = headless::boot({data.path(), CLOSET_SOURCE_DIR "/content", 7}, {}, &error);
   ASSERT_TRUE(session) << error;
-  headless::stepFrames(session->engine(), 60);
-  EXPECT_EQ(session->engine().scene().index(), 2);
-  EXPECT_EQ(GlobalValues::CurrentCloset(), 1);
-  EXPECT_FALSE(GlobalValues::TutorialDone()) << "the tutorial is still to come";
+  eng::Engine& engine = session->engine();
+  const eng::Handle<eng::Image> bar = engine.scene().findByName("Fill")->getComponent<eng::Image>();
+  // What each drawn frame of the loading scene shows.
+  std::vector<float> fills;
+  engine.addHook(eng::FrameStage::Render, [&] {
+    if (bar && (fills.empty() || bar->fillAmount() != fills.back()))
+      fills.push_back(bar->fillAmount());
+  });
+  headless::stepFrames(engine, 1);
+  EXPECT_EQ(session->analytics().initialisations(), 1) << "the loading scene starts the clients";
+  while (engine.scene().index() == 0 && engine.time().frameCount < 120)
+    headless::stepFrames(engine, 1);
+  ASSERT_EQ(engine.scene().index(), 2);
+  // The scene, closet 7's model, then its baskets: a step a frame, the switch after the last.
+  EXPECT_THAT(fills, testing::Pointwise(testing::FloatNear(1e-6f),
+                                        std::vector<float>{0, 0.3f, 0.6f, 0.9f}));
+}
+
+TEST(Loading, OneSoundManagerAndOneMenuCanvasHoweverManyScenesFollow) {
+  TempFolder data;
+  std::string error;
+  auto session = headless::boot({data.path(), CLOSET_SOURCE_DIR "/content", 3}, {}, &error);
+  ASSERT_TRUE(session) << error;
+  eng::Engine& engine = session->engine();
+  headless::stepFrames(engine, 60);
+  for (int i = 0; i < 12; ++i) {
+    // Scene changes every way the game makes them: the next level, a pick of the tutorial's
+    // closet (its scene, then the game's), and the scene loaded afresh.
+    engine.loadScene(i % 3 == 0 ? kTutorialScene : kGameScene);
+    headless::stepFrames(engine, 3);
+  }
+  ASSERT_EQ(engine.scene().index(), kGameScene);
+  int soundManagers = 0, menuCanvases = 0;
+  for (const auto& root : engine.scene().roots()) {
+    soundManagers += root->getComponent<SoundManager>() != nullptr;
+    menuCanvases += root->getComponent<MainMenu>() != nullptr;
+  }
+  EXPECT_EQ(soundManagers, 1);
+  EXPECT_EQ(menuCanvases, 1);
+  EXPECT_EQ(SoundManager::instance->node().scene(), &engine.scene());
+  EXPECT_EQ(session->analytics().initialisations(), 1);
 }

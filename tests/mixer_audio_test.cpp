@@ -102,11 +102,13 @@ TEST_F(MixerAudio, DelayedVoiceSoundsOnlyAfterItsDelay) {
 }
 
 TEST_F(MixerAudio, MoreVoicesThanChannelsAllGetOneAndReusedChannelsEndTheRightVoice) {
+  // Voices long enough to be still sounding when counted, however slowly a loaded machine (or a
+  // sanitizer build) starts forty of them.
   std::vector<eng::VoiceId> voices;
-  for (int i = 0; i < 40; ++i) voices.push_back(mixer_->start(request(0.05)));
+  for (int i = 0; i < 40; ++i) voices.push_back(mixer_->start(request(1.5)));
   for (eng::VoiceId v : voices) EXPECT_NE(v, 0u);
   EXPECT_EQ(Mix_Playing(-1), 40);
-  play(0.4);
+  play(2.0);
   // The channels of the ended voices are free again; new voices on them are not taken for the
   // old ones that ended there.
   const eng::VoiceId fresh = mixer_->start(request(1, true));

@@ -19,7 +19,7 @@
 #include <thread>
 #include <vector>
 
-#include "tests/temp_folder.h"
+#include "tests/headless_run.h"
 
 namespace {
 
@@ -64,59 +64,7 @@ dump screen.json
 press CollectRewardButton
 )";
 
-class NextLevelRun : public ::testing::Test {
- protected:
-  std::filesystem::path file(const char* name) const { return folder_.path() / name; }
-  std::string data() const { return file("data").string(); }
-
-  /// The arguments of a headless run of `script` on the game's content.
-  std::vector<std::string> command(const std::string& script, const char* scriptName) const {
-    std::ofstream(file(scriptName)) << script;
-    return {CLOSET_BINARY, "--headless",
-            "--data",      data(),
-            "--content",   CLOSET_SOURCE_DIR "/content",
-            "--replay",    file(scriptName).string()};
-  }
-
-  /// Starts the run in the test's folder, its error output in stderr.txt.
-  pid_t start(const std::vector<std::string>& args) const {
-    const std::string err = file("stderr.txt").string();
-    const pid_t pid = ::fork();
-    if (pid == 0) {
-      if (::chdir(folder_.path().c_str()) != 0) ::_exit(127);
-      const int fd = ::open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-      if (fd >= 0) ::dup2(fd, 2);
-      std::vector<char*> argv;
-      for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-      argv.push_back(nullptr);
-      ::execv(argv[0], argv.data());
-      ::_exit(127);
-    }
-    return pid;
-  }
-
-  /// Runs to the end; the exit status, or -1 when it did not exit.
-  int run(const std::vector<std::string>& args) const {
-    int status = 0;
-    ::waitpid(start(args), &status, 0);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  }
-
-  std::string errors() const {
-    std::stringstream text;
-    text << std::ifstream(file("stderr.txt")).rdbuf();
-    return text.str();
-  }
-
-  /// The dump written to `name`, or null when it is missing or not (yet) whole.
-  nlohmann::json dump(const char* name) const {
-    std::stringstream text;
-    text << std::ifstream(file(name)).rdbuf();
-    return nlohmann::json::parse(text.str(), nullptr, false);
-  }
-
-  TempFolder folder_;
-};
+class NextLevelRun : public HeadlessRun {};
 
 /// The design events of a dump, in order.
 std::vector<std::string> designEvents(const nlohmann::json& d) {
@@ -193,9 +141,10 @@ TEST_F(NextLevelRun, KilledDuringTheCountUpTheCoinsAreAlreadySaved) {
   EXPECT_EQ(counting["prefs"]["CurrentCloset"], 1) << "before the next level";
 
   // The next start finds the coins, and plays closet 1 again: the level had not moved on.
-  ASSERT_EQ(run(command("wait 1\ndump restart.json\n", "restart.txt")), 0) << errors();
+  ASSERT_EQ(run(command("wait 1\ndump restart.json\n", "restart.txt", {})), 0) << errors();
   const nlohmann::json restart = dump("restart.json");
   ASSERT_FALSE(restart.is_discarded());
   EXPECT_EQ(restart["prefs"]["Coins"], 10);
   EXPECT_EQ(restart["menu"]["coins"]["shown"], 10);
+  EXPECT_EQ(restart["level"]["closet"], 1);
 }

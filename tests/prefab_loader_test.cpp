@@ -21,7 +21,8 @@ class Holder : public eng::ComponentOf<Holder> {
                                           .field("models", &Holder::models)
                                           .field("cam", &Holder::cam)
                                           .field("counts", &Holder::counts)
-                                          .field("speed", &Holder::speed);
+                                          .field("speed", &Holder::speed)
+                                          .field("cell", &Holder::cell);
     return type;
   }
   eng::AssetRef<eng::Prefab> model;
@@ -29,6 +30,7 @@ class Holder : public eng::ComponentOf<Holder> {
   eng::Handle<eng::Camera> cam;
   std::vector<int> counts;
   float speed = 0;
+  eng::IVec2 cell{0};
   size_t rootsAtAwake = 0;
 
  protected:
@@ -112,6 +114,18 @@ const BadCase kBadCases[] = {
      "a scene file holds only \"roots\""},
     {"bad node in a scene", R"({"roots": [{}, {"components": [{"type": "Nope"}]}]})",
      "roots/1/components/0: unknown component type \"Nope\""},
+    {"number too large for a double", R"({"children": [{}, {"position": [0, 1e400, 0]}]})",
+     "children/1/position/1: number overflow parsing '1e400'"},
+    {"number too large in a scene's component",
+     R"({"roots": [{"components": [{"type": "Camera", "fieldOfView": -1e400}]}]})",
+     "roots/0/components/0/fieldOfView: number overflow parsing '-1e400'"},
+    {"integer vector beyond int", R"({"components": [{"type": "Holder", "cell": [1, 3e9]}]})",
+     "components/0 (Holder).cell: expected whole numbers within int range"},
+    {"particle count past the limit",
+     R"({"components": [{"type": "ParticleSystem", "count": 1000000000}]})",
+     "components/0 (ParticleSystem).count: expected numbers from 0 to 1000, not 1000000000"},
+    {"negative particle count", R"({"components": [{"type": "ParticleSystem", "count": -5}]})",
+     "components/0 (ParticleSystem).count: expected numbers from 0 to 1000, not -5"},
 };
 
 }  // namespace

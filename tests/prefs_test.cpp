@@ -12,6 +12,7 @@
 #include <fstream>
 #include <iterator>
 #include <set>
+#include <thread>
 
 #include "tests/log_capture.h"
 #include "tests/temp_folder.h"
@@ -27,7 +28,10 @@ using testing::SizeIs;
 
 class PrefsTest : public testing::Test {
  protected:
-  void TearDown() override { Prefs::close(); }
+  void TearDown() override {
+    Prefs::close();
+    Prefs::setLockWait(std::chrono::seconds(3));
+  }
 
   fs::path file() const { return tmp.path() / "prefs.sqlite3"; }
 
@@ -68,6 +72,82 @@ std::set<fs::path> brokenFiles(const fs::path& folder) {
     }
   }
   return found;
+}
+
+/// Another program's connection to the store, holding its write lock until released.
+class WriteLockHolder {
+ public:
+  explicit WriteLockHolder(const fs::path& file) {
+    sqlite3_open(file.c_str(), &db_);
+    EXPECT_EQ(sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+  }
+  ~WriteLockHolder() { release(); }
+  void release() {
+    if (!db_) return;
+    sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr);
+    sqlite3_close(db_);
+    db_ = nullptr;
+  }
+
+ private:
+  sqlite3* db_ = nullptr;
+};
+
+TEST_F(PrefsTest, WritesWhileAnotherProgramHoldsTheLockAreHeldToldOnceAndSavedLater) {
+  ASSERT_TRUE(Prefs::open(tmp.path()));
+  Prefs::setLockWait(std::chrono::milliseconds(50));
+  ASSERT_TRUE(Prefs::SetInt("CurrentCloset", 1));
+  {
+    WriteLockHolder other(file());
+    EXPECT_FALSE(Prefs::SetInt("CurrentCloset", 3)) << "no success for a write that did not happen";
+    EXPECT_FALSE(Prefs::SetString("InviteTime", "soon"));
+    EXPECT_FALSE(Prefs::SetInt("CurrentCloset", 4));
+    // The game plays on with what it wrote.
+    EXPECT_EQ(Prefs::GetInt("CurrentCloset"), 4);
+    EXPECT_EQ(Prefs::GetString("InviteTime"), "soon");
+    EXPECT_EQ(Prefs::GetString("CurrentCloset", "text"), "text") << "held values keep their kind";
+    EXPECT_TRUE(Prefs::HasKey("InviteTime"));
+    EXPECT_EQ(Prefs::heldCount(), 2u);
+    EXPECT_EQ(querySideways(file(), "SELECT value FROM prefs WHERE key = 'CurrentCloset'"), "1");
+    const auto errors = log.of(LogLevel::Error);
+    ASSERT_THAT(errors, SizeIs(1)) << "the player is told once";
+    EXPECT_THAT(errors[0], HasSubstr("could not save \"CurrentCloset\" (database is locked)"));
+  }
+  // The next write takes the held values with it.
+  EXPECT_TRUE(Prefs::SetInt("Coins", 5));
+  EXPECT_EQ(Prefs::heldCount(), 0u);
+  EXPECT_TRUE(Prefs::close());
+  ASSERT_TRUE(Prefs::open(tmp.path()));
+  EXPECT_EQ(Prefs::GetInt("CurrentCloset"), 4);
+  EXPECT_EQ(Prefs::GetString("InviteTime"), "soon");
+  EXPECT_EQ(Prefs::GetInt("Coins"), 5);
+  EXPECT_THAT(log.of(LogLevel::Error), SizeIs(1));
+}
+
+TEST_F(PrefsTest, AWriteWaitsForALockReleasedWithinTheWait) {
+  ASSERT_TRUE(Prefs::open(tmp.path()));
+  Prefs::setLockWait(std::chrono::seconds(20));
+  WriteLockHolder other(file());
+  std::thread releaser([&] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    other.release();
+  });
+  EXPECT_TRUE(Prefs::SetInt("CurrentCloset", 4));
+  releaser.join();
+  EXPECT_EQ(Prefs::heldCount(), 0u);
+  EXPECT_THAT(log.of(LogLevel::Error), IsEmpty());
+}
+
+TEST_F(PrefsTest, ValuesStillHeldAtCloseAreNamedAsLost) {
+  ASSERT_TRUE(Prefs::open(tmp.path()));
+  Prefs::setLockWait(std::chrono::milliseconds(50));
+  WriteLockHolder other(file());
+  EXPECT_FALSE(Prefs::SetInt("StarsEarned_3", 2));
+  EXPECT_FALSE(Prefs::close());
+  const auto errors = log.of(LogLevel::Error);
+  ASSERT_THAT(errors, SizeIs(2));
+  EXPECT_THAT(errors[1], HasSubstr("1 value(s) could not be saved (database is locked) and are "
+                                   "lost: \"StarsEarned_3\""));
 }
 
 TEST_F(PrefsTest, KeepsIntegersAndTextsAcrossReopening) {

@@ -37,7 +37,84 @@ struct Bar : UiFixture {
   eng::Vec2 px(eng::Vec2 units) const { return units * scale; }
 };
 
+// A level list: a scroll view 600 units high at (540, 900) whose content, anchored at its top,
+// holds ten rows of 100 units, 1000 in all, so 400 units are hidden. Each row is a button.
+struct List : UiFixture {
+  eng::ScrollRect* scroll = nullptr;
+  eng::RectTransform* content = nullptr;
+  std::vector<eng::Button*> rows;
+
+  List() {
+    engine.setScreenSize({1080, 1920});
+    eng::Canvas* c = canvas("Canvas");
+    eng::RectTransform* view =
+        element("list", &c->node(), {{0, 0}, {0, 0}, {0.5f, 0.5f}, {540, 900}, {500, 600}});
+    view->node().addComponent<eng::Image>();
+    content = element("content", &view->node(), {{0, 1}, {1, 1}, {0.5f, 1}, {0, 0}, {0, 1000}});
+    for (int i = 0; i < 10; ++i)
+      rows.push_back(button(("row" + std::to_string(i)).c_str(), &content->node(),
+                            {250, 950 - 100 * i}, {480, 90}));
+    scroll = view->node().addComponent<eng::ScrollRect>();
+    scroll->content = content;
+    scroll->horizontal = false;
+    scroll->vertical = true;
+    eventSystem();
+  }
+  /// The content's top edge on screen.
+  float contentTop() { return eng::screenRect(*content).max().y; }
+  eng::Rect rowOnScreen(int i) {
+    return eng::screenRect(*rows[i]->node().getComponent<eng::RectTransform>());
+  }
+};
+
 }  // namespace
+
+TEST(ScrollRect, AListStartsAtItsTopAndScrollsDownWithinItsRange) {
+  struct Case {
+    float set, top, reads;
+  };
+  // The viewport spans 600..1200 on screen; at 0 the content's bottom is on 600, its top 400
+  // units above the viewport's top.
+  const Case cases[] = {
+      {1, 1200, 1}, {0, 1600, 0}, {0.5f, 1400, 0.5f}, {1.3f, 1200, 1}, {-1, 1600, 0},
+  };
+  List f;
+  EXPECT_NEAR(f.scroll->verticalNormalizedPosition(), 1, 1e-5f) << "a fresh list shows its top";
+  for (const Case& c : cases) {
+    f.scroll->setVerticalNormalizedPosition(c.set);
+    EXPECT_NEAR(f.contentTop(), c.top, 1e-3f) << "set " << c.set;
+    EXPECT_NEAR(f.scroll->verticalNormalizedPosition(), c.reads, 1e-5f) << "set " << c.set;
+  }
+  f.content->sizeDelta.y = 500;  // fits: it stays at the top and reads 1
+  f.scroll->setVerticalNormalizedPosition(0.2f);
+  EXPECT_NEAR(f.contentTop(), 1200, 1e-3f);
+  EXPECT_EQ(f.scroll->verticalNormalizedPosition(), 1);
+}
+
+TEST(ScrollRect, AFingerDraggingUpShowsTheRowsBelowAndCancelsTheClick) {
+  List f;
+  f.down({540, 960});  // on row 2
+  f.move({540, 1060});
+  f.move({540, 1160});
+  EXPECT_NEAR(f.scroll->verticalNormalizedPosition(), 1 - 200 / 400.0f, 1e-4f);
+  f.move({700, 1560});  // past the end, and sideways: the list only goes up and down
+  EXPECT_NEAR(f.scroll->verticalNormalizedPosition(), 0, 1e-4f);
+  EXPECT_NEAR(f.rowOnScreen(0).center().x, 540, 1e-3f);
+  f.up();
+  EXPECT_EQ(UiFixture::clicks(f.rows[2]), 0);
+}
+
+TEST(ScrollRect, ScrollingIntoViewMovesTheLeastThatShowsTheWholeElement) {
+  List f;
+  ASSERT_TRUE(f.scroll->scrollIntoView(*f.rows[8]->node().getComponent<eng::RectTransform>()));
+  EXPECT_NEAR(f.rowOnScreen(8).min.y, 600, 1e-3f) << "just up to the viewport's bottom edge";
+  ASSERT_TRUE(f.scroll->scrollIntoView(*f.rows[1]->node().getComponent<eng::RectTransform>()));
+  EXPECT_NEAR(f.rowOnScreen(1).max().y, 1200, 1e-3f) << "back down to its top edge";
+  ASSERT_TRUE(f.scroll->scrollIntoView(*f.rows[3]->node().getComponent<eng::RectTransform>()));
+  EXPECT_NEAR(f.rowOnScreen(1).max().y, 1200, 1e-3f) << "a row in view moves nothing";
+  f.tap(f.rowOnScreen(8).center());
+  EXPECT_EQ(UiFixture::clicks(f.rows[8]), 0) << "a row outside the viewport takes no tap";
+}
 
 TEST(ScrollRect, NormalisedPositionMovesTheContentWithinItsRange) {
   struct Case {

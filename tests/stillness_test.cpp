@@ -8,10 +8,13 @@
 #include "engine/frame_fingerprint.h"
 #include "engine/media/animator.h"
 #include "engine/media/mesh_renderer.h"
+#include "engine/media/texture.h"
 #include "engine/node.h"
 #include "engine/scheduler.h"
 #include "engine/tweener.h"
 #include "engine/ui/canvas_group.h"
+#include "engine/ui/image.h"
+#include "engine/ui/scroll_rect.h"
 #include "engine/ui/text.h"
 #include "feedback/toast.h"
 #include "game/game_manager.h"
@@ -104,6 +107,8 @@ TEST_F(Stillness, EveryVisibleChangeChangesTheFrameFingerprint) {
     std::function<void()> before = [] {};
   };
   eng::CanvasGroup* fade = nullptr;
+  eng::ScrollRect* scroll = nullptr;
+  auto video = std::make_shared<eng::Texture>();
   const Case cases[] = {
       {"the level label's text", [&] { first<eng::Text>()->text += "!"; }, true},
       {"a text written again as it was", [&] { first<eng::Text>()->text += ""; }, false},
@@ -119,6 +124,10 @@ TEST_F(Stillness, EveryVisibleChangeChangesTheFrameFingerprint) {
       {"the camera's background", [&] { engine().mainCamera()->background.x += 0.1f; }, true},
       {"a canvas group fading the level label", [&] { fade->alpha = 0.5f; }, true,
        [&] { fade = first<eng::Text>()->node().addComponent<eng::CanvasGroup>(); }},
+      {"a video's next frame on an image", [&] { ++video->revision; }, true,
+       [&] { first<eng::Image>()->sprite = video; }},
+      {"a scroll view no longer cutting its content", [&] { scroll->setEnabled(false); }, true,
+       [&] { scroll = first<eng::Text>()->node().addComponent<eng::ScrollRect>(); }},
       {"the screen's size",
        [&] {
          engine().setScreenSize({720, 1280});

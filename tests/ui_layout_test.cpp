@@ -190,6 +190,30 @@ TEST(CanvasLayout, AnchoredPositionSlidesAndThreeDContentKeepsItsOwnTransform) {
   EXPECT_NEAR(model->position().x, 1080 + 15 + 3, kEps) << "it moves with its cell";
 }
 
+TEST(CanvasLayout, UiUnderANodeThatTweensMoveLaysOutAtThatNodeAndFollowsIt) {
+  UiFixture f;
+  eng::Canvas* canvas = f.canvas("Canvas");
+  // A home icon: a plain node (the slides move it) holding its button.
+  eng::Node* icon = f.node("icon", &canvas->node());
+  icon->setLocalPosition({300, -200, 0});
+  eng::RectTransform* button =
+      f.element("button", icon, {{0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 10}, {100, 80}});
+  eng::Canvas::layoutAll();
+  EXPECT_EQ(icon->localPosition(), eng::Vec3(300, -200, 0)) << "the layout leaves it alone";
+  expectRect(eng::screenRect(*button), {540 + 300 - 50, 960 - 200 + 10 - 40}, {100, 80},
+             "at the node's origin, offset by its anchored position");
+  icon->setLocalPosition({100, -200, 0});
+  eng::Canvas::layoutAll();
+  EXPECT_NEAR(eng::screenRect(*button).min.x, 540 + 100 - 50, kEps) << "it follows the node";
+  // Hidden, it is laid out again once it shows.
+  icon->setActive(false);
+  button->anchoredPosition.y = 60;
+  eng::Canvas::layoutAll();
+  icon->setActive(true);
+  eng::Canvas::layoutAll();
+  EXPECT_NEAR(eng::screenRect(*button).min.y, 960 - 200 + 60 - 40, kEps);
+}
+
 TEST(HorizontalLayoutGroup, LinesUpActiveChildrenAndSizesItself) {
   EngineFixture f;
   eng::Node* panel = f.node("panel");

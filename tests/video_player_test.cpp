@@ -89,7 +89,7 @@ TEST(VideoClip, BrokenFoldersAreRefusedWithTheReason) {
          writeFrames(d, 1);
          std::ofstream(d / "0001.png") << "junk";
        },
-       "0001.png", "not a readable picture"},
+       "0001.png", "not a PNG file"},
   };
   for (const Case& c : cases) {
     TempFolder dir;
@@ -176,4 +176,22 @@ TEST(VideoPlayer, NewClipUnprepares) {
   EXPECT_FALSE(f.player->isPrepared());
   EXPECT_FALSE(f.player->isPlaying());
   EXPECT_EQ(f.player->frame(), 0);
+}
+
+TEST(VideoPlayer, ItsTargetImageShowsTheCurrentFrameAndEachNewFrameIsANewRevision) {
+  Fixture f;
+  eng::Image* screen = f.node("image")->addComponent<eng::Image>();
+  f.player->targetImage = screen;
+  f.player->pause();
+  ASSERT_TRUE(screen->sprite) << "the prepared first frame is on the image";
+  EXPECT_EQ(screen->sprite->image.pixels[0], 0);
+  const std::uint64_t first = screen->sprite->revision;
+  f.player->play();
+  f.frames(6);  // 0.1 s a frame at 10 fps: frame 1 by now
+  ASSERT_EQ(f.player->frame(), 1);
+  EXPECT_EQ(screen->sprite->image.pixels[0], 10);
+  EXPECT_GT(screen->sprite->revision, first) << "the renderer must upload the new pixels";
+  const std::uint64_t second = screen->sprite->revision;
+  f.frames(1);
+  EXPECT_EQ(screen->sprite->revision, second) << "the same frame is not copied again";
 }

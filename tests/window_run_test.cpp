@@ -157,12 +157,13 @@ TEST_F(WindowRun, NoDisplayStopsWithStatus2AndPointsAtHeadless) {
   }
 }
 
-// After its script the game plays on, standing still: the level's ad timer wakes it every second
-// and it steps, but with nothing changed on screen it draws nothing; it ends on SIGTERM.
+// After its script (two seconds, by when the home icons have slid in) the game plays on, standing
+// still: the level's ad timer wakes it every second and it steps, but with nothing changed on
+// screen it draws nothing; it ends on SIGTERM.
 TEST_F(WindowRun, AStillSceneIsNotDrawnAgain) {
-  std::ofstream(file("script.txt"), std::ios::binary | std::ios::trunc) << "wait 1\n";
+  std::ofstream(file("script.txt"), std::ios::binary | std::ios::trunc) << "wait 2\n";
   const std::string cmd = "env -u WAYLAND_DISPLAY DISPLAY=" + display_.name() + " " +
-                          kWindowGameEnv + " timeout -s TERM 4 '" + CLOSET_BINARY + "' --data '" +
+                          kWindowGameEnv + " timeout -s TERM 5 '" + CLOSET_BINARY + "' --data '" +
                           file("data").string() + "' --closet 1 --replay '" +
                           file("script.txt").string() + "' --stay --report 2>'" +
                           file("stderr.txt").string() + "'";
@@ -172,8 +173,8 @@ TEST_F(WindowRun, AStillSceneIsNotDrawnAgain) {
   ASSERT_TRUE(std::regex_search(err, m, std::regex("closet: ([0-9]+) frames, ([0-9]+) drawn")))
       << err;
   const int stepped = std::stoi(m[1]), drawn = std::stoi(m[2]);
-  // The script's 60 frames, and the first frame after it (the loop's own).
-  EXPECT_LE(drawn, 61) << err;
+  // The script's 120 frames, and the first frame after it (the loop's own).
+  EXPECT_LE(drawn, 121) << err;
   EXPECT_GE(stepped - drawn, 2) << "the ad timer's steps were not drawn:\n" << err;
 }
 

@@ -21,6 +21,8 @@ bool digits(std::string_view text, size_t pos, size_t count, int& out) {
 
 }  // namespace
 
+StoredTimePoint storedTimeNow() { return system_clock::now(); }
+
 std::string formatStoredTime(StoredTimePoint moment) {
   const std::time_t t = system_clock::to_time_t(floor<seconds>(moment));
   std::tm local{};
@@ -52,11 +54,15 @@ std::optional<StoredTimePoint> parseStoredTime(std::string_view text) {
   }
   const minutes offset = (sign == '-' ? -1 : 1) * (hours{offH} + minutes{offM});
   const sys_seconds utc = sys_days{date} + hours{h} + minutes{mi} + seconds{s} - offset;
+  // The clock counts in units fine enough that it spans only some 580 years (about 1678 to
+  // 2262 here); a moment outside that cannot be held and reads as no stored time at all.
+  if (utc < ceil<seconds>(StoredTimePoint::min()) || utc > floor<seconds>(StoredTimePoint::max()))
+    return std::nullopt;
   return time_point_cast<system_clock::duration>(utc);
 }
 
 StoredTimePoint readStoredTime(std::string_view key) {
-  const StoredTimePoint fallback = system_clock::now() - kStoredTimeFallbackAge;
+  const StoredTimePoint fallback = storedTimeNow() - kStoredTimeFallbackAge;
   if (!eng::Prefs::HasKey(key)) return fallback;
   const std::string text = eng::Prefs::GetString(key);
   if (const auto moment = parseStoredTime(text)) return *moment;

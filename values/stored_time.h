@@ -18,6 +18,9 @@ using StoredTimePoint = std::chrono::system_clock::time_point;
 /// clock it is counts as ready.
 inline constexpr std::chrono::hours kStoredTimeFallbackAge{48};
 
+/// Now, as the stored times count it (the system's clock).
+StoredTimePoint storedTimeNow();
+
 /// The moment in the local time zone, to the second (fractions are dropped).
 std::string formatStoredTime(StoredTimePoint moment);
 /// The moment a `formatStoredTime` text stands for; nullopt for any other text.

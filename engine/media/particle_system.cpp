@@ -10,17 +10,18 @@
 namespace eng {
 
 const TypeInfo& ParticleSystem::Type() {
-  static const TypeInfo type = describe<ParticleSystem>("ParticleSystem")
-                                   .field("duration", &ParticleSystem::duration)
-                                   .field("looping", &ParticleSystem::looping)
-                                   .field("playOnAwake", &ParticleSystem::playOnAwake)
-                                   .field("count", &ParticleSystem::count)
-                                   .field("lifetime", &ParticleSystem::lifetime)
-                                   .field("speed", &ParticleSystem::speed)
-                                   .field("size", &ParticleSystem::size)
-                                   .field("color", &ParticleSystem::color)
-                                   .op("Play", &ParticleSystem::play)
-                                   .op("Stop", &ParticleSystem::stop);
+  static const TypeInfo type =
+      describe<ParticleSystem>("ParticleSystem")
+          .field("duration", &ParticleSystem::duration)
+          .field("looping", &ParticleSystem::looping)
+          .field("playOnAwake", &ParticleSystem::playOnAwake)
+          .field("count", &ParticleSystem::count, FieldBounds{0, kMaxCount})
+          .field("lifetime", &ParticleSystem::lifetime)
+          .field("speed", &ParticleSystem::speed)
+          .field("size", &ParticleSystem::size)
+          .field("color", &ParticleSystem::color)
+          .op("Play", &ParticleSystem::play)
+          .op("Stop", &ParticleSystem::stop);
   return type;
 }
 

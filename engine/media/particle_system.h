@@ -28,6 +28,9 @@ class ParticleSystem : public ComponentOf<ParticleSystem> {
   float duration = 1;  ///< seconds of one cycle
   bool looping = false;
   bool playOnAwake = true;
+  /// Content may ask for at most this many particles a cycle.
+  static constexpr int kMaxCount = 1000;
+
   int count = 10;      ///< particles per cycle, emitted at its start
   float lifetime = 1;  ///< seconds
   float speed = 1;     ///< world units per second

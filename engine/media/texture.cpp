@@ -20,7 +20,7 @@ const RgbaImage* Texture::pixels(RgbaImage& scratch, std::string* error) const {
     if (error) *error = path + ": no picture";
     return nullptr;
   }
-  return decodeImage(encoded, path, scratch, error) && whole(scratch) ? &scratch : nullptr;
+  return decodePng(encoded, path, scratch, error) && whole(scratch) ? &scratch : nullptr;
 }
 
 std::shared_ptr<const Texture> loadTexture(const std::filesystem::path& file, std::string* error,
@@ -32,8 +32,8 @@ std::shared_ptr<const Texture> loadTexture(const std::filesystem::path& file, st
   }
   auto texture = std::make_shared<Texture>();
   texture->encoded.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  // The header is checked now, so a file that is no picture is reported when the content loads.
-  if (!isImage(texture->encoded, file.string(), error)) return nullptr;
+  // The file is checked now, so one that is no picture is reported when the content loads.
+  if (!isPng(texture->encoded, file.string(), error)) return nullptr;
   texture->path = resourcePath.empty() ? file.string() : std::move(resourcePath);
   return texture;
 }

@@ -3,8 +3,10 @@
 // from a PNG under content/ stays encoded (`encoded`) until something needs its pixels: the
 // renderer decodes it once, when it first draws it, and keeps only its own copy, so a game
 // without a window never decodes a picture and no window keeps two copies of one. A picture
-// made in code has its pixels in `image`.
+// made in code has its pixels in `image`; one whose pixels change (a video's frames) is owned by
+// its maker, which bumps `revision` after each change so the renderer uploads it again.
 
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -21,6 +23,7 @@ class Texture : public Asset {
   AssetKind kind() const override { return kAssetKind; }
   RgbaImage image;                    ///< the pixels of a picture made in code
   std::vector<std::uint8_t> encoded;  ///< the file of a picture read from one
+  std::uint64_t revision = 0;
 
   /// The pixels: `image` when it has any, else `encoded` decoded into `scratch`; null (with
   /// `error` naming the picture) when neither gives a picture.

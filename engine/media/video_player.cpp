@@ -14,6 +14,7 @@ const TypeInfo& VideoPlayer::Type() {
                                    .field("clip", &VideoPlayer::clip_)
                                    .field("loop", &VideoPlayer::loop)
                                    .field("playOnAwake", &VideoPlayer::playOnAwake)
+                                   .field("targetImage", &VideoPlayer::targetImage)
                                    .op("Play", &VideoPlayer::play)
                                    .op("Pause", &VideoPlayer::pause)
                                    .op("Stop", &VideoPlayer::stop);
@@ -26,6 +27,7 @@ void VideoPlayer::setClip(AssetRef<VideoClip> clip) {
   time_ = 0;
   frame_ = 0;
   imageFrame_ = -1;
+  shownFrame_ = -1;
 }
 
 void VideoPlayer::prepare() {
@@ -36,6 +38,7 @@ void VideoPlayer::prepare() {
   }
   if (!frameImage()) return;
   prepared_ = true;
+  showFrame();
   onPrepared_();
 }
 
@@ -53,6 +56,20 @@ void VideoPlayer::stop() {
   playing_ = false;
   time_ = 0;
   frame_ = 0;
+  if (prepared_) showFrame();
+}
+
+void VideoPlayer::showFrame() {
+  Image* target = targetImage.get();
+  if (!target || shownFrame_ == frame_) return;
+  const RgbaImage* image = frameImage();
+  if (!image) return;
+  if (!shownPicture_) shownPicture_ = std::make_shared<Texture>();
+  shownPicture_->image = *image;
+  shownPicture_->path = clip_->path;
+  ++shownPicture_->revision;
+  target->sprite = shownPicture_;
+  shownFrame_ = frame_;
 }
 
 const RgbaImage* VideoPlayer::frameImage() {
@@ -95,11 +112,13 @@ void VideoPlayer::update() {
     }
     frame_ = loop ? static_cast<long>(std::floor(time_ * clip_->frameRate + kSlack))
                   : clip_->frameCount() - 1;
+    showFrame();
     onEnd_();
     return;
   }
   frame_ = std::min(static_cast<long>(std::floor(time_ * clip_->frameRate + kSlack)),
                     clip_->frameCount() - 1);
+  showFrame();
 }
 
 }  // namespace eng

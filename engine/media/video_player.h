@@ -7,12 +7,17 @@
 //
 // The two callbacks are bound to an owner component and dropped once that owner is gone.
 // Changing the clip (setClip) unprepares the player and returns it to frame 0.
+//
+// With `targetImage` set, the player shows its current frame on that UI image: the frame goes
+// into a picture the player owns, which the image shows as its sprite.
 
 #include <functional>
 
 #include "engine/component.h"
 #include "engine/media/image_file.h"
+#include "engine/media/texture.h"
 #include "engine/media/video_clip.h"
+#include "engine/ui/image.h"
 
 namespace eng {
 
@@ -22,6 +27,7 @@ class VideoPlayer : public ComponentOf<VideoPlayer> {
 
   bool loop = false;
   bool playOnAwake = false;
+  Handle<Image> targetImage;  ///< shows the current frame, when set
 
   const AssetRef<VideoClip>& clip() const { return clip_; }
   void setClip(AssetRef<VideoClip> clip);
@@ -57,6 +63,9 @@ class VideoPlayer : public ComponentOf<VideoPlayer> {
     }
   };
 
+  /// Puts the current frame on `targetImage` if it is not there yet.
+  void showFrame();
+
   AssetRef<VideoClip> clip_;
   bool prepared_ = false;
   bool playing_ = false;
@@ -64,6 +73,8 @@ class VideoPlayer : public ComponentOf<VideoPlayer> {
   long frame_ = 0;
   RgbaImage image_;
   long imageFrame_ = -1;  ///< which frame image_ holds
+  std::shared_ptr<Texture> shownPicture_;
+  long shownFrame_ = -1;  ///< which frame shownPicture_ holds
   Callback onPrepared_;
   Callback onEnd_;
 };

@@ -7,6 +7,7 @@
 #include <glm/trigonometric.hpp>
 #include <limits>
 
+#include "engine/enabled_components.h"
 #include "engine/engine.h"
 #include "engine/node.h"
 #include "engine/ui/canvas_scaler.h"
@@ -27,12 +28,18 @@ namespace {
 
 Vec2 screenSize() { return Engine::current().screenSize(); }
 
-/// Writes the local x and y of every UI element under `parent`; 3D content (nodes without a
-/// RectTransform) keeps its own transform, and so does everything under it.
+/// Writes the local x and y of every active UI element under `parent`. A node without a
+/// RectTransform (3D content, or a holder that tweens move) keeps its own transform; UI elements
+/// under it lay out inside an empty rectangle at its origin, so they move with it. An inactive
+/// subtree is laid out once it is active again, before it is next seen or touched.
 void layoutChildren(Node& parent, const Rect& parentRect) {
   for (auto& child : parent.children()) {
+    if (!child->activeSelf()) continue;
     const RectTransform* rt = child->getComponent<RectTransform>();
-    if (!rt) continue;
+    if (!rt) {
+      layoutChildren(*child, Rect{});
+      continue;
+    }
     const Vec2 p = rt->pivotIn(parentRect);
     const Vec3 old = child->localPosition();
     if (old.x != p.x || old.y != p.y) child->setLocalPosition({p.x, p.y, old.z});
@@ -92,11 +99,12 @@ void Canvas::layout() {
   layoutChildren(n, rect());
 }
 
+void Canvas::onEnable() { EnabledComponents<Canvas>::add(this); }
+void Canvas::onDisable() { EnabledComponents<Canvas>::remove(this); }
+
 void Canvas::layoutAll() {
   HorizontalLayoutGroup::arrangeAll();
-  for (Component* c : Engine::current().scene().components())
-    if (auto* canvas = dynamic_cast<Canvas*>(c); canvas && canvas->isActiveAndEnabled())
-      canvas->layout();
+  forEachEnabled([](Canvas* canvas) { canvas->layout(); });
 }
 
 Vec2 Canvas::worldToScreen(Vec3 world) const {

@@ -9,13 +9,16 @@
 // Either way the canvas rectangle is the screen divided by the scale factor (CanvasScaler),
 // centred on the canvas node.
 //
-// The layout pass places the canvas node and writes every UI element's local x and y from its
-// RectTransform. It runs at the start of UI events each frame (EventSystem) and must run again
+// The layout pass places the canvas node and writes every active UI element's local x and y from
+// its RectTransform. It runs at the start of UI events each frame (EventSystem) and must run again
 // before drawing (the renderer calls layoutAll), so that tweens of this frame are seen.
 // A Canvas under another canvas lays out as an ordinary element of its root canvas.
 
+#include <vector>
+
 #include "engine/camera.h"
 #include "engine/component.h"
+#include "engine/enabled_components.h"
 #include "engine/rect_transform.h"
 
 namespace eng {
@@ -49,12 +52,22 @@ class Canvas : public ComponentOf<Canvas> {
   void layout();
   /// layout() of every active root canvas in the scene.
   static void layoutAll();
+  /// Calls `visit` with every enabled canvas on a node active in the scene, in the order they
+  /// joined it.
+  template <class Visit>
+  static void forEachEnabled(Visit&& visit) {
+    EnabledComponents<Canvas>::forEach(visit);
+  }
 
   /// The screen point of a world point on this canvas.
   Vec2 worldToScreen(Vec3 world) const;
   /// Where the screen point falls on `element`'s plane, in the element's local units; false
   /// when it misses the plane (edge-on, behind the camera, or the element is scaled to nothing).
   bool screenToLocal(const Node& element, Vec2 screen, Vec2& local) const;
+
+ protected:
+  void onEnable() override;
+  void onDisable() override;
 };
 
 /// The bounding rectangle on screen, in pixels, of a UI element, after laying out its canvas:

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "engine/enabled_components.h"
 #include "engine/engine.h"
 #include "engine/node.h"
 #include "engine/rect_transform.h"
@@ -32,22 +33,23 @@ void HorizontalLayoutGroup::arrange() {
   if (auto* own = node().getComponent<RectTransform>()) own->sizeDelta.x = x + paddingRight;
 }
 
+void HorizontalLayoutGroup::onEnable() { EnabledComponents<HorizontalLayoutGroup>::add(this); }
+void HorizontalLayoutGroup::onDisable() { EnabledComponents<HorizontalLayoutGroup>::remove(this); }
+
 void HorizontalLayoutGroup::arrangeAll() {
   // Kept from call to call, so laying out every frame allocates nothing.
   struct Group {
     int depth;
-    size_t order;  ///< in the scene's list, for groups as deep as each other
+    size_t order;  ///< in the list of enabled groups, for groups as deep as each other
     HorizontalLayoutGroup* group;
   };
   static thread_local std::vector<Group> groups;
   groups.clear();
-  for (Component* c : Engine::current().scene().components()) {
-    auto* g = dynamic_cast<HorizontalLayoutGroup*>(c);
-    if (!g || !g->isActiveAndEnabled()) continue;
+  EnabledComponents<HorizontalLayoutGroup>::forEach([](HorizontalLayoutGroup* g) {
     int depth = 0;
     for (const Node* n = &g->node(); n->parent(); n = n->parent()) ++depth;
     groups.push_back({depth, groups.size(), g});
-  }
+  });
   // A nested group sizes itself before its parent group places it.
   std::sort(groups.begin(), groups.end(), [](const Group& a, const Group& b) {
     return a.depth != b.depth ? a.depth > b.depth : a.order < b.order;

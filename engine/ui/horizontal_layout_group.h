@@ -19,6 +19,10 @@ class HorizontalLayoutGroup : public ComponentOf<HorizontalLayoutGroup> {
   void arrange();
   /// Arranges every active group of the scene, deepest first.
   static void arrangeAll();
+
+ protected:
+  void onEnable() override;
+  void onDisable() override;
 };
 
 }  // namespace eng

@@ -1,6 +1,7 @@
 #include "engine/ui/scroll_rect.h"
 
 #include <algorithm>
+#include <glm/common.hpp>
 
 #include "engine/log.h"
 #include "engine/node.h"
@@ -12,13 +13,23 @@ const TypeInfo& ScrollRect::Type() {
   static const TypeInfo type = describe<ScrollRect>("ScrollRect")
                                    .field("content", &ScrollRect::content)
                                    .field("viewport", &ScrollRect::viewport)
-                                   .field("horizontal", &ScrollRect::horizontal);
+                                   .field("horizontal", &ScrollRect::horizontal)
+                                   .field("vertical", &ScrollRect::vertical);
   return type;
 }
 
 RectTransform* ScrollRect::viewportRect() const {
   if (RectTransform* v = viewport.get()) return v;
   return node().getComponent<RectTransform>();
+}
+
+bool ScrollRect::isViewport(const Node& n) {
+  auto viewportOf = [&n](const Node* holder) {
+    if (!holder) return false;
+    const ScrollRect* s = holder->getComponent<ScrollRect>();
+    return s && s->enabled() && s->viewportRect() && &s->viewportRect()->node() == &n;
+  };
+  return viewportOf(&n) || viewportOf(n.parent());
 }
 
 bool ScrollRect::span(Span& out) const {
@@ -35,28 +46,47 @@ bool ScrollRect::span(Span& out) const {
   // Worked out from the layout fields, so that it holds before this frame's layout pass.
   const Rect viewRect = view->rect();
   const Rect own = c->rectIn(viewRect);
-  const float scale = c->node().localScale().x;
-  out.contentLeft = c->pivotIn(viewRect).x + own.min.x * scale;
-  out.hidden = own.size.x * scale - viewRect.size.x;
-  out.viewLeft = viewRect.min.x;
+  const Vec2 scale{c->node().localScale()};
+  out.contentMin = c->pivotIn(viewRect) + own.min * scale;
+  out.hidden = own.size * scale - viewRect.size;
+  out.viewMin = viewRect.min;
   return true;
 }
 
-void ScrollRect::moveContentLeftTo(const Span& s, float left) {
-  content->anchoredPosition.x += left - s.contentLeft;
+void ScrollRect::moveContentMin(const Span& s, int axis, float value) {
+  // With room to scroll the corner ranges over the hidden part; content that fits keeps its
+  // left edge on the viewport's left edge, its top edge on the viewport's top edge.
+  const float hidden = s.hidden[axis];
+  const float fits = axis == 0 ? s.viewMin.x : s.viewMin.y - hidden;
+  const float lo = hidden > 0 ? s.viewMin[axis] - hidden : fits;
+  const float hi = hidden > 0 ? s.viewMin[axis] : fits;
+  content->anchoredPosition[axis] += std::clamp(value, lo, hi) - s.contentMin[axis];
 }
 
 float ScrollRect::horizontalNormalizedPosition() const {
   Span s;
-  if (!span(s) || s.hidden <= 0) return 0;
-  return std::clamp((s.viewLeft - s.contentLeft) / s.hidden, 0.0f, 1.0f);
+  if (!span(s) || s.hidden.x <= 0) return 0;
+  return std::clamp((s.viewMin.x - s.contentMin.x) / s.hidden.x, 0.0f, 1.0f);
 }
 
 void ScrollRect::setHorizontalNormalizedPosition(float value) {
   Span s;
   if (!span(s)) return;
-  const float v = s.hidden > 0 ? std::clamp(value, 0.0f, 1.0f) : 0.0f;
-  moveContentLeftTo(s, s.viewLeft - v * std::max(s.hidden, 0.0f));
+  const float v = s.hidden.x > 0 ? std::clamp(value, 0.0f, 1.0f) : 0.0f;
+  moveContentMin(s, 0, s.viewMin.x - v * s.hidden.x);
+}
+
+float ScrollRect::verticalNormalizedPosition() const {
+  Span s;
+  if (!span(s) || s.hidden.y <= 0) return 1;
+  return std::clamp((s.viewMin.y - s.contentMin.y) / s.hidden.y, 0.0f, 1.0f);
+}
+
+void ScrollRect::setVerticalNormalizedPosition(float value) {
+  Span s;
+  if (!span(s)) return;
+  const float v = s.hidden.y > 0 ? std::clamp(value, 0.0f, 1.0f) : 1.0f;
+  moveContentMin(s, 1, s.viewMin.y - v * s.hidden.y);
 }
 
 bool ScrollRect::viewportPoint(Vec2 screen, Vec2& local) const {
@@ -68,16 +98,41 @@ bool ScrollRect::viewportPoint(Vec2 screen, Vec2& local) const {
 void ScrollRect::beginDrag(Vec2 from) {
   Span s;
   dragging_ = span(s) && viewportPoint(from, dragFrom_);
-  if (dragging_) dragStartLeft_ = s.contentLeft;
+  if (dragging_) dragStartMin_ = s.contentMin;
 }
 
 void ScrollRect::dragTo(Vec2 screen) {
   Span s;
   Vec2 at;
-  if (!dragging_ || !horizontal || !span(s) || !viewportPoint(screen, at)) return;
-  const float left = dragStartLeft_ + (at.x - dragFrom_.x);
-  const float hidden = std::max(s.hidden, 0.0f);
-  moveContentLeftTo(s, std::clamp(left, s.viewLeft - hidden, s.viewLeft));
+  if (!dragging_ || !span(s) || !viewportPoint(screen, at)) return;
+  const Vec2 to = dragStartMin_ + (at - dragFrom_);
+  if (horizontal) moveContentMin(s, 0, to.x);
+  if (vertical) moveContentMin(s, 1, to.y);
+}
+
+bool ScrollRect::scrollIntoView(const RectTransform& element) {
+  const RectTransform* view = viewportRect();
+  const RectTransform* c = content.get();
+  Span s;
+  if (!view || !c || !element.node().isDescendantOf(&c->node()) || !span(s)) return false;
+  if (Canvas* canvas = Canvas::rootOf(view->node())) canvas->layout();
+  // The element's corners in viewport units: how far it sticks out of the viewport.
+  const Mat4 toView = view->node().worldToLocal();
+  Vec2 lo{1e30f}, hi{-1e30f};
+  for (const Vec3& corner : element.worldCorners()) {
+    const Vec2 p{toView * Vec4(corner, 1)};
+    lo = glm::min(lo, p);
+    hi = glm::max(hi, p);
+  }
+  const Rect viewRect = view->rect();
+  for (int axis = 0; axis < 2; ++axis) {
+    if (!(axis == 0 ? horizontal : vertical)) continue;
+    float shift = 0;
+    if (lo[axis] < viewRect.min[axis]) shift = viewRect.min[axis] - lo[axis];
+    if (hi[axis] > viewRect.max()[axis]) shift = viewRect.max()[axis] - hi[axis];
+    moveContentMin(s, axis, s.contentMin[axis] + shift);
+  }
+  return true;
 }
 
 }  // namespace eng

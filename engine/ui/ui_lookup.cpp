@@ -6,6 +6,7 @@
 #include "engine/node.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
+#include "engine/ui/scroll_rect.h"
 
 namespace eng {
 
@@ -28,6 +29,9 @@ std::optional<Vec2> buttonPressPoint(std::string_view nodeName, std::string* why
   const RectTransform* rt = button->node().getComponent<RectTransform>();
   if (!rt) return fail("the button " + quoted + " has no RectTransform");
   if (!Canvas::rootOf(button->node())) return fail("the button " + quoted + " is not on a canvas");
+  for (const Node* n = button->node().parent(); n; n = n->parent())
+    if (auto* scroll = n->getComponent<ScrollRect>(); scroll && scroll->isActiveAndEnabled())
+      scroll->scrollIntoView(*rt);
   return screenRect(*rt).center();
 }
 

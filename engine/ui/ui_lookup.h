@@ -16,6 +16,8 @@ class Button;
 /// joined the scene first), or null.
 Button* findButton(std::string_view nodeName);
 /// The screen centre of that button, or nothing with the reason (no such button, inactive...).
+/// A button inside a scroll view is scrolled into view first, as a finger would before pressing
+/// it (a level-grid cell far down the list).
 std::optional<Vec2> buttonPressPoint(std::string_view nodeName, std::string* why);
 
 }  // namespace eng

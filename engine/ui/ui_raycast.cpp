@@ -31,16 +31,6 @@ bool letsTouchesThrough(const Node& n) {
   return false;
 }
 
-/// The node is the viewport of a scroll view (which clips what lies inside it).
-bool isViewport(const Node& n) {
-  auto viewportOf = [&n](const Node* holder) {
-    if (!holder) return false;
-    const ScrollRect* s = holder->getComponent<ScrollRect>();
-    return s && s->enabled() && s->viewportRect() && &s->viewportRect()->node() == &n;
-  };
-  return viewportOf(&n) || viewportOf(n.parent());
-}
-
 bool inside(const Canvas& canvas, const Node& n, Vec2 screen) {
   const RectTransform* rt = n.getComponent<RectTransform>();
   Vec2 local;
@@ -50,7 +40,7 @@ bool inside(const Canvas& canvas, const Node& n, Vec2 screen) {
 /// Appends the touch targets under the point in drawing order (bottom first).
 void collect(const Canvas& canvas, const Node& n, Vec2 screen, std::vector<Node*>& out) {
   if (!n.activeSelf() || letsTouchesThrough(n)) return;
-  if (isViewport(n) && !inside(canvas, n, screen)) return;
+  if (ScrollRect::isViewport(n) && !inside(canvas, n, screen)) return;
   if (takesTouches(n) && inside(canvas, n, screen)) out.push_back(const_cast<Node*>(&n));
   for (auto& child : n.children()) collect(canvas, *child, screen, out);
 }
@@ -65,10 +55,10 @@ std::vector<Node*> raycastUiAll(Vec2 screen) {
     const Canvas* canvas;
   };
   std::vector<Entry> canvases;
-  for (Component* c : Engine::current().scene().components())
-    if (auto* canvas = dynamic_cast<const Canvas*>(c);
-        canvas && canvas->isActiveAndEnabled() && canvas->isRootCanvas())
+  Canvas::forEachEnabled([&](const Canvas* canvas) {
+    if (canvas->isRootCanvas())
       canvases.push_back({canvas->camera() == nullptr, canvas->sortOrder, canvas});
+  });
   std::stable_sort(canvases.begin(), canvases.end(), [](const Entry& a, const Entry& b) {
     return std::pair(a.overlay, a.sortOrder) < std::pair(b.overlay, b.sortOrder);
   });

@@ -117,8 +117,11 @@ bool Font::bake(const std::filesystem::path& file, std::string* error) {
   const float scale = stbtt_ScaleForPixelHeight(&info, kBakeSize);
   ascent_ = ascent * scale;
   lineHeight_ = (ascent - descent + gap) * scale;
-  atlasLevels_ = mipLevels(kAtlasSize, kAtlasSize, 1, atlas);
-  atlas_ = std::move(atlas);
+  // Coverage reads as alpha over white, so the flat shader tints glyphs like any sprite: white
+  // luminance beside each coverage byte (WebGL has no texture swizzle to make that of one byte).
+  atlas_.assign(atlas.size() * 2, 255);
+  for (size_t i = 0; i < atlas.size(); ++i) atlas_[i * 2 + 1] = atlas[i];
+  atlasLevels_ = mipLevels(kAtlasSize, kAtlasSize, 2, atlas_);
   return true;
 }
 
@@ -126,12 +129,8 @@ void Font::upload() {
   if (atlas_.empty()) return;
   glGenTextures(1, &texture_);
   glBindTexture(GL_TEXTURE_2D, texture_);
-  uploadLevels(GL_R8, GL_RED, kAtlasSize, kAtlasSize, atlas_, atlasLevels_);
-  // Coverage reads as alpha over white, so the flat shader tints glyphs like any sprite.
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_R, GL_ONE);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_G, GL_ONE);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_B, GL_ONE);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_A, GL_RED);
+  uploadLevels(GL_LUMINANCE_ALPHA, GL_LUMINANCE_ALPHA, kAtlasSize, kAtlasSize, atlas_,
+               atlasLevels_);
   atlas_ = {};
   atlasLevels_ = {};
 }

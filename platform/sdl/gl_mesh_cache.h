@@ -57,7 +57,9 @@ class MeshCache {
   };
   struct IdHash {
     size_t operator()(eng::ObjectId id) const {
-      return (static_cast<size_t>(id.generation) << 32) ^ id.slot;
+      // 64 bits wide also where size_t is 32 (WebAssembly).
+      return std::hash<std::uint64_t>{}((static_cast<std::uint64_t>(id.generation) << 32) ^
+                                        id.slot);
     }
   };
   std::unordered_map<const eng::Mesh*, Shared> shared_;

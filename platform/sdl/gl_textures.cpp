@@ -66,9 +66,10 @@ void TextureCache::init() {
 GLuint TextureCache::get(const eng::AssetRef<eng::Texture>& texture) {
   if (!texture || (texture->image.pixels.empty() && texture->encoded.empty())) return white_;
   Entry& entry = entries_[texture.get()];
-  if (entry.asset.lock() != texture) {  // new, or a new asset where a freed one was
+  // New, a new asset where a freed one was, or new pixels (a video frame now and then).
+  if (entry.asset.lock() != texture || entry.revision != texture->revision) {
     if (entry.id) glDeleteTextures(1, &entry.id);
-    entry = {texture, 0};
+    entry = {texture, 0, texture->revision};
     // Decoded here, once; the pixels go when the GPU has its copy.
     eng::RgbaImage decoded;
     std::string why;

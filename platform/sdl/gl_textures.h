@@ -1,10 +1,10 @@
 #pragma once
-// GPU copies of the game's pictures. A Texture asset is uploaded the first time it is drawn and
-// kept while the asset lives; the cache holds it weakly, so a freed asset's slot is dropped
-// (and never mistaken for a new asset at the same address). Rows are stored bottom row first,
-// so texture coordinate (0, 0) is the picture's lower-left corner for meshes and UI alike.
-// All GL objects belong to the context current when the cache was used; call clear() with it
-// current before the context goes.
+// GPU copies of the game's pictures. A Texture asset is uploaded the first time it is drawn (and
+// again after its revision changed) and kept while the asset lives; the cache holds it weakly, so a
+// freed asset's slot is dropped (and never mistaken for a new asset at the same address). Rows are
+// stored bottom row first, so texture coordinate (0, 0) is the picture's lower-left corner for
+// meshes and UI alike. All GL objects belong to the context current when the cache was used; call
+// clear() with it current before the context goes.
 
 #include <cstdint>
 #include <memory>
@@ -47,6 +47,7 @@ class TextureCache {
   struct Entry {
     std::weak_ptr<const eng::Texture> asset;
     GLuint id = 0;
+    std::uint64_t revision = 0;  ///< of the pixels uploaded
   };
   std::unordered_map<const eng::Texture*, Entry> entries_;
   GLuint white_ = 0;

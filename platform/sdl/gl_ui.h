@@ -5,7 +5,7 @@
 // Images and texts are placed from their rectangles through their node's world transform, which
 // for an overlay canvas is already in screen pixels and for a camera canvas is the world, so
 // one path serves both kinds. Canvas groups fade everything under them; an element that ends
-// up fully transparent is not drawn at all.
+// up fully transparent is not drawn at all. A scroll view's viewport clips what lies under it.
 
 #include <string_view>
 #include <vector>
@@ -25,9 +25,11 @@ class Font;
 /// camera acts as an overlay, so it is listed with the overlays.
 void canvasesToDraw(const eng::Scene& scene, bool cameraKind, std::vector<eng::Canvas*>& out);
 
-/// The glyphs of `text` laid out in `rect` (the text's own units), placed by `toWorld`.
+/// The glyphs of `text` laid out in `rect` (the text's own units), placed by `toWorld`; with
+/// `clip` (in the same units) only what lies inside it.
 void addText(std::string_view text, float size, eng::TextAlignment alignment, const eng::Rect& rect,
-             const eng::Mat4& toWorld, eng::Color color, FlatBatch& batch, const Font& font);
+             const eng::Mat4& toWorld, eng::Color color, FlatBatch& batch, const Font& font,
+             const eng::Rect* clip = nullptr);
 
 /// Gathers the canvas' images and texts into `batch` (flushing on texture changes).
 void drawCanvas(const eng::Canvas& canvas, FlatBatch& batch, TextureCache& textures,

@@ -16,10 +16,15 @@ double secondsSinceEpoch() {
 
 }  // namespace
 
-JsonLinesAnalytics::JsonLinesAnalytics(const std::filesystem::path& dataFolder) {
-  const std::filesystem::path file = dataFolder / "analytics.jsonl";
+JsonLinesAnalytics::JsonLinesAnalytics(const std::filesystem::path& dataFolder)
+    : folder_(dataFolder) {}
+
+void JsonLinesAnalytics::initialise() {
+  if (opened_) return;
+  opened_ = true;
+  const std::filesystem::path file = folder_ / "analytics.jsonl";
   std::error_code ec;
-  std::filesystem::create_directories(dataFolder, ec);
+  std::filesystem::create_directories(folder_, ec);
   file_ = std::fopen(file.c_str(), "a");
   if (!file_) eng::Log::warn("analytics: cannot write " + file.string() + "; events are dropped");
 }
@@ -29,6 +34,7 @@ JsonLinesAnalytics::~JsonLinesAnalytics() {
 }
 
 void JsonLinesAnalytics::write(const std::string& line) {
+  initialise();
   if (!file_) return;
   std::fputs(line.c_str(), file_);
   std::fputc('\n', file_);

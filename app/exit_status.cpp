@@ -1,0 +1,11 @@
+#include "app/exit_status.h"
+
+#include <cstdio>
+
+#include "engine/prefs.h"
+
+int closeStore(int status) {
+  if (eng::Prefs::close()) return status;
+  std::fprintf(stderr, "closet: some settings or progress could not be saved (see above)\n");
+  return kNotSaved;
+}

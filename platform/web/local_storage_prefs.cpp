@@ -1,0 +1,114 @@
+// The browser build's Prefs (engine/prefs.h), chosen at build time in place of the SQLite store:
+// the values live in the page's local storage through TextPrefsStore (engine/text_prefs_store.h),
+// which keeps the same promises (a write the browser refuses is held in memory, as one the
+// database refuses is). When the browser refuses the storage altogether, one error says
+// so and the game runs on memory: reads give the defaults, writes are kept until the page
+// closes. The data folder means nothing here.
+
+#include <cstdlib>
+#include <memory>
+
+#include "engine/log.h"
+#include "engine/prefs.h"
+#include "engine/text_prefs_store.h"
+
+// local_storage.js
+extern "C" {
+int closet_storage_usable(char* why, int size);
+char* closet_storage_get(const char* key);
+int closet_storage_set(const char* key, const char* value, char* why, int size);
+void closet_storage_remove(const char* key);
+int closet_storage_count();
+char* closet_storage_key(int index);
+}
+
+namespace eng {
+namespace {
+
+constexpr const char* kWhere = "the browser's local storage";
+
+/// A text the browser's side allocated, taken over and freed.
+std::optional<std::string> taken(char* copy) {
+  if (!copy) return std::nullopt;
+  std::string text(copy);
+  std::free(copy);
+  return text;
+}
+
+class LocalStorage : public TextStorage {
+ public:
+  std::optional<std::string> get(const std::string& key) override {
+    return taken(closet_storage_get(key.c_str()));
+  }
+  bool set(const std::string& key, const std::string& value, std::string* why) override {
+    char reason[256] = "";
+    if (closet_storage_set(key.c_str(), value.c_str(), reason, sizeof reason)) return true;
+    if (why) *why = reason;
+    return false;
+  }
+  void remove(const std::string& key) override { closet_storage_remove(key.c_str()); }
+  std::vector<std::string> keys() override {
+    std::vector<std::string> out;
+    const int count = closet_storage_count();
+    for (int i = 0; i < count; ++i)
+      if (std::optional<std::string> key = taken(closet_storage_key(i))) out.push_back(*key);
+    return out;
+  }
+};
+
+LocalStorage g_local;
+MemoryTextStorage g_memory;
+std::unique_ptr<TextPrefsStore> g_store;
+
+TextPrefsStore& store() {
+  if (!g_store) {
+    g_memory = {};
+    std::string unused;
+    g_store = TextPrefsStore::open(g_memory, "memory", &unused);
+  }
+  return *g_store;
+}
+
+bool runInMemory(const std::string& why) {
+  Log::error("prefs: " + why + "; settings and progress are kept only until the page closes");
+  g_store.reset();
+  store();
+  return false;
+}
+
+}  // namespace
+
+bool Prefs::open(const std::filesystem::path&) {
+  close();
+  char reason[256] = "";
+  if (!closet_storage_usable(reason, sizeof reason))
+    return runInMemory(std::string(kWhere) + " cannot be used (" + reason + ")");
+  std::string why;
+  g_store = TextPrefsStore::open(g_local, kWhere, &why);
+  if (!g_store) return runInMemory(why);
+  return true;
+}
+
+bool Prefs::close() {
+  const bool saved = !g_store || g_store->close();
+  g_store.reset();
+  return saved;
+}
+
+// Local storage has no locks to wait for: a write is taken or refused at once.
+void Prefs::setLockWait(std::chrono::milliseconds) {}
+
+int Prefs::GetInt(std::string_view key, int defaultValue) {
+  return store().getInt(key, defaultValue);
+}
+bool Prefs::SetInt(std::string_view key, int value) { return store().setInt(key, value); }
+std::string Prefs::GetString(std::string_view key, std::string_view defaultValue) {
+  return store().getString(key, defaultValue);
+}
+bool Prefs::SetString(std::string_view key, std::string_view value) {
+  return store().setString(key, value);
+}
+bool Prefs::HasKey(std::string_view key) { return store().hasKey(key); }
+size_t Prefs::heldCount() { return store().heldCount(); }
+
+}  // namespace eng
