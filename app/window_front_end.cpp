@@ -128,7 +128,7 @@ bool WindowGame::start() {
   input_ = std::make_unique<sdl::WindowInput>(*window_, &script_);
   analytics_ = std::make_unique<sdl::JsonLinesAnalytics>(
       options_.dataFolder.empty() ? eng::defaultDataFolder() : options_.dataFolder);
-  ads_ = std::make_unique<sdl::SimulatedAdNetwork>(options_.ads);
+  ads_ = std::make_unique<sdl::SimulatedAdNetwork>(options_.ads, &sdl::WindowInput::wake);
   adShield_ = std::make_unique<sdl::AdTouchShield>(*input_, *ads_);
 
   FrontEnd frontEnd;

@@ -106,7 +106,12 @@ class GlRendererTest : public ::testing::Test, public UiFixture {
 
   /// Draws the scene and reads it back.
   void render() {
-    renderer.render(engine, {kWidth, kHeight});
+    {
+      // The renderer builds a mesh program when a mesh first needs it, and the driver keeps what
+      // its compiler built. (That a frame allocates nothing is counted in allocation_tests.)
+      const LeaksIgnored compilerCaches;
+      renderer.render(engine, {kWidth, kHeight});
+    }
     ASSERT_TRUE(renderer.readPixels({kWidth, kHeight}, frame));
     ASSERT_EQ(frame.width, kWidth);
     ASSERT_EQ(frame.height, kHeight);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <iterator>
 #include <vector>
@@ -37,7 +38,25 @@ TEST(OggFile, TheGamesSoundsKeepTheirChannelsRateAndLength) {
     EXPECT_EQ(clip->path, "sounds/clip");
     EXPECT_TRUE(clip->interleaved().empty()) << "kept encoded until played";
     EXPECT_EQ(clip->encoded(), contentFile(c.file));
+    // Decoded for a player that cannot decode Vorbis itself (the browser's): as long as it says,
+    // and not silent.
+    std::vector<std::int16_t> samples;
+    ASSERT_TRUE(eng::decodeOgg(*clip, samples, &error)) << error;
+    EXPECT_EQ(static_cast<long>(samples.size()), c.frames) << c.file;
+    EXPECT_TRUE(std::any_of(samples.begin(), samples.end(), [](std::int16_t v) { return v != 0; }));
   }
+}
+
+TEST(OggFile, AClipOfSamplesOrAStreamThatDoesNotDecodeIsNotDecoded) {
+  std::string error;
+  std::vector<std::int16_t> samples;
+  EXPECT_FALSE(eng::decodeOgg(*eng::AudioClip::silence(0.1), samples, &error));
+  Bytes garbled = contentFile("sounds/click.ogg");
+  for (size_t i = 200; i < garbled.size(); ++i) garbled[i] ^= 0x5a;
+  auto clip = eng::AudioClip::fromVorbis(garbled, 1, 22050, 1323, "sounds/garbled");
+  ASSERT_TRUE(clip);
+  EXPECT_FALSE(eng::decodeOgg(*clip, samples, &error));
+  EXPECT_NE(error.find("sounds/garbled"), std::string::npos) << error;
 }
 
 TEST(OggFile, WhatIsNotAWholeOggVorbisStreamIsRefusedNamingTheFileAndTheFault) {

@@ -1,5 +1,6 @@
 #include "engine/audio/ogg_file.h"
 
+#include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <vector>
@@ -15,7 +16,9 @@
 #pragma GCC diagnostic ignored "-Wunused-parameter"
 #pragma GCC diagnostic ignored "-Wunused-value"
 #pragma GCC diagnostic ignored "-Wimplicit-fallthrough"
+#ifndef __clang__
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#endif
 #pragma GCC diagnostic ignored "-Wmisleading-indentation"
 #define STB_VORBIS_NO_STDIO
 #define STB_VORBIS_NO_PUSHDATA_API
@@ -79,6 +82,24 @@ std::shared_ptr<const AudioClip> parse(std::span<const std::uint8_t> bytes, cons
 std::shared_ptr<const AudioClip> parseOgg(std::span<const std::uint8_t> bytes,
                                           const std::string& name, std::string* error) {
   return parse(bytes, name, name, error);
+}
+
+bool decodeOgg(const AudioClip& clip, std::vector<std::int16_t>& interleaved, std::string* error) {
+  const std::vector<std::uint8_t>& stream = clip.encoded();
+  int channels = 0, rate = 0;
+  short* samples = nullptr;
+  const int frames = stream.empty()
+                         ? -1
+                         : stb_vorbis_decode_memory(stream.data(), static_cast<int>(stream.size()),
+                                                    &channels, &rate, &samples);
+  if (frames < 0 || channels != clip.channels()) {
+    std::free(samples);
+    if (error) *error = clip.path + ": its Ogg Vorbis stream does not decode";
+    return false;
+  }
+  interleaved.assign(samples, samples + static_cast<size_t>(frames) * channels);
+  std::free(samples);
+  return true;
 }
 
 std::shared_ptr<const AudioClip> loadOgg(const std::filesystem::path& file, std::string* error,

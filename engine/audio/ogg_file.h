@@ -10,6 +10,7 @@
 #include <memory>
 #include <span>
 #include <string>
+#include <vector>
 
 #include "engine/audio/audio_clip.h"
 
@@ -23,5 +24,9 @@ std::shared_ptr<const AudioClip> loadOgg(const std::filesystem::path& file, std:
 /// The same from bytes already in memory; `name` is what messages call the file.
 std::shared_ptr<const AudioClip> parseOgg(std::span<const std::uint8_t> bytes,
                                           const std::string& name, std::string* error);
+
+/// The samples of an encoded clip (encoded()), interleaved, for a player that cannot decode Ogg
+/// Vorbis itself; false with `error` naming the clip when its stream does not decode.
+bool decodeOgg(const AudioClip& clip, std::vector<std::int16_t>& interleaved, std::string* error);
 
 }  // namespace eng

@@ -15,7 +15,7 @@
 #include "engine/rect_transform.h"
 #include "engine/ui/text.h"
 #include "platform/sdl/gl_api.h"
-#include "platform/sdl/mip_levels.h"
+#include "platform/sdl/gl_mip_levels.h"
 
 namespace sdl::gl {
 

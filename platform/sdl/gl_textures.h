@@ -14,12 +14,12 @@
 
 #include "engine/media/texture.h"
 #include "platform/sdl/gl_api.h"
-#include "platform/sdl/mip_levels.h"
+#include "platform/sdl/gl_mip_levels.h"
 
 namespace sdl::gl {
 
 /// Fills the bound texture with `texels` (`width` x `height`, rows packed) and its mip `levels`
-/// (mip_levels.h), filtered linearly between texels and levels.
+/// (gl_mip_levels.h), filtered linearly between texels and levels.
 void uploadLevels(GLenum internalFormat, GLenum format, int width, int height,
                   std::span<const std::uint8_t> texels, const std::vector<MipLevel>& levels);
 /// The same, making the levels of `texels` (`channels` bytes per texel) first.

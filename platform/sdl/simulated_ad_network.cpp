@@ -2,7 +2,6 @@
 
 #include "engine/engine.h"
 #include "engine/json_writer.h"
-#include "platform/sdl/window_input.h"
 
 namespace sdl {
 
@@ -46,7 +45,7 @@ void SimulatedAdNetwork::click(eng::Vec2 pressedAt, eng::Vec2 releasedAt) {
 
 void SimulatedAdNetwork::runOnMainThread(std::function<void()> work) {
   ScriptedAds::runOnMainThread(std::move(work));
-  WindowInput::wake();
+  if (wakeLoop_) wakeLoop_();
 }
 
 ScreenPicture SimulatedAdNetwork::picture() {

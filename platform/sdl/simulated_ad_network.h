@@ -9,6 +9,8 @@
 // reward is earned, or on the next frame. Main thread only.
 
 #include <cstdint>
+#include <functional>
+#include <utility>
 
 #include "platform/headless/scripted_ads.h"
 #include "platform/sdl/ad_overlay.h"
@@ -17,7 +19,10 @@ namespace sdl {
 
 class SimulatedAdNetwork : public headless::ScriptedAds {
  public:
-  explicit SimulatedAdNetwork(headless::AdPolicy policy) : ScriptedAds(policy) {}
+  /// `wakeLoop` (may be empty) is called from any thread once work was handed to the main
+  /// thread, to wake a front end's loop that sleeps waiting for input.
+  explicit SimulatedAdNetwork(headless::AdPolicy policy, std::function<void()> wakeLoop = {})
+      : ScriptedAds(policy), wakeLoop_(std::move(wakeLoop)) {}
 
   /// `p` (screen pixels) lands on an ad, so the game must not have the press.
   bool covers(eng::Vec2 p);
@@ -31,7 +36,7 @@ class SimulatedAdNetwork : public headless::ScriptedAds {
   /// Counts every time an ad came or went, so the window knows a still frame is out of date.
   std::uint64_t changes() const { return changes_; }
   const AdOverlay& overlay() const { return overlay_; }
-  /// Any thread; also wakes the window's loop, which may be asleep waiting for input.
+  /// Any thread; also wakes the front end's loop.
   void runOnMainThread(std::function<void()> work) override;
 
  protected:
@@ -45,6 +50,7 @@ class SimulatedAdNetwork : public headless::ScriptedAds {
   /// The full-screen ad leaves the screen.
   void takeDown();
 
+  const std::function<void()> wakeLoop_;
   AdOverlay overlay_;
   std::uint64_t changes_ = 0;
   std::optional<bool> scripted_;  ///< how the ad on screen ends by itself, as the script said

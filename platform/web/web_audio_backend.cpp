@@ -2,8 +2,11 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <vector>
 
 #include "engine/audio/audio_clip.h"
+#include "engine/audio/ogg_file.h"
+#include "engine/log.h"
 
 // web_audio.js
 extern "C" {
@@ -36,9 +39,17 @@ std::unique_ptr<WebAudioBackend> WebAudioBackend::open(std::string* why) {
 int WebAudioBackend::bufferFor(const eng::AssetRef<eng::AudioClip>& clip) {
   auto it = buffers_.find(clip.get());
   if (it == buffers_.end()) {
-    const int index =
-        closet_audio_buffer(clip->interleaved().data(), static_cast<int>(clip->samples()),
-                            clip->channels(), clip->sampleRate());
+    // An Ogg Vorbis clip is decoded here, once: not every browser decodes Vorbis itself.
+    std::vector<std::int16_t> decoded;
+    std::string why;
+    const std::vector<std::int16_t>* samples = &clip->interleaved();
+    if (!clip->encoded().empty())
+      samples = eng::decodeOgg(*clip, decoded, &why) ? &decoded : nullptr;
+    if (!samples) eng::Log::warn("Sound not played: " + why);
+    const int frames = samples ? static_cast<int>(samples->size()) / clip->channels() : 0;
+    const int index = frames > 0 ? closet_audio_buffer(samples->data(), frames, clip->channels(),
+                                                       clip->sampleRate())
+                                 : -1;
     it = buffers_.emplace(clip.get(), Buffer{clip, index}).first;
   }
   return it->second.index;

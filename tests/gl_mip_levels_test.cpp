@@ -1,4 +1,4 @@
-#include "platform/sdl/mip_levels.h"
+#include "platform/sdl/gl_mip_levels.h"
 
 #include <gtest/gtest.h>
 
