@@ -26,7 +26,9 @@ std::shared_ptr<const AudioClip> parseOgg(std::span<const std::uint8_t> bytes,
                                           const std::string& name, std::string* error);
 
 /// The samples of an encoded clip (encoded()), interleaved, for a player that cannot decode Ogg
-/// Vorbis itself; false with `error` naming the clip when its stream does not decode.
+/// Vorbis itself (the browser's); false with `error` naming the clip when its stream does not
+/// decode. The decoder (stb_vorbis) is not safe on hostile streams: it is given only the sounds
+/// the game ships, while loading reads the headers itself and never runs it.
 bool decodeOgg(const AudioClip& clip, std::vector<std::int16_t>& interleaved, std::string* error);
 
 }  // namespace eng
