@@ -57,6 +57,8 @@ class WindowGame {
   /// Seconds until something the loop does not see coming as an event is due: the game's next
   /// timed step, the ad network's next load, a delayed sound; infinity when there is none.
   double secondsUntilDue();
+  /// Notes the first frame, and the level's first frame, on screen (and tells, with --report).
+  void noteFrameShown();
   /// Sleeps until input comes or the next timed step is due; returns the longest step the
   /// clock may take afterwards.
   float waitWhileStill();
@@ -222,7 +224,13 @@ void WindowGame::frame(bool fixedStep) {
   drawnFingerprint_ = fingerprint;
   drawnAds_ = adsLook_;
   drawnSize_ = drawable;
+  // The frame is on screen once swapped: timed before the loop's pause to the next frame.
+  noteFrameShown();
   clock_.pace();
+}
+
+void WindowGame::noteFrameShown() {
+  eng::Engine& engine = session_->engine();
   if (wallAtFirstFrame_ < 0) {
     wallAtFirstFrame_ = stats::secondsSinceStart();
     cpuAtFirstFrame_ = stats::cpuSeconds();

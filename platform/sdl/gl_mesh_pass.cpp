@@ -91,10 +91,12 @@ void MeshPass::gather(eng::Engine& engine, const eng::Mat4& viewProjection, eng:
   });
 }
 
-bool MeshPass::anyTextured() const {
-  const auto textured = [](const Item& i) { return static_cast<bool>(i.material->texture); };
-  return std::any_of(opaque_.begin(), opaque_.end(), textured) ||
-         std::any_of(seeThrough_.begin(), seeThrough_.end(), textured);
+bool MeshPass::any(bool textured) const {
+  const auto matches = [textured](const Item& i) {
+    return static_cast<bool>(i.material->texture) == textured;
+  };
+  return std::any_of(opaque_.begin(), opaque_.end(), matches) ||
+         std::any_of(seeThrough_.begin(), seeThrough_.end(), matches);
 }
 
 bool MeshPass::Batch::sameDraw(const Item& item, GLuint itemTexture) const {

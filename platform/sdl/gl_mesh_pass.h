@@ -41,8 +41,8 @@ class MeshPass {
   /// screen are left out. Uploads new meshes to `meshes`.
   void gather(eng::Engine& engine, const eng::Mat4& viewProjection, eng::Vec3 eye,
               MeshCache& meshes);
-  /// Some gathered material has a texture.
-  bool anyTextured() const;
+  /// Some gathered material has a texture (`textured`), or has none.
+  bool any(bool textured) const;
   /// Draws the opaque meshes or the see-through ones with the current depth and blend state.
   /// `plain` serves materials without a texture, `textured` those with one.
   void draw(bool seeThrough, const eng::Mat4& viewProjection, const LitProgram& plain,

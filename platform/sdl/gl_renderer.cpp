@@ -65,8 +65,9 @@ void addBox(const ScreenPicture::Box& box, gl::FlatBatch& batch) {
 
 struct GlRenderer::Impl {
   bool ready = false;
-  gl::LitProgram lit;          ///< materials without a texture
-  gl::LitProgram litTextured;  ///< materials with one
+  gl::LitProgram lit;              ///< materials without a texture
+  gl::LitProgram litTextured;      ///< materials with one
+  bool meshProgramFailed = false;  ///< told once; the meshes then stay undrawn
   gl::FlatProgram flat;
   gl::TextureCache textures;
   gl::MeshCache meshes;
@@ -81,6 +82,7 @@ struct GlRenderer::Impl {
     lit.destroy();
     litTextured.destroy();
     flat.destroy();
+    meshProgramFailed = false;
     textures.clear();
     meshes.clear();
     meshPass.destroy();
@@ -120,11 +122,8 @@ bool GlRenderer::init(std::string* error, std::future<gl::Font> font) {
                (version ? version : "no GL at all (is a context current?)");
     return false;
   }
-  // The textured mesh program is built when a textured material is first drawn.
-  if (!r.lit.build(false, error) || !r.flat.build(error)) {
-    r.lit.destroy();
-    return false;
-  }
+  // The mesh programs are built when a mesh first needs one (render).
+  if (!r.flat.build(error)) return false;
   r.textures.init();
   r.meshPass.init();
   r.batch.init();
@@ -181,9 +180,13 @@ void GlRenderer::render(eng::Engine& engine, eng::IVec2 drawableSize) {
   if (camera) {
     const eng::Mat4 viewProjection = camera->projectionMatrix() * camera->viewMatrix();
     r.meshPass.gather(engine, viewProjection, camera->node().position(), r.meshes);
-    if (r.meshPass.anyTextured() && !r.litTextured.id) {
-      if (std::string why; !r.litTextured.build(true, &why)) eng::Log::error(why);
-    }
+    // Each mesh program is built when a mesh first needs it: the loading scene draws none.
+    for (gl::LitProgram* program : {&r.lit, &r.litTextured})
+      if (!program->id && !r.meshProgramFailed && r.meshPass.any(program == &r.litTextured)) {
+        std::string why;
+        r.meshProgramFailed = !program->build(program == &r.litTextured, &why);
+        if (r.meshProgramFailed) eng::Log::error(why);
+      }
     r.meshPass.draw(false, viewProjection, r.lit, r.litTextured, r.textures);
     glEnable(GL_BLEND);
     glDepthMask(GL_FALSE);
