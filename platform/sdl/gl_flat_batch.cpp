@@ -29,34 +29,49 @@ void FlatBatch::destroy() {
   if (buffer_) glDeleteBuffers(1, &buffer_);
   vao_ = buffer_ = 0;
   vertices_.clear();
+  draws_.clear();
 }
 
-void FlatBatch::use(GLuint texture) {
-  if (texture == texture_) return;
-  flush();
-  texture_ = texture;
+void FlatBatch::use(GLuint texture) { texture_ = texture; }
+
+FlatBatch::Draw& FlatBatch::current() {
+  if (draws_.empty() || draws_.back().texture != texture_) {
+    const auto first = static_cast<GLsizei>(vertices_.size());
+    if (!draws_.empty() && draws_.back().count == 0)
+      draws_.back() = {texture_, first, 0};
+    else
+      draws_.push_back({texture_, first, 0});
+  }
+  return draws_.back();
 }
 
 void FlatBatch::triangle(const FlatVertex& a, const FlatVertex& b, const FlatVertex& c) {
+  current().count += 3;
   vertices_.insert(vertices_.end(), {a, b, c});
 }
 
 void FlatBatch::quad(const FlatVertex& a, const FlatVertex& b, const FlatVertex& c,
                      const FlatVertex& d) {
+  current().count += 6;
   vertices_.insert(vertices_.end(), {a, b, c, a, c, d});
 }
 
 void FlatBatch::flush() {
-  if (vertices_.empty()) return;
-  glBindVertexArray(vao_);
-  glBindBuffer(GL_ARRAY_BUFFER, buffer_);
-  // Orphaning the old storage lets the driver keep drawing from it while we fill the new one.
-  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices_.size() * sizeof(FlatVertex)),
-               vertices_.data(), GL_STREAM_DRAW);
-  glActiveTexture(GL_TEXTURE0);
-  glBindTexture(GL_TEXTURE_2D, texture_);
-  glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(vertices_.size()));
+  if (!vertices_.empty()) {
+    glBindVertexArray(vao_);
+    glBindBuffer(GL_ARRAY_BUFFER, buffer_);
+    // Orphaning the old storage lets the driver keep drawing from it while we fill the new one.
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices_.size() * sizeof(FlatVertex)),
+                 vertices_.data(), GL_STREAM_DRAW);
+    glActiveTexture(GL_TEXTURE0);
+    for (const Draw& d : draws_) {
+      if (d.count == 0) continue;
+      glBindTexture(GL_TEXTURE_2D, d.texture);
+      glDrawArrays(GL_TRIANGLES, d.first, d.count);
+    }
+  }
   vertices_.clear();
+  draws_.clear();
 }
 
 }  // namespace sdl::gl

@@ -1,7 +1,12 @@
 #pragma once
 // Unlit coloured, textured triangles gathered on the CPU and drawn in as few calls as the order
-// allows: triangles added with the same texture since the last flush go out in one draw. Used
-// for UI images, text and particles, whose drawing order matters more than their count.
+// allows: triangles added one after another with the same texture go out in one draw. Used for
+// UI images, text and particles, whose drawing order matters more than their count.
+//
+// A whole pass (everything up to flush()) is uploaded at once and its draws then read their
+// ranges of it. Under Mesa's software renderer, filling a buffer again while a draw of the frame
+// still reads it makes the driver finish drawing everything so far first, or copy the buffer;
+// one upload per pass does neither.
 // Owns one vertex array and buffer of the context current at init().
 
 #include <vector>
@@ -22,7 +27,7 @@ class FlatBatch {
   void init();
   void destroy();
 
-  /// Switches texture, drawing what was gathered with the previous one.
+  /// Switches texture for the triangles added from now on.
   void use(GLuint texture);
   void triangle(const FlatVertex& a, const FlatVertex& b, const FlatVertex& c);
   /// Corners in order around the quad (either direction).
@@ -31,9 +36,18 @@ class FlatBatch {
   void flush();
 
  private:
+  /// Triangles in a row with one texture.
+  struct Draw {
+    GLuint texture;
+    GLsizei first, count;  ///< vertices
+  };
+  /// The draw the next triangles join.
+  Draw& current();
+
   GLuint vao_ = 0, buffer_ = 0;
   GLuint texture_ = 0;
   std::vector<FlatVertex> vertices_;
+  std::vector<Draw> draws_;
 };
 
 }  // namespace sdl::gl
