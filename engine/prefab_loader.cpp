@@ -352,13 +352,20 @@ class ParsePath {
 };
 
 std::optional<Json> parseJson(std::string_view text, std::string* error) {
+  try {
+    return Json::parse(text.begin(), text.end());
+  } catch (const Json::parse_error& e) {
+    *error = jsonMessage(e.what());  // it has the line and column
+    return std::nullopt;
+  } catch (const Json::exception&) {
+    // Raised in the middle of a value: read again, this time following the parser (which costs
+    // a good part of the reading), to name where.
+  }
   ParsePath where;
   try {
     return Json::parse(text.begin(), text.end(), [&](int, Json::parse_event_t e, Json& parsed) {
       return where.onEvent(e, parsed);
     });
-  } catch (const Json::parse_error& e) {
-    *error = jsonMessage(e.what());  // it has the line and column
   } catch (const Json::exception& e) {
     const std::string at = where.path();
     *error = (at.empty() ? std::string("the root node") : at) + ": " + jsonMessage(e.what());
