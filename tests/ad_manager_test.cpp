@@ -27,43 +27,25 @@
 #include "session/replay_script.h"
 #include "session/state_dump.h"
 #include "tests/log_capture.h"
+#include "tests/session_fixture.h"
 #include "tests/temp_folder.h"
 
 namespace {
 
-class AdManagerRun : public ::testing::Test {
+class AdManagerRun : public SessionTest {
  protected:
-  void SetUp() override { registerLevelTargets(); }
-
   /// Boots the game with `policy` on closet 1; `settle`: plays on until the game scene runs.
   void boot(const char* policy, bool settle = true) {
-    std::string why;
-    auto ads = headless::AdPolicy::parse(policy, &why);
-    ASSERT_TRUE(ads) << why;
-    session_.reset();
-    std::string error;
-    session_ = headless::boot({data_.path(), CLOSET_SOURCE_DIR "/content", 1}, *ads, &error);
-    ASSERT_TRUE(session_) << error;
+    ASSERT_NO_FATAL_FAILURE(bootSession(1, policy));
     if (settle) {
       frames(60);
       ASSERT_EQ(engine().scene().index(), 2);
     }
   }
 
-  [[nodiscard]] bool play(const std::string& script) {
-    std::string error;
-    auto commands = replay::parse(script, "test", &error);
-    if (commands && replay::Runner(*session_).run(*commands, "test", &error)) return true;
-    ADD_FAILURE() << error;
-    return false;
-  }
-
-  eng::Engine& engine() { return session_->engine(); }
   /// What the game asked for, as the session recorded it.
   const RecordingAds& ads() { return session_->ads(); }
   headless::ScriptedAds& network() { return session_.platform().ads(); }
-  void frames(long n) { headless::stepFrames(engine(), n); }
-  long frame() { return engine().time().frameCount; }
 
   /// "format:shown" or "format:not ready" of every request since `mark`, with the outcome of
   /// rewarded ones.
@@ -88,9 +70,6 @@ class AdManagerRun : public ::testing::Test {
     const Toast* toast = Toast::instance.get();
     return toast && toast->toastText ? toast->toastText->text : "";
   }
-
-  TempFolder data_;
-  headless::HeadlessGame session_;
 };
 
 }  // namespace

@@ -37,6 +37,7 @@
 #include "session/replay_runner.h"
 #include "session/replay_script.h"
 #include "session/replay_targets.h"
+#include "tests/session_fixture.h"
 #include "tests/temp_folder.h"
 #include "values/global_values.h"
 
@@ -44,40 +45,15 @@ namespace {
 
 constexpr float kShownX = 15;  // anchored x of a HUD button on screen
 
-class LevelFlow : public ::testing::Test {
+class LevelFlow : public SessionTest {
  protected:
-  void SetUp() override { registerLevelTargets(); }
-
   /// Boots on the game's content with `closet` stored and plays until the closet stands ready.
   void boot(int closet, const char* ads = "all") {
-    std::string why;
-    auto policy = headless::AdPolicy::parse(ads, &why);
-    ASSERT_TRUE(policy) << why;
-    std::string error;
-    session_ =
-        headless::boot({data_.path(), CLOSET_SOURCE_DIR "/content", closet}, *policy, &error);
-    ASSERT_TRUE(session_) << error;
+    ASSERT_NO_FATAL_FAILURE(bootSession(closet, ads));
     ASSERT_TRUE(play("wait 1"));
     ASSERT_EQ(session_->engine().scene().index(), 2);
     ASSERT_NE(level(), nullptr);
   }
-
-  [[nodiscard]] bool play(const std::string& script) {
-    std::string error;
-    auto commands = replay::parse(script, "test", &error);
-    if (!commands) {
-      ADD_FAILURE() << error;
-      return false;
-    }
-    if (!replay::Runner(*session_).run(*commands, "test", &error)) {
-      ADD_FAILURE() << error;
-      return false;
-    }
-    return true;
-  }
-
-  void frames(long n) { headless::stepFrames(session_->engine(), n); }
-  long frame() const { return eng::Time::frameCount(); }
 
   GameManager* level() const {
     eng::Camera* cam = eng::Engine::current().mainCamera();
@@ -168,9 +144,6 @@ class LevelFlow : public ::testing::Test {
     session_->input().up();
     frames(1);
   }
-
-  TempFolder data_;
-  headless::HeadlessGame session_;
 };
 
 eng::VirtualCamera& vcam(eng::Node& n) { return *n.getComponent<eng::VirtualCamera>(); }

@@ -22,40 +22,18 @@
 #include "session/replay_script.h"
 #include "session/replay_targets.h"
 #include "session/state_dump.h"
+#include "tests/session_fixture.h"
 #include "tests/temp_folder.h"
 
 namespace {
 
 constexpr int kCellMask = 512;
 
-class LevelReplay : public ::testing::Test {
+class LevelReplay : public SessionTest {
  protected:
-  void SetUp() override { registerLevelTargets(); }
-
   void boot(int closet, const char* ads = "all") {
-    std::string why;
-    auto policy = headless::AdPolicy::parse(ads, &why);
-    ASSERT_TRUE(policy) << why;
-    session_.reset();
-    std::string error;
-    session_ =
-        headless::boot({data_.path(), CLOSET_SOURCE_DIR "/content", closet}, *policy, &error);
-    ASSERT_TRUE(session_) << error;
+    ASSERT_NO_FATAL_FAILURE(bootSession(closet, ads));
     ASSERT_TRUE(play("wait 1"));
-  }
-
-  [[nodiscard]] bool play(const std::string& script) {
-    std::string error;
-    auto commands = replay::parse(script, "test", &error);
-    if (!commands) {
-      ADD_FAILURE() << error;
-      return false;
-    }
-    if (!replay::Runner(*session_).run(*commands, "test", &error)) {
-      ADD_FAILURE() << error;
-      return false;
-    }
-    return true;
   }
 
   nlohmann::json dump() const {
@@ -65,9 +43,6 @@ class LevelReplay : public ::testing::Test {
   GameManager& gm() const {
     return *eng::Engine::current().mainCamera()->node().getComponent<GameManager>();
   }
-
-  TempFolder data_;
-  headless::HeadlessGame session_;
 };
 
 }  // namespace

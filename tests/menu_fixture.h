@@ -26,44 +26,20 @@
 #include "session/level_replay.h"
 #include "session/replay_runner.h"
 #include "session/replay_script.h"
-#include "tests/temp_folder.h"
+#include "tests/session_fixture.h"
 #include "values/global_values.h"
 
-class MenuFixture : public ::testing::Test {
+class MenuFixture : public SessionTest {
  protected:
-  void SetUp() override { registerLevelTargets(); }
-
   /// Boots on the game's content with `closet` stored and plays until the closet stands ready.
   void boot(int closet, const char* ads = "all") {
     session_.reset();
-    std::string why;
-    auto policy = headless::AdPolicy::parse(ads, &why);
-    ASSERT_TRUE(policy) << why;
-    std::string error;
-    session_ =
-        headless::boot({data_.path(), CLOSET_SOURCE_DIR "/content", closet}, *policy, &error);
-    ASSERT_TRUE(session_) << error;
+    ASSERT_NO_FATAL_FAILURE(bootSession(closet, ads));
     ASSERT_TRUE(play("wait 1"));
     ASSERT_EQ(session_->engine().scene().index(), 2);
   }
 
-  [[nodiscard]] bool play(const std::string& script) {
-    std::string error;
-    auto commands = replay::parse(script, "test", &error);
-    if (!commands) {
-      ADD_FAILURE() << error;
-      return false;
-    }
-    if (!replay::Runner(*session_).run(*commands, "test", &error)) {
-      ADD_FAILURE() << error;
-      return false;
-    }
-    return true;
-  }
-
-  void frames(long n) { headless::stepFrames(session_->engine(), n); }
   void seconds(double s) { frames(replay::framesFor(s)); }
-  long frame() const { return eng::Time::frameCount(); }
 
   MainMenu& menu() const { return *GlobalValues::menuCanvas->getComponent<MainMenu>(); }
   CoinsManager& coins() const { return *menu().coinsManager; }
@@ -112,7 +88,4 @@ class MenuFixture : public ::testing::Test {
   const std::vector<RecordingHaptics::Pulse>& pulses() const {
     return session_->haptics().pulses();
   }
-
-  TempFolder data_;
-  headless::HeadlessGame session_;
 };

@@ -26,6 +26,7 @@
 #include "session/level_replay.h"
 #include "session/replay_runner.h"
 #include "session/replay_script.h"
+#include "tests/session_fixture.h"
 #include "tests/temp_folder.h"
 
 using headless::AdFormat;
@@ -68,13 +69,7 @@ class SimulatedAds : public ::testing::Test {
     ASSERT_TRUE(play("wait 1"));
   }
 
-  [[nodiscard]] bool play(const std::string& script) {
-    std::string error;
-    auto commands = replay::parse(script, "test", &error);
-    if (commands && replay::Runner(*session_).run(*commands, "test", &error)) return true;
-    ADD_FAILURE() << error;
-    return false;
-  }
+  [[nodiscard]] bool play(const std::string& script) { return playScript(*session_, script); }
   /// A tap at `p` as a player's: down one frame, up the next.
   void tap(eng::Vec2 p) {
     session_->input().down(p);

@@ -36,6 +36,7 @@
 #include "session/replay_runner.h"
 #include "session/replay_script.h"
 #include "session/replay_targets.h"
+#include "tests/session_fixture.h"
 #include "tests/temp_folder.h"
 #include "values/global_values.h"
 #include "values/pref_keys.h"
@@ -63,37 +64,15 @@ const std::vector<std::pair<S, const char*>> kGuidedPath = {
     {S::TutorialOver, "swipe @cell:1:0,0,0 @cell:1:1,0,0 0.3\nwait 0.5"},
 };
 
-class TutorialFlow : public ::testing::Test {
+class TutorialFlow : public SessionTest {
  protected:
-  void SetUp() override { registerLevelTargets(); }
-
   /// Boots on the game's content (a fresh install unless `closet` is given) and waits until the
   /// tutorial scene stands ready.
   void boot(const char* ads = "all", std::optional<int> closet = std::nullopt) {
-    std::string why;
-    auto policy = headless::AdPolicy::parse(ads, &why);
-    ASSERT_TRUE(policy) << why;
-    std::string error;
-    session_ =
-        headless::boot({data_.path(), CLOSET_SOURCE_DIR "/content", closet}, *policy, &error);
-    ASSERT_TRUE(session_) << error;
+    ASSERT_NO_FATAL_FAILURE(bootSession(closet, ads));
     ASSERT_TRUE(play("wait 1"));
     ASSERT_EQ(session_->engine().scene().index(), 1);
     ASSERT_NE(level(), nullptr);
-  }
-
-  [[nodiscard]] bool play(const std::string& script) {
-    std::string error;
-    auto commands = replay::parse(script, "test", &error);
-    if (!commands) {
-      ADD_FAILURE() << error;
-      return false;
-    }
-    if (!replay::Runner(*session_).run(*commands, "test", &error)) {
-      ADD_FAILURE() << error;
-      return false;
-    }
-    return true;
   }
 
   /// Plays the guided path up to `step`, checking each step on the way.
@@ -106,8 +85,6 @@ class TutorialFlow : public ::testing::Test {
     }
     ASSERT_EQ(tut().tutorialState, step);
   }
-
-  void frames(long n) { headless::stepFrames(session_->engine(), n); }
 
   Tutorial* level() const {
     eng::Camera* cam = eng::Engine::current().mainCamera();
@@ -155,9 +132,6 @@ class TutorialFlow : public ::testing::Test {
     for (size_t i = mark; i < requests.size(); ++i) formats.push_back(requests[i].format);
     return formats;
   }
-
-  TempFolder data_;
-  headless::HeadlessGame session_;
 };
 
 }  // namespace

@@ -64,6 +64,11 @@ class WindowRun : public ::testing::Test {
     return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, readFile(file("stderr.txt"))};
   }
 
+  /// Plays `script` in the window and, once the script has written before.json, clicks the real
+  /// window at `p` (the game's screen points) from outside, as a player would; returns when the
+  /// script has ended.
+  void clickWhilePlaying(const std::string& script, eng::Vec2 p);
+
   XvfbDisplay display_;
   TempFolder folder_;
 };
@@ -99,6 +104,23 @@ std::string shell(const std::string& cmd) {
   return out;
 }
 
+void WindowRun::clickWhilePlaying(const std::string& script, eng::Vec2 p) {
+  std::thread game([&] { run(script); });
+  const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+  while (!std::filesystem::exists(file("before.json")) && std::chrono::steady_clock::now() < giveUp)
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  const std::string env = "DISPLAY=" + display_.name() + " ";
+  const std::string window = shell(env + "xdotool search --name 'Tidy Closet' | head -n1");
+  EXPECT_FALSE(window.empty()) << "no window named Tidy Closet";
+  // Window coordinates have their origin top-left; the game's screen bottom-left.
+  const std::string click = env + "xdotool mousemove --window " +
+                            window.substr(0, window.find('\n')) + " " +
+                            std::to_string(static_cast<int>(p.x)) + " " +
+                            std::to_string(static_cast<int>(960 - p.y)) + " click 1";
+  EXPECT_EQ(std::system(click.c_str()), 0) << click;
+  game.join();
+}
+
 }  // namespace
 
 TEST_F(WindowRun, ScreenshotIsTheWindowAndTheGameEndsWithTheScript) {
@@ -118,23 +140,9 @@ TEST_F(WindowRun, ScreenshotIsTheWindowAndTheGameEndsWithTheScript) {
 TEST_F(WindowRun, ClickInTheRealWindowOpensTheCloset) {
   const eng::Vec2 p = closetPoint({540, 960}, file("probe-data"));
   // The game waits while the click comes from outside, dumping the state before and after.
-  std::thread game([&] {
-    run("wait 1.5\ndump " + file("before.json").string() + "\nwait 4\ndump " +
-        file("after.json").string() + "\n");
-  });
-  const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-  while (!std::filesystem::exists(file("before.json")) && std::chrono::steady_clock::now() < giveUp)
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
-  const std::string env = "DISPLAY=" + display_.name() + " ";
-  const std::string window = shell(env + "xdotool search --name 'Tidy Closet' | head -n1");
-  EXPECT_FALSE(window.empty()) << "no window named Tidy Closet";
-  // Window coordinates have their origin top-left; the game's screen bottom-left.
-  const std::string click = env + "xdotool mousemove --window " +
-                            window.substr(0, window.find('\n')) + " " +
-                            std::to_string(static_cast<int>(p.x)) + " " +
-                            std::to_string(static_cast<int>(960 - p.y)) + " click 1";
-  EXPECT_EQ(std::system(click.c_str()), 0) << click;
-  game.join();
+  clickWhilePlaying("wait 1.5\ndump " + file("before.json").string() + "\nwait 4\ndump " +
+                        file("after.json").string() + "\n",
+                    p);
   const std::string before = readFile(file("before.json"));
   const std::string after = readFile(file("after.json"));
   EXPECT_NE(before.find("\"isClosetOpen\": false"), std::string::npos) << before.substr(0, 2000);
@@ -220,22 +228,10 @@ TEST_F(WindowRun, AdsAreDrawnOverTheGameAndCloseWithTheirButton) {
 
 TEST_F(WindowRun, AClickOnAnAdNeverReachesTheGameBeneath) {
   const eng::Vec2 p = closetPoint({540, 960}, file("probe-data"));
-  std::thread game([&] {
-    run("wait 1\nfocus lost\nfocus gained\nframes 2\ndump " + file("before.json").string() +
-        "\nwait 2\ndump " + file("after.json").string() + "\n");
-  });
-  const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-  while (!std::filesystem::exists(file("before.json")) && std::chrono::steady_clock::now() < giveUp)
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
-  const std::string env = "DISPLAY=" + display_.name() + " ";
-  const std::string window = shell(env + "xdotool search --name 'Tidy Closet' | head -n1");
-  EXPECT_FALSE(window.empty()) << "no window named Tidy Closet";
-  const std::string click = env + "xdotool mousemove --window " +
-                            window.substr(0, window.find('\n')) + " " +
-                            std::to_string(static_cast<int>(p.x)) + " " +
-                            std::to_string(static_cast<int>(960 - p.y)) + " click 1";
-  EXPECT_EQ(std::system(click.c_str()), 0) << click;
-  game.join();
+  clickWhilePlaying("wait 1\nfocus lost\nfocus gained\nframes 2\ndump " +
+                        file("before.json").string() + "\nwait 2\ndump " +
+                        file("after.json").string() + "\n",
+                    p);
   const std::string before = readFile(file("before.json"));
   const std::string after = readFile(file("after.json"));
   EXPECT_NE(before.find("\"showing\": \"app-open\""), std::string::npos) << before.substr(0, 500);
