@@ -167,11 +167,12 @@ TEST_F(WindowRun, NoDisplayStopsWithStatus2AndPointsAtHeadless) {
 
 // After its script (two seconds, by when the home icons have slid in) the game plays on, standing
 // still: the level's ad timer wakes it every second and it steps, but with nothing changed on
-// screen it draws nothing; it ends on SIGTERM.
+// screen it draws nothing; it ends on SIGTERM, late enough for a slow (sanitizer) build to have
+// a few still seconds after its start and its script.
 TEST_F(WindowRun, AStillSceneIsNotDrawnAgain) {
   std::ofstream(file("script.txt"), std::ios::binary | std::ios::trunc) << "wait 2\n";
   const std::string cmd = "env -u WAYLAND_DISPLAY DISPLAY=" + display_.name() + " " +
-                          kWindowGameEnv + " timeout -s TERM 5 '" + CLOSET_BINARY + "' --data '" +
+                          kWindowGameEnv + " timeout -s TERM 9 '" + CLOSET_BINARY + "' --data '" +
                           file("data").string() + "' --closet 1 --replay '" +
                           file("script.txt").string() + "' --stay --report 2>'" +
                           file("stderr.txt").string() + "'";
