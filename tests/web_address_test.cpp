@@ -66,7 +66,8 @@ TEST(WebAddress, OpensThePublishersLinksAndPlainAddresses) {
 
 TEST(WebAddress, ShowsARefusedAddressOnOneShortLine) {
   EXPECT_EQ(eng::shownWebAddress("https://a/\n\xe2\x80\xae"), "https://a/\\x0a\\xe2\\x80\\xae");
-  const std::string shown = eng::shownWebAddress("https://quorvane.example/" + std::string(500, 'a'));
+  const std::string shown =
+      eng::shownWebAddress("https://quorvane.example/" + std::string(500, 'a'));
   EXPECT_EQ(shown.size(), 83u);
   EXPECT_TRUE(shown.ends_with("..."));
 }
