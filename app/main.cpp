@@ -47,6 +47,7 @@ int runHeadless(const Options& o, const std::vector<replay::Command>& commands) 
     std::fprintf(stderr, "closet: %s\n", error.c_str());
     return kBadInput;
   }
+  if (o.size) session->engine().setScreenSize(eng::Vec2(*o.size));
   replay::Runner runner(*session);
   if (!runner.run(commands, o.replay.string(), &error)) {
     std::fprintf(stderr, "closet: %s\n", error.c_str());
