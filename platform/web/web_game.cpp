@@ -35,6 +35,7 @@ bool WebGame::start(std::string* error) {
                        .haptics = &haptics_,
                        .ads = &ads_,
                        .analytics = &analytics_,
+                       .urls = &urls_,
                        .share = &share_,
                        .capture = capture_.get()};
   frontEnd.script = &script_;

@@ -1,9 +1,9 @@
 #pragma once
 // The game in a browser page: boots a GameSession on the page's canvas, touch, Web Audio, local
-// storage (for the stored values and the analytics), vibration, the browser's share sheet and
-// the desktop window's simulated ads, and plays one frame each time the browser is about to
-// paint (about 60 times a second while the page is shown, never while it is hidden). Each frame
-// is stepped by the real time it took, as in the desktop window.
+// storage (for the stored values and the analytics), vibration, the browser's tabs for links,
+// its share sheet and the desktop window's simulated ads, and plays one frame each time the
+// browser is about to paint (about 60 times a second while the page is shown, never while it is
+// hidden). Each frame is stepped by the real time it took, as in the desktop window.
 //
 // Hidden and shown again, the page tells the game it lost and gained focus, as a phone app is
 // told when it leaves and returns to the foreground; the frame that delivers the loss is played
@@ -25,6 +25,7 @@
 #include "platform/web/web_canvas.h"
 #include "platform/web/web_screen_capture.h"
 #include "platform/web/web_share_sheet.h"
+#include "platform/web/web_url_opener.h"
 #include "session/game_session.h"
 
 struct EmscriptenVisibilityChangeEvent;
@@ -67,6 +68,7 @@ class WebGame {
   sdl::SimulatedAdNetwork ads_{headless::AdPolicy{}};
   std::unique_ptr<sdl::AdTouchShield> adShield_;
   WebAnalytics analytics_;
+  WebUrlOpener urls_;
   WebShareSheet share_;
   std::unique_ptr<WebScreenCapture> capture_;
   std::unique_ptr<GameSession> session_;

@@ -390,8 +390,8 @@ browserTest(
           const bytes = new Uint8Array(await data.files[0].arrayBuffer());
           let binary = '';
           for (const b of bytes) binary += String.fromCharCode(b);
-          window.sheet = {title: data.title, text: data.text, name: data.files[0].name,
-                          png: btoa(binary)};
+          window.sheet =
+              {title: data.title, text: data.text, name: data.files[0].name, png: btoa(binary)};
         };
       });
       await store(page, server.url, returningPlayer);
@@ -425,8 +425,9 @@ browserTest(
       const folder = fs.mkdtempSync(path.join(os.tmpdir(), 'closet-downloads-'));
       const cdp = await browser.target().createCDPSession();
       const downloads = [];
-      cdp.on('Browser.downloadWillBegin',
-             (e) => downloads.push({guid: e.guid, name: e.suggestedFilename}));
+      cdp.on(
+          'Browser.downloadWillBegin',
+          (e) => downloads.push({guid: e.guid, name: e.suggestedFilename}));
       const done = new Set();
       cdp.on('Browser.downloadProgress', (e) => {
         if (e.state === 'completed') done.add(e.guid);
@@ -488,7 +489,8 @@ browserTest(
     async () => {
       const page = await newPage(browser);
       // A page played for a long time: its storage already holds as many events as are kept.
-      const old = Array.from({length: 500}, (_, i) => JSON.stringify({time: i, design: `old ${i}`}));
+      const old =
+          Array.from({length: 500}, (_, i) => JSON.stringify({time: i, design: `old ${i}`}));
       await store(page, server.url, returningPlayer);
       await page.evaluate((lines) => {
         localStorage.setItem('tidy-closet.analytics', JSON.stringify(lines));
@@ -506,4 +508,54 @@ browserTest(
       assert.deepEqual(
           kept.slice(0, 500 - sent.length).map((e) => e.design),
           old.slice(sent.length).map((l) => JSON.parse(l).design), 'the oldest go first');
+    });
+
+/// The game's link rule, as the page's tests see it: http or https, a host of ASCII letters,
+/// digits, dots and hyphens (and a port), printable ASCII after it, at most 2,000 characters.
+function passesLinkRule(url) {
+  return url.length <= 2000 && /^https?:\/\/[A-Za-z0-9.-]+(:\d+)?([/?#][\x21-\x7e]*)?$/.test(url) &&
+      !/[`$;|&<>\\"'{}^*]/.test(url);
+}
+
+browserTest(
+    'each link button opens one new tab, apart from the game, on an allowed address', async () => {
+      const page = await newPage(browser);
+      await page.evaluateOnNewDocument(() => {
+        window.tabs = [];
+        window.open = (...args) => {
+          window.tabs.push(args);
+          return null;
+        };
+      });
+      await store(page, server.url, returningPlayer);
+      await openLevel(page, server.url);
+      await waitForHomeIcons(page);
+      const links = async () => (await state(page)).links;
+      const press = async (button) => {
+        const before = (await links()).length;
+        await tap(page, '@button:' + button);
+        const after =
+            await waitForState(page, (s) => s.links.length > before, `${button} asking for a link`);
+        await sleep(100);  // time for a second tab, should one come
+        const tabs = await page.evaluate(() => window.tabs.splice(0));
+        assert.equal(after.links.length, before + 1, button);
+        const asked = after.links[before];
+        assert.ok(asked.opened, `${button}: ${asked.url} was refused`);
+        assert.deepEqual(tabs, [[asked.url, '_blank', 'noopener']], button);
+        assert.ok(passesLinkRule(asked.url), `${button}: ${asked.url}`);
+        return asked.url;
+      };
+
+      const opened = [await press('SockQuestButton')];
+      await tap(page, '@button:SettingsButton');
+      await waitForState(page, (s) => s.menu.panel === 'SettingsPanel', 'settings open');
+      await sleep(600);  // the panel grows in
+      for (const button
+               of ['FacebookButton', 'YoutubeButton', 'InstagramButton', 'MoreGames',
+                   'PrivacyButton', 'TermsButton']) {
+        opened.push(await press(button));
+      }
+      // The store's pages are its web pages: the page sees no store app.
+      assert.deepEqual(
+          opened.filter((url) => url.includes('play.google.com')).length, 2, opened.join('\n'));
     });
