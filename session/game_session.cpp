@@ -12,6 +12,7 @@
 #include "session/level_replay.h"
 #include "session/menu_replay.h"
 #include "session/product.h"
+#include "session/screen_dump.h"
 #include "values/global_values.h"
 #include "values/scene_index.h"
 
@@ -113,6 +114,7 @@ std::unique_ptr<GameSession> GameSession::boot(const BootOptions& options, const
   engine.setScenePreloader(scenePreload);
   registerLevelDump(*session);
   registerMenuDump(*session);
+  registerScreenDump();
   engine.loadSceneNow(kLoadingScene);
   if (!eng::Resources::contentErrors().empty()) {
     if (error) *error = "the game cannot start: the content has errors (reported above)";

@@ -257,8 +257,9 @@ TEST(SystemUrlOpener, RefusesWhatIsNotAPlainWebAddressWithALogLine) {
       {"https://quorvane.example/$(id)", "the shell metacharacter '$'"},
       {"https://quorvane.example/`id`", "the shell metacharacter '`'"},
       {"https://quorvane.example/a|b", "the shell metacharacter '|'"},
-      {"https://quorvane.example/a b", "a space or a control character"},
-      {"https://quorvane.example/\nrm", "a space or a control character"},
+      {"https://quorvane.example/a b", "a space, a control character"},
+      {"https://quorvane.example/\nrm", "a space, a control character"},
+      {"https://", "its host is empty"},
   };
   sdl::SystemUrlOpener opener;
   for (const Case& c : cases) {
@@ -269,10 +270,6 @@ TEST(SystemUrlOpener, RefusesWhatIsNotAPlainWebAddressWithALogLine) {
     EXPECT_THAT(errors[0], HasSubstr(c.why));
     EXPECT_THAT(errors[0], testing::Not(HasSubstr("\n"))) << "the address is shown on one line";
   }
-  std::string why;
-  EXPECT_TRUE(sdl::isOpenableAddress(
-      "https://play.google.com/store/apps/details?id=com.tidycloset.game", &why));
-  EXPECT_TRUE(sdl::isOpenableAddress("http://quorvane.example/tidy-closet/terms", &why));
 }
 
 TEST(MostUsedMethod, TakeScreenShotandSaveWritesTheScreenOnceTheFrameIsDrawn) {

@@ -38,6 +38,7 @@ bool WebGame::start(std::string* error) {
   session_ = GameSession::boot(options, frontEnd, error);
   if (!session_) return false;
   session_->engine().setScreenSize(eng::Vec2(canvas_->drawableSize()));
+  session_->engine().setSafeArea(canvas_->safeArea());
   replay::StateDump::addSection("adService", [this](eng::JsonWriter& w) { ads_.writeState(w); });
   emscripten_set_visibilitychange_callback(this, false, onVisibility);
   return true;
@@ -47,6 +48,7 @@ void WebGame::frame() {
   canvas_->fitToPage();
   eng::Engine& engine = session_->engine();
   engine.setScreenSize(eng::Vec2(canvas_->drawableSize()));
+  engine.setSafeArea(canvas_->safeArea());
   session_->step();
   if (canvas_->takeRestored()) {
     std::string error;
