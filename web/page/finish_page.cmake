@@ -1,7 +1,7 @@
 # Run after the game is linked (cmake -P): puts the manifest and icons beside index.html and
 # writes the service worker with every file of the page and a version made from their contents.
 # -DSOURCE=<web/page> -DSITE=<the page's folder>
-set(EXTRAS manifest.webmanifest icon-192.png icon-512.png)
+set(EXTRAS manifest.webmanifest icon-192.png icon-512.png icon-maskable-512.png)
 foreach(file IN LISTS EXTRAS)
   configure_file(${SOURCE}/${file} ${SITE}/${file} COPYONLY)
 endforeach()

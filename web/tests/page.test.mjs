@@ -340,7 +340,34 @@ browserTest('the page names itself as an app for the home screen', async () => {
       const image = new Image();
       image.src = icon.src;
       await image.decode();
-      return `${image.width}x${image.height}`;
+      const seen = {size: `${image.width}x${image.height}`, purpose: icon.purpose || 'any'};
+      if (icon.purpose !== 'maskable') return seen;
+      // A phone cuts a maskable icon to its own shape, keeping at least the middle circle of
+      // 40 % of the width: outside it there may be only the background, which is the same
+      // across each row.
+      const canvas = new OffscreenCanvas(image.width, image.height);
+      const context = canvas.getContext('2d');
+      context.drawImage(image, 0, 0);
+      const pixels = context.getImageData(0, 0, image.width, image.height).data;
+      const middle = image.width / 2;
+      seen.drawnOutsideTheCircle = 0;
+      seen.drawnInside = 0;
+      for (let y = 0; y < image.height; ++y) {
+        for (let x = 0; x < image.width; ++x) {
+          const at = 4 * (y * image.width + x);
+          const row = 4 * y * image.width;
+          let drawn = false;
+          for (let k = 0; k < 3; ++k) drawn ||= Math.abs(pixels[at + k] - pixels[row + k]) > 8;
+          if (!drawn) continue;
+          if (Math.hypot(x + 0.5 - middle, y + 0.5 - middle) > 0.4 * image.width) {
+            ++seen.drawnOutsideTheCircle;
+          } else {
+            ++seen.drawnInside;
+          }
+        }
+      }
+      seen.drawnInside = seen.drawnInside > 0.1 * image.width * image.height;
+      return seen;
     }));
     return {
       name: manifest.name,
@@ -354,21 +381,36 @@ browserTest('the page names itself as an app for the home screen', async () => {
     name: 'Tidy Closet',
     display: 'fullscreen',
     orientation: 'portrait',
-    sizes: ['192x192', '512x512'],
-    icons: ['192x192', '512x512']
+    sizes: ['192x192', '512x512', '512x512'],
+    icons: [
+      {size: '192x192', purpose: 'any'}, {size: '512x512', purpose: 'any'},
+      {size: '512x512', purpose: 'maskable', drawnOutsideTheCircle: 0, drawnInside: true}
+    ]
   });
 });
 
-browserTest('once loaded, the game starts again with no server at all', async () => {
+browserTest('after one visit, the game starts with the network cut', async () => {
   const own = await serve();  // stopped in the middle, so not the shared one
   const page = await newPage(browser);
   try {
     await openLevel(page, own.url);
     await page.waitForFunction(() => navigator.serviceWorker.controller !== null, {timeout: 15000});
+    // No server and no network: every file of the page, the install's icons too, comes from
+    // what the service worker kept.
     await own.close();
+    await page.setOfflineMode(true);
+    const failed = [];
+    page.on('requestfailed', (r) => failed.push(r.url()));
     await openLevel(page);
     assert.equal((await state(page)).scene, 1, 'the tutorial again');
+    const icons = await page.evaluate(async () => {
+      const manifest = await (await fetch('manifest.webmanifest')).json();
+      return Promise.all(manifest.icons.map(async (i) => (await fetch(i.src)).status));
+    });
+    assert.deepEqual(icons, [200, 200, 200]);
+    assert.deepEqual(failed, []);
   } finally {
+    await page.setOfflineMode(false);
     await own.close();
   }
 });
