@@ -601,3 +601,70 @@ browserTest(
       assert.deepEqual(
           opened.filter((url) => url.includes('play.google.com')).length, 2, opened.join('\n'));
     });
+
+browserTest(
+    'the page\'s loader is the loading scene: the game\'s first frame takes over from it unseen',
+    async (t) => {
+      const page = await newPage(browser);
+      // Once the game has drawn its first frame, the page draws no more: that frame stays on
+      // screen.
+      await page.evaluateOnNewDocument(() => {
+        const requestFrame = window.requestAnimationFrame.bind(window);
+        window.requestAnimationFrame = (callback) => requestFrame((time) => {
+          if (!(window.tidyCloset && window.tidyCloset.firstFrameMs > 0)) callback(time);
+        });
+      });
+      // The game's code is held back until its content has arrived: the loader then shows what
+      // it shows in its last moment, the bar at the share the content filled.
+      let releaseCode;
+      const codeHeld = new Promise((resolve) => releaseCode = resolve);
+      await page.setRequestInterception(true);
+      page.on('request', async (request) => {
+        if (request.url().endsWith('/index.wasm')) await codeHeld;
+        request.continue();
+      });
+      const contentArrived = new Promise((resolve) => page.on('requestfinished', (request) => {
+        if (request.url().endsWith('/index.data')) resolve();
+      }));
+      await page.goto(server.url);
+      await contentArrived;
+      await page.waitForFunction(
+          () => document.getElementById('status').classList.contains('lettered') &&
+              document.querySelector('#progress div').style.width === '75%');
+      const loader = await page.screenshot({path: picturePath('loader.png')});
+      releaseCode();
+      // Polled by time: no frame comes any more to poll by.
+      await page.waitForFunction(
+          () => window.tidyCloset && window.tidyCloset.firstFrameMs > 0, {polling: 50});
+      assert.equal(
+          await page.$eval('#status', (e) => getComputedStyle(e).display), 'none',
+          'the loader has stepped aside');
+      const first = await page.screenshot({path: picturePath('loading-first-frame.png')});
+      assert.equal((await state(page)).scene, 0, 'the loading scene');
+
+      // The ad network's banner comes with the game's first frame, under the loading screen: the
+      // screen above it is compared.
+      const banner = await target(page, '@ad:banner');
+      const height = page.viewport().height;
+      const above = Math.floor(height - 2 * (height - banner.y));
+      const clip = {x: 0, y: 0, width: page.viewport().width, height: above};
+      const differ = await pictureDifference(
+          browser, await cropped(page, loader, clip), await cropped(page, first, clip));
+      t.diagnostic(`the loading screen: ${(100 * differ).toFixed(2)} % of its pixels changed`);
+      assert.ok(differ < 0.02, `${differ} of the loading screen changed as the game took over`);
+    });
+
+/// The part `clip` (CSS pixels) of a screenshot of `page`, as a PNG.
+async function cropped(page, png, clip) {
+  return Buffer.from(await page.evaluate(async (base64, clip, ratio) => {
+    const image = new Image();
+    image.src = 'data:image/png;base64,' + base64;
+    await image.decode();
+    const canvas = new OffscreenCanvas(clip.width * ratio, clip.height * ratio);
+    canvas.getContext('2d').drawImage(image, -clip.x * ratio, -clip.y * ratio);
+    const bytes = new Uint8Array(await (await canvas.convertToBlob()).arrayBuffer());
+    let binary = '';
+    for (const b of bytes) binary += String.fromCharCode(b);
+    return btoa(binary);
+  }, Buffer.from(png).toString('base64'), clip, page.viewport().deviceScaleFactor), 'base64');
+}
