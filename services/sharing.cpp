@@ -96,7 +96,11 @@ eng::Sequence Sharing::delayedShare(std::filesystem::path path, std::string subj
                                     std::string text) {
   while (!fileExists(path)) co_await eng::waitRealSeconds(kPollSeconds);
   std::string told;
-  if (eng::ShareService* sheet = eng::shareService()) sheet->share(subject, text, path, &told);
+  eng::ShareService* sheet = eng::shareService();
+  if (sheet && sheet->share(subject, text, path, &told)) {
+    // A browser's sheet answers once the player has picked an app or closed it.
+    while (sheet->stillOpen(&told)) co_await eng::waitRealSeconds(kPollSeconds);
+  }
   if (!told.empty()) Toast::Show(told, kToldSeconds);
 }
 
