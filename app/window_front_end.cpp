@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 #include <future>
+#include <glm/common.hpp>
 #include <memory>
 #include <optional>
 
@@ -57,6 +58,8 @@ class WindowGame {
   double secondsUntilDue();
   /// Notes the first frame, and the level's first frame, on screen (and tells, with --report).
   void noteFrameShown();
+  /// Tells the engine the screen's size and safe area, both in pixels.
+  void reportScreen();
   /// Sleeps until input comes or the next timed step is due; returns the longest step the
   /// clock may take afterwards.
   float waitWhileStill();
@@ -141,10 +144,19 @@ bool WindowGame::start() {
     std::fprintf(stderr, "closet: %s\n", error.c_str());
     return false;
   }
-  session_->engine().setScreenSize(eng::Vec2(window_->drawableSize()));
+  reportScreen();
   replay::StateDump::addSection("adService",
                                 [ads = ads_.get()](eng::JsonWriter& w) { ads->writeState(w); });
   return true;
+}
+
+void WindowGame::reportScreen() {
+  eng::Engine& engine = session_->engine();
+  const eng::Vec2 drawable(window_->drawableSize());
+  engine.setScreenSize(drawable);
+  // --safe-area is in points, as the window's size is; a high-DPI screen has more pixels to each.
+  const eng::Vec2 points(glm::max(window_->windowSize(), eng::IVec2(1)));
+  engine.setSafeArea(options_.safeArea.scaled(drawable / points));
 }
 
 double WindowGame::secondsUntilDue() {
@@ -182,7 +194,7 @@ void WindowGame::frame(bool fixedStep) {
   }
   const float seconds = clock_.tick(longest);
   const eng::IVec2 drawable = window_->drawableSize();
-  engine.setScreenSize(eng::Vec2(drawable));
+  reportScreen();
   engine.step(fixedStep ? sdl::FrameClock::kFrameSeconds : seconds);
   if (audio_) audio_->update();
   const bool moves = sceneMoves(engine);

@@ -20,6 +20,7 @@
 #include "engine/engine_registry.h"
 #include "engine/input.h"
 #include "engine/platform_services.h"
+#include "engine/safe_area.h"
 #include "engine/scene.h"
 #include "engine/sequence.h"
 #include "engine/time.h"
@@ -89,6 +90,12 @@ class Engine {
   /// Screen size in pixels (headless default 1080 x 1920).
   Vec2 screenSize() const { return screenSize_; }
   void setScreenSize(Vec2 size) { screenSize_ = size; }
+  /// The screen's safe area (safe_area.h), in pixels like the size; none until the front end
+  /// reports one.
+  const SafeArea& safeArea() const { return safeArea_; }
+  void setSafeArea(const SafeArea& insets) { safeArea_ = insets; }
+  /// The part of the screen inside the safe area, in pixels (origin bottom left).
+  Rect safeRect() const { return safeArea_.rectIn(screenSize_); }
 
   // ---- objects -------------------------------------------------------------------------------
   /// A deep copy of `prefab` in the scene, every reference inside the prefab pointing at the copy;
@@ -150,6 +157,7 @@ class Engine {
   std::vector<Hook> hooks_;
   int nextHookId_ = 1;
   Vec2 screenSize_{1080, 1920};
+  SafeArea safeArea_;
   std::vector<Handle<Node>> destroyNodes_;
   std::vector<Handle<Component>> destroyComponents_;
   Handle<Node> pressedNode_;

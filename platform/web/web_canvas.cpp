@@ -5,6 +5,9 @@
 
 #include <cmath>
 
+// page.js
+extern "C" void closet_page_safe_area(float* insets);
+
 namespace web {
 
 std::unique_ptr<WebCanvas> WebCanvas::open(std::function<void()> wake, std::string* error) {
@@ -49,6 +52,9 @@ void WebCanvas::fitToPage() {
   if (size != size_) emscripten_set_canvas_element_size(kSelector, size.x, size.y);
   size_ = size;
   scale_ = eng::Vec2(size) / eng::Vec2(static_cast<float>(cssWidth), static_cast<float>(cssHeight));
+  float insets[4] = {};
+  closet_page_safe_area(insets);
+  safeArea_ = eng::SafeArea{insets[0], insets[1], insets[2], insets[3]}.scaled(scale_);
 }
 
 bool WebCanvas::takeRestored() {

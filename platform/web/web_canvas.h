@@ -12,6 +12,7 @@
 #include <string>
 
 #include "engine/math.h"
+#include "engine/safe_area.h"
 
 struct EmscriptenUiEvent;
 
@@ -31,10 +32,12 @@ class WebCanvas {
   WebCanvas& operator=(const WebCanvas&) = delete;
 
   /// Matches the drawing surface to the canvas's place on the page (resized, rotated, zoomed,
-  /// full screen); once a frame, before drawing.
+  /// full screen) and reads the safe area again; once a frame, before drawing.
   void fitToPage();
   /// The drawing surface in device pixels.
   eng::IVec2 drawableSize() const { return size_; }
+  /// What the phone covers of the canvas (the page's env(safe-area-inset-*)), in device pixels.
+  const eng::SafeArea& safeArea() const { return safeArea_; }
   /// Device pixels per CSS pixel, as the surface's size was rounded; zero before fitToPage().
   eng::Vec2 pixelsPerCssPixel() const { return scale_; }
 
@@ -53,6 +56,7 @@ class WebCanvas {
   int context_ = 0;
   eng::IVec2 size_{0};
   eng::Vec2 scale_{0};
+  eng::SafeArea safeArea_;
   bool lost_ = false;
   bool restored_ = false;
 };

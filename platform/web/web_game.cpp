@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <filesystem>
+#include <system_error>
 
 #include "engine/engine.h"
 #include "session/state_dump.h"
@@ -31,20 +33,29 @@ bool WebGame::start(std::string* error) {
   if (!audio_) std::fprintf(stderr, "closet: playing without sound: %s\n", why.c_str());
   input_ = std::make_unique<PageInput>(*canvas_, &script_, [this] { wake(); });
   adShield_ = std::make_unique<sdl::AdTouchShield>(*input_, ads_);
+  capture_ = std::make_unique<WebScreenCapture>(*canvas_, *renderer_, ads_);
 
   FrontEnd frontEnd;
   frontEnd.services = {.clock = &clock_,
                        .input = adShield_.get(),
                        .audio = audio_ ? static_cast<eng::AudioBackend*>(audio_.get()) : &silence_,
                        .haptics = &haptics_,
-                       .ads = &ads_};
+                       .ads = &ads_,
+                       .analytics = &analytics_,
+                       .urls = &urls_,
+                       .share = &share_,
+                       .capture = capture_.get()};
   frontEnd.script = &script_;
   frontEnd.nextAdOutcome = [this](bool rewarded) { ads_.setNextOutcome(rewarded); };
   BootOptions options;
   options.contentFolder = kContentFolder;
+  options.dataFolder = kDataFolder;
+  std::error_code ec;
+  std::filesystem::create_directories(kDataFolder, ec);  // in memory: nothing can refuse it
   session_ = GameSession::boot(options, frontEnd, error);
   if (!session_) return false;
   session_->engine().setScreenSize(eng::Vec2(canvas_->drawableSize()));
+  session_->engine().setSafeArea(canvas_->safeArea());
   replay::StateDump::addSection("adService", [this](eng::JsonWriter& w) { ads_.writeState(w); });
   emscripten_set_visibilitychange_callback(this, false, onVisibility);
   wake();
@@ -61,6 +72,7 @@ void WebGame::frame(float longest) {
   eng::Engine& engine = session_->engine();
   const eng::IVec2 size = canvas_->drawableSize();
   engine.setScreenSize(eng::Vec2(size));
+  engine.setSafeArea(canvas_->safeArea());
   engine.step(clock_.tick(longest));
   const bool moves = sceneMoves(engine);
   still_ = !moves && engine.secondsUntilNextDue() > 0 && !ads_.fullScreenShown();

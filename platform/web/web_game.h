@@ -1,7 +1,8 @@
 #pragma once
 // The game in a browser page: boots a GameSession on the page's canvas, touch, Web Audio, local
-// storage, vibration and the desktop window's simulated ads. Each frame is stepped by the real
-// time it took, as in the desktop window, and drawn only when its picture changed.
+// storage (for the stored values and the analytics), vibration, the browser's tabs for links,
+// its share sheet and the desktop window's simulated ads. Each frame is stepped by the real time
+// it took, as in the desktop window, and drawn only when its picture changed.
 //
 // While the scene moves, a frame is played before each paint (about 60 a second). While it is
 // still, the page asks the browser for no frame at all: it sleeps until input comes, the page
@@ -26,8 +27,12 @@
 #include "platform/sdl/simulated_ad_network.h"
 #include "platform/web/page_input.h"
 #include "platform/web/vibration_haptics.h"
+#include "platform/web/web_analytics.h"
 #include "platform/web/web_audio_backend.h"
 #include "platform/web/web_canvas.h"
+#include "platform/web/web_screen_capture.h"
+#include "platform/web/web_share_sheet.h"
+#include "platform/web/web_url_opener.h"
 #include "session/game_session.h"
 
 struct EmscriptenVisibilityChangeEvent;
@@ -36,6 +41,9 @@ namespace web {
 
 /// Where the page's data file puts the game's content.
 inline constexpr const char* kContentFolder = "/content";
+/// The game's data folder, in the page's memory: it holds only the pictures being shared (the
+/// stored values and the analytics are in the browser's storage) and goes with the page.
+inline constexpr const char* kDataFolder = "/data";
 
 class WebGame {
  public:
@@ -81,6 +89,10 @@ class WebGame {
   // Ads: the window's simulated network, drawn over the game and taking the touches on it.
   sdl::SimulatedAdNetwork ads_{headless::AdPolicy{}, [this] { wake(); }};
   std::unique_ptr<sdl::AdTouchShield> adShield_;
+  WebAnalytics analytics_;
+  WebUrlOpener urls_;
+  WebShareSheet share_;
+  std::unique_ptr<WebScreenCapture> capture_;
   std::unique_ptr<GameSession> session_;
   sdl::ShownFrame shown_;
   bool firstFrameShown_ = false;
