@@ -6,7 +6,7 @@ import os from 'node:os';
 import path from 'node:path';
 import {after, before, test} from 'node:test';
 
-import {canvasSize, launch, newPage, openGame, openLevel, pictureDifference, picturePath, pictureStats, pngSize, returningPlayer, serve, site, sleep, state, store, swipe, tap, target, waitForHomeIcons, waitForState} from './harness.mjs';
+import {asked, canvasSize, countWhatIsAsked, launch, newPage, openGame, openLevel, pictureDifference, picturePath, pictureStats, pngSize, returningPlayer, serve, site, sleep, state, store, swipe, tap, target, untilStill, waitForHomeIcons, waitForState} from './harness.mjs';
 
 let server;
 let browser;
@@ -286,9 +286,10 @@ browserTest(
 
 browserTest('a lost drawing context comes back and the game is drawn again', async () => {
   const page = await newPage(browser);
+  await countWhatIsAsked(page);
   await store(page, server.url, returningPlayer);  // a still scene: no hand guide moving
   await openLevel(page, server.url);
-  await sleep(500);
+  await untilStill(page);  // the level has come in
   const before = await page.screenshot();
   await page.evaluate(() => {
     const lose =
@@ -300,7 +301,37 @@ browserTest('a lost drawing context comes back and the game is drawn again', asy
   const again = await page.screenshot({path: picturePath('context-restored.png')});
   assert.ok((await pictureStats(browser, again)).colours >= 50, 'nothing is drawn');
   assert.ok(await pictureDifference(browser, before, again) < 0.05);
+  // Every object is made again in the context given back: none of the lost one's is used.
+  assert.deepEqual(page.lines.filter((l) => /WebGL|context/i.test(l)), []);
 });
+
+browserTest('a still page asks for no frames until a touch, and a hidden page plays nothing',
+            async () => {
+              const page = await newPage(browser);
+              await countWhatIsAsked(page);
+              await store(page, server.url, returningPlayer);
+              await openLevel(page, server.url);
+              // Once the level has come in, nothing moves until the player touches the screen.
+              const still = await untilStill(page);
+              await sleep(3000);
+              const later = await asked(page);
+              assert.equal(later.frames, still.frames, 'a frame was asked for while all is still');
+              // The level's ad timer still counts: its steps come from timers, once a second.
+              assert.ok(later.played - still.played <= 8, JSON.stringify({still, later}));
+
+              await tap(page, '@closet');
+              await waitForState(page, (s) => s.level.isClosetOpen, 'the closet open');
+              const opened = await asked(page);
+              assert.ok(opened.frames - later.frames >= 10, 'the doors open frame by frame');
+
+              await page.evaluate(() => {
+                Object.defineProperty(document, 'hidden', {value: true, configurable: true});
+                document.dispatchEvent(new Event('visibilitychange'));
+              });
+              const hidden = await asked(page);
+              await sleep(2000);
+              assert.deepEqual(await asked(page), hidden, 'a hidden page played or asked for more');
+            });
 
 browserTest('a wide window shows the game as an upright column in the middle', async () => {
   const page = await newPage(browser, {width: 1000, height: 600, deviceScaleFactor: 1});
