@@ -8,10 +8,13 @@
 #include "engine/prefab.h"
 #include "engine/prefs.h"
 #include "engine/resources.h"
+#include "engine/ui/image.h"
+#include "menus/loading.h"
 #include "session/game_types.h"
 #include "session/level_replay.h"
 #include "session/menu_replay.h"
 #include "session/product.h"
+#include "session/screen_dump.h"
 #include "values/global_values.h"
 #include "values/scene_index.h"
 
@@ -111,14 +114,21 @@ std::unique_ptr<GameSession> GameSession::boot(const BootOptions& options, const
   eng::setPersistentDataPath(data);
   engine.setSceneBuilder([&engine](int index, eng::Scene&) { buildScene(engine, index); });
   engine.setScenePreloader(scenePreload);
-  registerLevelDump(*session);
-  registerMenuDump(*session);
+  registerLevelDump(session->records());
+  registerMenuDump(session->records());
+  registerScreenDump();
   engine.loadSceneNow(kLoadingScene);
   if (!eng::Resources::contentErrors().empty()) {
     if (error) *error = "the game cannot start: the content has errors (reported above)";
     return nullptr;
   }
   return session;
+}
+
+void GameSession::startLoadingBarAt(float share) {
+  for (eng::Component* c : engine_.scene().components())
+    if (auto* loading = dynamic_cast<Loading*>(c))
+      if (eng::Image* bar = loading->loadingBar.get()) bar->setFillAmount(share);
 }
 
 void GameSession::step() { engine_.step(frontEnd_.services.clock->frameSeconds()); }

@@ -15,12 +15,7 @@
 
 #include "engine/engine.h"
 #include "engine/platform_services.h"
-#include "session/recording_ads.h"
-#include "session/recording_analytics.h"
-#include "session/recording_audio.h"
-#include "session/recording_haptics.h"
-#include "session/recording_links.h"
-#include "session/recording_share.h"
+#include "session/session_records.h"
 
 namespace eng {
 class ScriptedInput;
@@ -57,6 +52,9 @@ class GameSession {
   eng::Engine& engine() { return engine_; }
   /// One frame, as long as the front end's clock says.
   void step();
+  /// Before the first step: the front end has shown `share` (0 to 1) of the wait already (the
+  /// page's own loader, its download), so the loading scene's bar starts there, not empty.
+  void startLoadingBarAt(float share);
   eng::ScriptedInput& input() { return *frontEnd_.script; }
   void setNextAdOutcome(bool rewarded) {
     if (frontEnd_.nextAdOutcome) frontEnd_.nextAdOutcome(rewarded);
@@ -68,6 +66,7 @@ class GameSession {
   const RecordingAds& ads() const { return ads_; }
   const RecordingLinks& links() const { return links_; }
   const RecordingShare& shares() const { return share_; }
+  SessionRecords records() const { return {audio_, haptics_, analytics_, ads_, links_, share_}; }
 
  private:
   explicit GameSession(const FrontEnd& frontEnd);
