@@ -1,9 +1,17 @@
 #pragma once
 // A perspective camera on its node: it looks along the node's +z with y up. Screen points are
 // pixels with the origin at the bottom left; the screen size is the engine's.
+//
+// A screen fit lets views made for one screen keep their framing on another: the camera projects
+// as it would on the design screen, and that picture is scaled evenly and moved so that the
+// design screen's `designArea` lies centred in `area` of this screen, as large as fits. With no
+// fit the picture fills the screen about its centre, the field of view spanning its height.
+
+#include <optional>
 
 #include "engine/component.h"
 #include "engine/math.h"
+#include "engine/rect_transform.h"
 
 namespace eng {
 
@@ -28,6 +36,17 @@ class Camera : public ComponentOf<Camera> {
   /// From the near plane through the screen point.
   Ray screenPointToRay(Vec2 screen) const;
 
+  /// Fits the picture made for `designScreen` (pixels) so that its `designArea` lies in `area`
+  /// of this screen. Rectangles of no size are refused and leave the camera as it was.
+  void fitScreen(Vec2 designScreen, Rect designArea, Rect area);
+  void clearScreenFit() { fit_.reset(); }
+  bool hasScreenFit() const { return fit_.has_value(); }
+
+  /// Pixels on screen per unit of x / z (or y / z) in the camera's space: the focal length.
+  float focalPixels() const;
+  /// The screen point the camera's view axis passes through.
+  Vec2 principalPoint() const;
+
   Vec2 screenSize() const;
   float aspect() const;
   Mat4 viewMatrix() const;
@@ -36,6 +55,16 @@ class Camera : public ComponentOf<Camera> {
  protected:
   void onEnable() override;
   void onDisable() override;
+
+ private:
+  struct ScreenFit {
+    Vec2 designScreen;
+    Rect designArea;
+    Rect area;
+  };
+  /// The evenly scaled design picture: its scale and where the design screen's centre lands.
+  float fitScale() const;
+  std::optional<ScreenFit> fit_;
 };
 
 }  // namespace eng
