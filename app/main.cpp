@@ -47,6 +47,9 @@ int runHeadless(const Options& o, const std::vector<replay::Command>& commands) 
     std::fprintf(stderr, "closet: %s\n", error.c_str());
     return kBadInput;
   }
+  // The headless screen's points are its pixels: --size and --safe-area are both in pixels.
+  if (o.size) session->engine().setScreenSize(eng::Vec2(*o.size));
+  session->engine().setSafeArea(o.safeArea);
   replay::Runner runner(*session);
   if (!runner.run(commands, o.replay.string(), &error)) {
     std::fprintf(stderr, "closet: %s\n", error.c_str());

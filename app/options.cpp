@@ -6,7 +6,7 @@
 
 const char* const kUsage =
     "usage: closet [--headless] [--data DIR] [--content DIR] [--closet N] [--ads POLICY] [--size "
-    "WxH] "
+    "WxH] [--safe-area T,R,B,L] "
     "[--replay FILE] [--dump FILE] [--stay] [--report]";
 
 namespace {
@@ -27,6 +27,24 @@ std::optional<eng::IVec2> parseSize(std::string_view text) {
   return size;
 }
 
+/// "T,R,B,L": four insets, each a number from 0 to kMaxWindowSide; nothing for anything else.
+std::optional<eng::SafeArea> parseSafeArea(std::string_view text) {
+  float inset[4] = {};
+  const char* at = text.data();
+  const char* end = text.data() + text.size();
+  for (int i = 0; i < 4; ++i) {
+    if (i > 0) {
+      if (at == end || *at != ',') return std::nullopt;
+      ++at;
+    }
+    auto [next, ec] = std::from_chars(at, end, inset[i]);
+    if (ec != std::errc() || !(inset[i] >= 0 && inset[i] <= kMaxWindowSide)) return std::nullopt;
+    at = next;
+  }
+  if (at != end) return std::nullopt;
+  return eng::SafeArea{inset[0], inset[1], inset[2], inset[3]};
+}
+
 }  // namespace
 
 std::optional<Options> parseOptions(int argc, char** argv, std::string* error) {
@@ -45,7 +63,7 @@ std::optional<Options> parseOptions(int argc, char** argv, std::string* error) {
     } else if (arg == "--report") {
       o.report = true;
     } else if (arg == "--data" || arg == "--content" || arg == "--replay" || arg == "--dump" ||
-               arg == "--closet" || arg == "--ads" || arg == "--size") {
+               arg == "--closet" || arg == "--ads" || arg == "--size" || arg == "--safe-area") {
       const char* v = nextValue();
       if (!v || !*v) return fail(arg + " needs a value");
       if (arg == "--data") o.dataFolder = v;
@@ -64,6 +82,15 @@ std::optional<Options> parseOptions(int argc, char** argv, std::string* error) {
           return fail(std::string("--size takes the window's width and height in points, such as "
                                   "1080x1920, not \"") +
                       v + "\"");
+      }
+      if (arg == "--safe-area") {
+        const auto insets = parseSafeArea(v);
+        if (!insets)
+          return fail(
+              std::string("--safe-area takes the insets from the top, right, bottom and "
+                          "left edges, four numbers from 0 up, such as 120,0,60,0, not \"") +
+              v + "\"");
+        o.safeArea = *insets;
       }
       if (arg == "--closet") {
         int n = -1;

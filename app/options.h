@@ -6,6 +6,7 @@
 #include <string>
 
 #include "engine/math.h"
+#include "engine/safe_area.h"
 #include "platform/headless/ad_policy.h"
 
 struct Options {
@@ -18,6 +19,10 @@ struct Options {
   std::filesystem::path dump;
   /// --size WxH: the window's size in points; none: 540 x 960, or the whole of a phone's screen.
   std::optional<eng::IVec2> size;
+  /// --safe-area T,R,B,L: insets from the top, right, bottom and left edges that a notch, a
+  /// status bar or a home indicator covers; in the window's points, headless in pixels (the
+  /// headless screen's points are its pixels, as for --size).
+  eng::SafeArea safeArea;
   bool stay = false;    ///< --stay: in the window, keep playing after the script has ended
   bool report = false;  ///< --report: print start-up time, memory and CPU use (window only)
 };

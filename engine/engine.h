@@ -20,6 +20,7 @@
 #include "engine/engine_registry.h"
 #include "engine/input.h"
 #include "engine/platform_services.h"
+#include "engine/safe_area.h"
 #include "engine/scene.h"
 #include "engine/sequence.h"
 #include "engine/time.h"
@@ -69,6 +70,11 @@ class Engine {
   /// Whether the app has focus: the front end's last report, true until it reports otherwise.
   bool hasFocus() const { return hasFocus_; }
   Scheduler& scheduler() { return *scheduler_; }
+  /// Seconds until the game has work of its own to do, with no input: the scheduler's next due
+  /// step (Scheduler::secondsUntilNextDue), or 0 while a switch of scenes is under way or a
+  /// component waits for its first start (a scene that has just come up starts its components
+  /// on the next frame). Infinity when nothing is due.
+  double secondsUntilNextDue() const;
   /// What this engine keeps beyond its scene (engine_registry.h).
   EngineRegistry& registry() { return registry_; }
   const EngineRegistry& registry() const { return registry_; }
@@ -84,6 +90,12 @@ class Engine {
   /// Screen size in pixels (headless default 1080 x 1920).
   Vec2 screenSize() const { return screenSize_; }
   void setScreenSize(Vec2 size) { screenSize_ = size; }
+  /// The screen's safe area (safe_area.h), in pixels like the size; none until the front end
+  /// reports one.
+  const SafeArea& safeArea() const { return safeArea_; }
+  void setSafeArea(const SafeArea& insets) { safeArea_ = insets; }
+  /// The part of the screen inside the safe area, in pixels (origin bottom left).
+  Rect safeRect() const { return safeArea_.rectIn(screenSize_); }
 
   // ---- objects -------------------------------------------------------------------------------
   /// A deep copy of `prefab` in the scene, every reference inside the prefab pointing at the copy;
@@ -145,6 +157,7 @@ class Engine {
   std::vector<Hook> hooks_;
   int nextHookId_ = 1;
   Vec2 screenSize_{1080, 1920};
+  SafeArea safeArea_;
   std::vector<Handle<Node>> destroyNodes_;
   std::vector<Handle<Component>> destroyComponents_;
   Handle<Node> pressedNode_;

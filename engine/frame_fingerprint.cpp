@@ -107,6 +107,8 @@ std::uint64_t frameFingerprint(Engine& engine) {
   Canvas::layoutAll();
   Fingerprint f;
   f.add(engine.screenSize());
+  f.add(engine.safeRect().min);
+  f.add(engine.safeRect().size);
   for (Component* c : engine.scene().components())
     if (c && c->isActiveAndEnabled()) addComponent(f, *c);
   return f.value();

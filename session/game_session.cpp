@@ -12,6 +12,7 @@
 #include "session/level_replay.h"
 #include "session/menu_replay.h"
 #include "session/product.h"
+#include "session/screen_dump.h"
 #include "values/global_values.h"
 #include "values/scene_index.h"
 
@@ -111,8 +112,9 @@ std::unique_ptr<GameSession> GameSession::boot(const BootOptions& options, const
   eng::setPersistentDataPath(data);
   engine.setSceneBuilder([&engine](int index, eng::Scene&) { buildScene(engine, index); });
   engine.setScenePreloader(scenePreload);
-  registerLevelDump(*session);
-  registerMenuDump(*session);
+  registerLevelDump(session->records());
+  registerMenuDump(session->records());
+  registerScreenDump();
   engine.loadSceneNow(kLoadingScene);
   if (!eng::Resources::contentErrors().empty()) {
     if (error) *error = "the game cannot start: the content has errors (reported above)";

@@ -40,3 +40,23 @@ TEST(Options, ASizeThatIsNotWidthTimesHeightIsRefusedWithTheText) {
   EXPECT_FALSE(parse({"--size"}, &error));
   EXPECT_NE(error.find("--size needs a value"), std::string::npos) << error;
 }
+
+TEST(Options, SafeAreaIsFourInsetsTopRightBottomLeft) {
+  std::string error;
+  auto none = parse({}, &error);
+  ASSERT_TRUE(none) << error;
+  EXPECT_EQ(none->safeArea, eng::SafeArea{}) << "no --safe-area: nothing covered";
+
+  auto notch = parse({"--safe-area", "44,0,34.5,2"}, &error);
+  ASSERT_TRUE(notch) << error;
+  EXPECT_EQ(notch->safeArea, (eng::SafeArea{44, 0, 34.5f, 2}));
+}
+
+TEST(Options, ASafeAreaThatIsNotFourInsetsIsRefusedWithTheText) {
+  for (const char* bad : {"44", "44,0,0", "44,0,0,0,0", "44,0,0,", ",0,0,0", "-1,0,0,0", "44;0;0;0",
+                          "44, 0,0,0", "nan,0,0,0", "99999,0,0,0", "top"}) {
+    std::string error;
+    EXPECT_FALSE(parse({"--safe-area", bad}, &error)) << bad;
+    EXPECT_NE(error.find(std::string("\"") + bad + "\""), std::string::npos) << error;
+  }
+}

@@ -1,0 +1,155 @@
+#include "session/screen_dump.h"
+
+#include <cmath>
+
+#include "engine/engine.h"
+#include "engine/json_writer.h"
+#include "engine/node.h"
+#include "engine/ui/button.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/scroll_rect.h"
+#include "engine/ui/text.h"
+#include "game/level_rules.h"
+#include "session/screen_places.h"
+#include "session/state_dump.h"
+
+namespace {
+
+using screen_places::Place;
+
+/// Hundredths of a pixel: the dump reads the same from run to run and stays short.
+double px(float v) { return std::round(static_cast<double>(v) * 100) / 100; }
+
+void writeRect(eng::JsonWriter& w, const eng::Rect& r) {
+  w.beginArray().value(px(r.min.x)).value(px(r.min.y));
+  w.value(px(r.max().x)).value(px(r.max().y)).endArray();
+}
+
+void writeRect(eng::JsonWriter& w, const std::optional<eng::Rect>& r) {
+  if (r) {
+    writeRect(w, *r);
+  } else {
+    w.null();
+  }
+}
+
+/// The keys of a place, inside an object the caller opened.
+void writePlaceKeys(eng::JsonWriter& w, const Place& place) {
+  w.key("rect");
+  writeRect(w, place.rect);
+  w.key("shown").value(place.shown).key("onScreen").value(place.onScreen);
+}
+
+void writePlace(eng::JsonWriter& w, const Place& place) {
+  w.beginObject();
+  writePlaceKeys(w, place);
+  w.endObject();
+}
+
+void writePlace(eng::JsonWriter& w, const eng::Node* element) {
+  if (element) {
+    writePlace(w, screen_places::uiPlace(*element));
+  } else {
+    w.null();
+  }
+}
+
+void writeBaskets(eng::JsonWriter& w, const LevelRules& gm) {
+  w.beginArray();
+  const eng::Node* panel = gm.contentPanel.get();
+  for (int i = 0; panel && i < panel->childCount(); ++i) {
+    const Place cell = screen_places::uiPlace(*panel->child(i));
+    w.beginObject();
+    w.key("rect");
+    writeRect(w, cell.rect);
+    const auto point = screen_places::basketPoint(gm, i);
+    w.key("point");
+    if (point) {
+      w.beginArray().value(px(point->x)).value(px(point->y)).endArray();
+    } else {
+      w.null();
+    }
+    w.key("inView").value(point && screen_places::insideBarView(gm, *point));
+    w.endObject();
+  }
+  w.endArray();
+}
+
+void writeBar(eng::JsonWriter& w, const LevelRules& gm) {
+  const eng::ScrollRect* scroll = screen_places::basketScroll(gm);
+  w.beginObject();
+  w.key("view");
+  const eng::RectTransform* view = scroll ? scroll->viewportRect() : nullptr;
+  writeRect(w, view ? std::optional(eng::screenRect(*view)) : std::nullopt);
+  const double position = scroll ? scroll->horizontalNormalizedPosition() : 0.0;
+  w.key("scroll").value(std::round(position * 10000) / 10000);
+  w.key("scrolls").value(scroll && scroll->isActiveAndEnabled() && scroll->horizontal);
+  w.endObject();
+}
+
+void writeHud(eng::JsonWriter& w, const LevelRules& gm) {
+  w.beginObject();
+  for (const char* name : {"skip", "next", "back", "undo", "progressBar"}) {
+    w.key(name);
+    writePlace(w, screen_places::hudControl(gm, name));
+  }
+  w.key("topBar");
+  writePlace(w, screen_places::topBar(gm));
+  w.key("basketBar");
+  writePlace(w, screen_places::basketBar(gm));
+  w.endObject();
+}
+
+/// Every active button, in the order they joined the scene (as the "buttons" section).
+void writeButtons(eng::JsonWriter& w) {
+  w.beginArray();
+  for (eng::Component* c : eng::Engine::current().scene().components()) {
+    const auto* button = dynamic_cast<const eng::Button*>(c);
+    if (!button || !button->node().activeInHierarchy()) continue;
+    w.beginObject();
+    w.key("name").value(button->node().name);
+    writePlaceKeys(w, screen_places::uiPlace(button->node()));
+    w.endObject();
+  }
+  w.endArray();
+}
+
+void writeScreen(eng::JsonWriter& w) {
+  const eng::Vec2 size = screen_places::screenSize();
+  w.beginObject();
+  w.key("size").beginArray().value(size.x).value(size.y).endArray();
+  w.key("safeArea");
+  writeRect(w, eng::Engine::current().safeRect());
+  const LevelRules* gm = screen_places::level();
+  w.key("closet");
+  writeRect(w, gm ? screen_places::closetRect(*gm) : std::nullopt);
+  w.key("storages").beginArray();
+  for (int i = 0; gm && gm->storages && i < gm->storages->childCount(); ++i)
+    writeRect(w, screen_places::storageTapRect(*gm, i));
+  w.endArray();
+  w.key("basketBar");
+  if (gm) {
+    writeBar(w, *gm);
+  } else {
+    w.null();
+  }
+  w.key("baskets");
+  if (gm) {
+    writeBaskets(w, *gm);
+  } else {
+    w.beginArray().endArray();
+  }
+  w.key("hud");
+  if (gm) {
+    writeHud(w, *gm);
+  } else {
+    w.null();
+  }
+  w.key("buttons");
+  writeButtons(w);
+  w.endObject();
+}
+
+}  // namespace
+
+void registerScreenDump() { replay::StateDump::addSection("screen", writeScreen); }
