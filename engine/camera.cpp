@@ -39,9 +39,14 @@ void Camera::fitScreen(Vec2 designScreen, Rect designArea, Rect area) {
   fit_ = ScreenFit{designScreen, designArea, area};
 }
 
+Rect Camera::fitFrame() const {
+  const Vec2 size = frameMax - frameMin;
+  return size.x > 0 && size.y > 0 ? Rect{frameMin, size} : fit_->designArea;
+}
+
 float Camera::fitScale() const {
-  return std::min(fit_->area.size.x / fit_->designArea.size.x,
-                  fit_->area.size.y / fit_->designArea.size.y);
+  const Rect frame = fitFrame();
+  return std::min(fit_->area.size.x / frame.size.x, fit_->area.size.y / frame.size.y);
 }
 
 float Camera::focalPixels() const {
@@ -52,7 +57,7 @@ float Camera::focalPixels() const {
 
 Vec2 Camera::principalPoint() const {
   if (!fit_) return screenSize() * 0.5f;
-  return fit_->area.center() - fitScale() * (fit_->designArea.center() - fit_->designScreen * 0.5f);
+  return fit_->area.center() - fitScale() * (fitFrame().center() - fit_->designScreen * 0.5f);
 }
 
 Vec3 Camera::worldToScreenPoint(Vec3 world) const {

@@ -3,9 +3,12 @@
 // pixels with the origin at the bottom left; the screen size is the engine's.
 //
 // A screen fit lets views made for one screen keep their framing on another: the camera projects
-// as it would on the design screen, and that picture is scaled evenly and moved so that the
-// design screen's `designArea` lies centred in `area` of this screen, as large as fits. With no
-// fit the picture fills the screen about its centre, the field of view spanning its height.
+// as it would on the design screen, and that picture is scaled evenly and moved so that its
+// frame (`frameMin`..`frameMax`, the part of the design screen the view's subject fills; the
+// design screen's `designArea` when none is set) lies centred in `area` of this screen, as large
+// as fits. A frame that touches two opposite sides of the design area and is centred in it
+// therefore stays exactly where it was on the design screen. With no fit the picture fills the
+// screen about its centre, the field of view spanning its height.
 
 #include <optional>
 
@@ -27,6 +30,10 @@ class Camera : public ComponentOf<Camera> {
   float fieldOfView = 60;  ///< vertical, degrees
   float nearClip = 0.3f;
   float farClip = 1000;
+  /// The frame of the current view, in pixels of the design screen (the virtual cameras carry
+  /// it and the blender moves it with the lens); empty: the whole design area.
+  Vec2 frameMin{0};
+  Vec2 frameMax{0};
   Color background{0.2f, 0.25f, 0.3f, 1};
 
   /// (x, y) in pixels, z = distance in front of the camera along its view direction.
@@ -62,7 +69,9 @@ class Camera : public ComponentOf<Camera> {
     Rect designArea;
     Rect area;
   };
-  /// The evenly scaled design picture: its scale and where the design screen's centre lands.
+  /// The frame the fit puts into its area: the lens's, else the design area.
+  Rect fitFrame() const;
+  /// How much the fit enlarges the design screen's picture.
   float fitScale() const;
   std::optional<ScreenFit> fit_;
 };

@@ -314,7 +314,8 @@ def ndc_window(margin):
             (y0 + margin) / SCREEN[1] * 2 - 1, (y1 - margin) / SCREEN[1] * 2 - 1)
 
 
-CLOSET_WINDOW = ndc_window(4)
+CLOSET_MARGIN = 4.0  # pixels between the closet and the free area's edges
+CLOSET_WINDOW = ndc_window(CLOSET_MARGIN)
 SWIPE_MARGIN = 40.0  # pixels around the grid's on-screen cells
 STORAGE_WINDOW = ndc_window(SWIPE_MARGIN)
 GAP = 1.0  # between storages and around them in the closet
@@ -780,10 +781,23 @@ def ref(path):
     return {"node": path}
 
 
-def vcam(name, cam, priority):
+def vcam(name, cam, priority, frame):
+    """A virtual camera with the frame of its subject on the design screen: what the game's
+    screen fit puts, as large as fits, into another screen's free area."""
+    (x0, y0), (x1, y1) = frame
     return node(name, position=cam.pos, rotation=(cam.pitch, 0, 0),
                 components=[{"type": "VirtualCamera", "priority": priority,
-                             "fieldOfView": cam.fov}])
+                             "fieldOfView": cam.fov, "frameMin": r4((x0, y0)),
+                             "frameMax": r4((x1, y1))}])
+
+
+def frame_of(cam, points, margin):
+    """The rectangle `points` fill on the design screen through `cam`, and `margin` pixels round
+    it, within the free area."""
+    pts = [cam.screen(p) for p in points]
+    x0, y0, x1, y1 = FREE_AREA
+    return ((max(x0, min(p[0] for p in pts) - margin), max(y0, min(p[1] for p in pts) - margin)),
+            (min(x1, max(p[0] for p in pts) + margin), min(y1, max(p[1] for p in pts) + margin)))
 
 
 def particles():
@@ -935,7 +949,7 @@ def closet_geometry(rows):
     # The cabinet's walls and feet stand a little outside the bounds (body_look).
     body = [(x, y, z) for x in (lo[0] - 0.3, hi[0] + 0.3) for y in (lo[1] - 0.7, hi[1] + 0.3)
             for z in (zs[0] - 0.4, zs[1])]
-    return storages, lo, hi, zs, fit_camera(body, 0, CLOSET_WINDOW)
+    return storages, lo, hi, zs, body, fit_camera(body, 0, CLOSET_WINDOW)
 
 
 def smallest_tap_px(storages, cam):
@@ -965,7 +979,7 @@ def arrange(number, closet):
         if max(len(r) for r in rows) > 4:
             continue
         geometry = closet_geometry(rows)
-        side = smallest_tap_px(geometry[0], geometry[4])
+        side = smallest_tap_px(geometry[0], geometry[-1])
         if best is None or side > best[0] + 1e-6:
             best = (side, rows, geometry)
     if best[0] < MIN_TARGET_DP * DP:
@@ -975,7 +989,7 @@ def arrange(number, closet):
 
 
 def closet_prefab(number, closet, basket_numbers):
-    rows, (storages, lo, hi, zs, closet_cam) = arrange(number, closet)
+    rows, (storages, lo, hi, zs, body, closet_cam) = arrange(number, closet)
     start_cam = Camera((closet_cam.pos[0], closet_cam.pos[1],
                         closet_cam.pos[2] * 1.6), 0)
     for i, st in enumerate(storages):
@@ -1001,12 +1015,18 @@ def closet_prefab(number, closet, basket_numbers):
         node("Smoke", [node("Smoke L", components=[smoke], position=(0, split, zs[0] - 0.5)),
                        node("Smoke R", components=[smoke], position=(0, lo[1], zs[0] - 0.5))]),
     ])
+    whole = ((FREE_AREA[0], FREE_AREA[1]), (FREE_AREA[2], FREE_AREA[3]))
     cameras = node("Cameras", [
         node("ClosetBounds", [node("LowerLeft", position=(lo[0], lo[1], 0.0)),
                               node("UpperRight", position=(hi[0], hi[1], 0.0)),
-                              vcam("ClosetView", closet_cam, 0)]),
-        node("StorageViews", [vcam(f"View {i}", st["cam"], 0) for i, st in enumerate(storages)]),
-        vcam("StartView", start_cam, 1),
+                              vcam("ClosetView", closet_cam, 0,
+                                   frame_of(closet_cam, body, CLOSET_MARGIN))]),
+        node("StorageViews", [
+            vcam(f"View {i}", st["cam"], 0,
+                 frame_of(st["cam"], [st["pose_out"].world(c) for c in
+                                      storage_box(st["grid"], st["s"])], SWIPE_MARGIN))
+            for i, st in enumerate(storages)]),
+        vcam("StartView", start_cam, 1, whole),
     ])
     prefabs = [storage_prefab(st, closet_cam, f"1/1/{i}", colour) for i, st in enumerate(storages)]
     floors = sorted({round(st["pose_in"].p[1] - st["s"] * st["k_in"] / 2, 4) for st in storages})

@@ -91,7 +91,25 @@ TEST(Camera, AScreenFitPutsTheDesignAreaCentredInTheAreaAndDrawsWhereItProjects)
     const eng::Vec2 drawn = (eng::Vec2(clip) / clip.w + 1.0f) * 0.5f * c.screen;
     EXPECT_NEAR(glm::distance(drawn, lo), 0, 0.05f);
   }
+  // A view whose subject fills a band across the design area, centred: kept as it is on the
+  // design screen, and on a wider screen grown until the band, not the design area, fills the
+  // area's height.
+  cam->frameMin = {0, 800};
+  cam->frameMax = {1080, 1300};
+  f.engine.setScreenSize(design);
+  cam->fitScreen(design, designArea, designArea);
+  const eng::Vec3 bandTop = cam->screenToWorldPoint({540, 1300, 12});
+  EXPECT_NEAR(cam->focalPixels(), 960 / std::tan(glm::radians(30.0f)), 0.05f);
+  EXPECT_NEAR(glm::distance(cam->principalPoint(), design * 0.5f), 0, 0.05f);
+  f.engine.setScreenSize({1536, 2048});
+  cam->fitScreen(design, designArea, {{0, 800}, {1536, 700}});
+  EXPECT_NEAR(cam->worldToScreenPoint(bandTop).y, 1150 + 700.0f / 500 * 250, 0.05f)
+      << "the band's top edge";
+  cam->frameMin = cam->frameMax = eng::Vec2(0);
+  f.engine.setScreenSize(design);
+
   const eng::Vec2 lastMid = cases[3].area.center();
+  cam->fitScreen(design, designArea, cases[3].area);
   cam->fitScreen(design, {{0, 0}, {0, 100}}, designArea);
   EXPECT_NEAR(glm::distance(eng::Vec2(cam->worldToScreenPoint(world[2])), lastMid), 0, 0.05f)
       << "an empty design area is refused: the last fit stays";
