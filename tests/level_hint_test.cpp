@@ -4,10 +4,20 @@
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
+#include <random>
 #include <string>
 
+#include "closet/basket.h"
+#include "closet/grid_cell.h"
+#include "closet/storage.h"
+#include "engine/camera.h"
+#include "engine/engine.h"
+#include "engine/node.h"
+#include "engine/physics.h"
 #include "engine/prefs.h"
+#include "game/game_manager.h"
 #include "session/state_dump.h"
+#include "tests/random_closet_states.h"
 #include "tests/session_fixture.h"
 
 namespace {
@@ -22,6 +32,100 @@ class LevelHint : public SessionTest {
     ASSERT_NO_FATAL_FAILURE(bootSession(1, ads));
     eng::Prefs::SetInts({{"Coins", coins}, {"HintsUsed", 0}});
     ASSERT_TRUE(play("wait 1\ntap @closet\nwait 2\n" + script));
+  }
+  GameManager& gm() const {
+    return *eng::Engine::current().mainCamera()->node().getComponent<GameManager>();
+  }
+  static std::string cell(int storage, eng::IVec3 c) {
+    return "@cell:" + std::to_string(storage) + ":" + std::to_string(c.x) + "," +
+           std::to_string(c.y) + "," + std::to_string(c.z);
+  }
+  int focused() const {
+    const Storage* s = gm().currentStorage.get();
+    return gm().detectingPlacement && s ? s->node().siblingIndex() : -1;
+  }
+  /// The finger focuses storage `i`: back to the closet view first, then taps until it opens
+  /// (a frozen one takes a few).
+  ::testing::AssertionResult focus(int i) {
+    if (focused() == i) return ::testing::AssertionSuccess();
+    if (focused() >= 0 && !play("tap @hud:back\nwait 1.5"))
+      return ::testing::AssertionFailure() << "back";
+    for (int taps = 0; taps < 8 && focused() != i; ++taps)
+      if (!play("tap @storage:" + std::to_string(i) + "\nwait 1.6"))
+        return ::testing::AssertionFailure() << "storage " << i;
+    if (focused() != i) return ::testing::AssertionFailure() << "storage " << i << " never opens";
+    return ::testing::AssertionSuccess();
+  }
+  /// The finger puts the selected basket `basket`'s next item into storage `storage` at the
+  /// first cell of `hits` that takes it.
+  ::testing::AssertionResult placeItem(int storage, int basket,
+                                       const std::vector<eng::IVec3>& hits) {
+    ::testing::AssertionResult placed = ::testing::AssertionFailure() << "no cell to hit";
+    for (eng::IVec3 hit : hits) {
+      if (hit.y != hits.front().y) continue;
+      placed = placeItem(storage, basket, hit);
+      if (placed) break;
+    }
+    return placed;
+  }
+  /// Where a finger sees cell `c` of storage `storage`: a point of its top face that a ray from
+  /// the camera meets first. The face's middle may be hidden behind an open cell in front of
+  /// it; a player then taps the part that shows.
+  std::string aimAt(int storage, eng::IVec3 c) {
+    const Storage& s = *gm().storages->child(storage)->getComponent<Storage>();
+    const eng::Node* node = cellAt(*s.gridRoot(), c);
+    const auto* box = node ? node->getComponent<eng::BoxCollider>() : nullptr;
+    const eng::Camera* cam = gm().mainCamera.get();
+    if (!box || !cam) return cell(storage, c);
+    for (float v : {0.5f, 0.3f, 0.1f, 0.7f, 0.9f})
+      for (float u : {0.5f, 0.3f, 0.7f}) {
+        const eng::Vec3 local =
+            box->center +
+            eng::Vec3((u - 0.5f) * box->size.x, 0.45f * box->size.y, (v - 0.5f) * box->size.z);
+        const eng::Vec3 p = cam->worldToScreenPoint(node->transformPoint(local));
+        eng::RaycastHit hit;
+        if (eng::Physics::raycast(cam->screenPointToRay({p.x, p.y}), hit, 100, 512) &&
+            hit.node.get() == node)
+          return std::to_string(p.x) + "," + std::to_string(p.y);
+      }
+    return cell(storage, c);
+  }
+  /// The finger puts the selected basket `basket`'s next item into storage `storage` at `hit`.
+  ::testing::AssertionResult placeItem(int storage, int basket, eng::IVec3 hit) {
+    if (auto focusing = focus(storage); !focusing) return focusing;
+    const eng::Node* selected = gm().currentBasket ? gm().currentBasket->node().parent() : nullptr;
+    if ((!selected || selected->siblingIndex() != basket) &&
+        !play("tap @basket:" + std::to_string(basket) + "\nwait 0.5"))
+      return ::testing::AssertionFailure() << "basket " << basket;
+    const int before = gm().placedItems;
+    if (!play("tap " + aimAt(storage, hit) + "\nwait 0.6"))
+      return ::testing::AssertionFailure() << "cell";
+    if (gm().placedItems != before + 1)
+      return ::testing::AssertionFailure()
+             << "no item went in at " << cell(storage, hit) << " with basket " << basket << ": "
+             << dump()["level"].dump();
+    return ::testing::AssertionSuccess();
+  }
+  /// The finger takes back the item of `cells` in storage `storage`, in undo mode.
+  ::testing::AssertionResult takeBackItem(int storage, const std::vector<eng::IVec3>& cells) {
+    if (auto focusing = focus(storage); !focusing) return focusing;
+    // The finger taps a cell of the item it sees, the top ones first.
+    std::vector<eng::IVec3> order = cells;
+    std::stable_sort(order.begin(), order.end(),
+                     [](eng::IVec3 a, eng::IVec3 b) { return a.y > b.y; });
+    const int before = gm().placedItems;
+    if (!play("tap @hud:undo\nwait 0.4")) return ::testing::AssertionFailure() << "undo";
+    std::string aim = cell(storage, order.front());
+    for (eng::IVec3 c : order)
+      if (const std::string seen = aimAt(storage, c); seen[0] != '@') {
+        aim = seen;
+        break;
+      }
+    if (!play("tap " + aim + "\nwait 0.4\ntap @hud:undo\nwait 0.4"))
+      return ::testing::AssertionFailure() << "take-back";
+    if (gm().placedItems != before - 1)
+      return ::testing::AssertionFailure() << "nothing was taken back at " << aim;
+    return ::testing::AssertionSuccess();
   }
   static int hintEvents(const nlohmann::json& d) {
     int n = 0;
@@ -86,5 +190,54 @@ TEST_F(LevelHint, WithTooFewCoinsARewardedAdPaysAndADeclinedOrMissingOneGivesNot
     EXPECT_EQ(d["prefs"]["HintsUsed"], c.hint ? 1 : 0);
     EXPECT_EQ(hintEvents(d), c.hint ? 1 : 0);
     EXPECT_EQ(d["toast"]["text"] == "Ad not Available !", c.toast) << d["toast"];
+  }
+}
+
+TEST_F(LevelHint, FollowingHintsAloneFinishesTheLevelFromRandomMidLevelStates) {
+  std::mt19937 random(26);
+  for (int closet : {1, 3, 8, 15, 27, 48, 61, 74}) {
+    SCOPED_TRACE("closet " + std::to_string(closet));
+    ASSERT_NO_FATAL_FAILURE(bootSession(closet, "none"));  // no interstitial takes a storage tap
+    ASSERT_TRUE(play("wait 1\ntap @closet\nwait 2"));
+    // A player's random moves first, played by the finger.
+    const ClosetState start = gm().closetState();
+    const int moves = 1 + static_cast<int>(random() % start.itemsLeft());
+    const ClosetState mid = randomMidLevel(start, random, moves);
+    for (const PlacedItem& item : mid.items) {
+      // Each item as the finger puts it: its footprint's first cell is hit only when the
+      // placement picks the same footprint from there, so the model plays it first.
+      ClosetState now = gm().closetState();
+      int storage = -1;
+      for (int i = 0; i < static_cast<int>(now.storages.size()); ++i)
+        if (now.storages[i].index == mid.storages[item.storage].index) storage = i;
+      ASSERT_GE(storage, 0);
+      std::optional<eng::IVec3> hit;
+      for (eng::IVec3 c : item.cells) {
+        ClosetState trial = now;
+        std::vector<eng::IVec3> claimed;
+        if (!hit && place(trial, storage, item.basket, c, &claimed) && claimed == item.cells)
+          hit = c;
+      }
+      if (!hit) continue;  // taken back in the model
+      // A move the finger cannot make (its cell hidden from the camera) is left out.
+      (void)placeItem(now.storages[storage].index, item.basket, *hit);
+    }
+    // Then hints alone.
+    for (int step = 0; !gm().isLevelOver; ++step) {
+      ASSERT_LT(step, 200) << "no end";
+      eng::Prefs::SetInt("Coins", 1000);
+      ASSERT_TRUE(play("press HintButton\nframes 2"));
+      const GameManager::ShownHint hint = gm().hint;
+      ASSERT_TRUE(hint.shown);
+      for (const PlacedItem& item : hint.takeBack)
+        ASSERT_TRUE(takeBackItem(item.storage, item.cells));
+      if (hint.takeBack.empty()) {
+        ASSERT_TRUE(hint.move);
+        std::vector<eng::IVec3> hits{hint.move->hit};
+        hits.insert(hits.end(), hint.move->cells.begin(), hint.move->cells.end());
+        ASSERT_TRUE(placeItem(hint.move->storage, hint.move->basket, hits));
+      }
+    }
+    EXPECT_EQ(gm().placedItems, gm().totalItems);
   }
 }

@@ -1,7 +1,7 @@
 // Every closet at every phone shape, in the real game scene with its HUD, basket bar and menu:
 // the HUD's controls, shown all at once where they come to rest (back, undo, skip, next, the
-// progress bar, the top bar), the basket bar and the banner keep out of the free area, and the
-// closet view and every storage's view fit in it:
+// progress bar, hint, the top bar), the basket bar and the banner keep out of the free area, and
+// the closet view and every storage's view fit in it:
 //   closet view   the closet's and every storage's tap rectangle lie in the free area;
 //   storage view  the storage's grid lies whole in it and fills at least half its width or
 //                 height, and the aim point of every cell lies in it;
@@ -92,9 +92,10 @@ class PlayAreaLayout : public SessionTest, public ::testing::WithParamInterface<
     anim.ShowProgressBar(screen_places::hudControl(level(), "progressBar"));
     anim.ShowSkipBtn();
     anim.ShowNextBtn();
+    screen_places::hudControl(level(), "hint")->setActive(true);
     frames(120);  // the progress bar comes 1.2 s after it is asked for
     std::vector<std::pair<std::string, eng::Rect>> found;
-    for (const char* name : {"back", "undo", "next", "skip", "progressBar"}) {
+    for (const char* name : {"back", "undo", "next", "skip", "progressBar", "hint"}) {
       const screen_places::Place at =
           screen_places::uiPlace(*screen_places::hudControl(level(), name));
       EXPECT_TRUE(at.shown && at.onScreen) << name << " is shown on the screen";
