@@ -12,6 +12,9 @@
 #include <functional>
 #include <string_view>
 
+#include "engine/rect_transform.h"
+#include "engine/safe_area.h"
+
 namespace eng {
 
 /// As the service reports it.
@@ -58,5 +61,17 @@ class AdService {
 
 /// The current engine's ad service (platform_services.h), or null.
 AdService* adService();
+
+/// Pixels per phone point on a screen of `screen` pixels: a phone is 360 points across, and a
+/// screen wider than 9:16 counts its points from its height, as a tablet's are larger.
+float phonePoint(Vec2 screen);
+/// Where the banner the game shows (at the bottom, adaptive) lies on a screen of `screen` pixels
+/// with the safe area `safe`: across the safe area's width, standing on its bottom edge, as tall
+/// as an adaptive banner is for that width (15 % of it, 50 to 90 points). The game keeps every
+/// control above it whether or not a banner has loaded yet; the ad networks of the front ends
+/// draw their banner there.
+Rect bannerBand(Vec2 screen, const SafeArea& safe);
+/// bannerBand on the current engine's screen and safe area.
+Rect bannerBand();
 
 }  // namespace eng

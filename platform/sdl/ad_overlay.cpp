@@ -6,8 +6,6 @@
 namespace sdl {
 namespace {
 
-/// Adaptive banners: this share of the width in height, within these bounds (points).
-constexpr float kAdaptiveShare = 0.15f, kAdaptiveMin = 50, kAdaptiveMax = 90;
 constexpr eng::Vec2 kStandardBanner{320, 50};
 constexpr float kMargin = 12;            ///< points from the screen's edges to the close button
 constexpr float kCloseSize = 40;         ///< the round close button, points
@@ -38,34 +36,35 @@ bool AdOverlay::rewardEarned(double now) const {
   return open_ && headless::isRewarded(open_->format) && countdown(now) <= 0;
 }
 
-AdOverlay::Layout AdOverlay::layout(eng::Vec2 screen) const {
+AdOverlay::Layout AdOverlay::layout(eng::Vec2 screen, const eng::SafeArea& safe) const {
   Layout at;
-  at.point = std::min(screen.x, screen.y * 9.0f / 16.0f) / 360.0f;
+  at.point = eng::phonePoint(screen);
   const float pt = at.point;
+  const eng::Rect area = safe.rectIn(screen);
   if (banner_) {
-    eng::Vec2 size = kStandardBanner * pt;
-    if (banner_->size == eng::BannerSize::Adaptive) {
-      const float height =
-          std::clamp(screen.x / pt * kAdaptiveShare, kAdaptiveMin, kAdaptiveMax) * pt;
-      size = {screen.x, std::round(height)};
+    at.banner = eng::bannerBand(screen, safe);
+    if (banner_->size == eng::BannerSize::Standard) {
+      const eng::Vec2 size = kStandardBanner * pt;
+      at.banner = {{std::round(area.center().x - size.x * 0.5f), area.min.y}, size};
     }
-    const float y = banner_->position == eng::BannerPosition::Bottom ? 0 : screen.y - size.y;
-    at.banner = {{std::round((screen.x - size.x) * 0.5f), y}, size};
+    if (banner_->position == eng::BannerPosition::Top)
+      at.banner.min.y = area.max().y - at.banner.size.y;
   }
   const bool pill = open_ && headless::isRewarded(open_->format);
   const eng::Vec2 close = pill ? kSkipSize * pt : eng::Vec2(kCloseSize * pt);
-  at.close = {screen - eng::Vec2(kMargin * pt) - close, close};
+  at.close = {area.max() - eng::Vec2(kMargin * pt) - close, close};
   const eng::Vec2 card{screen.x - 48 * pt, screen.y * 0.56f};
   at.card = {{(screen.x - card.x) * 0.5f, screen.y * 0.48f - card.y * 0.5f}, card};
   return at;
 }
 
-bool AdOverlay::covers(eng::Vec2 p, eng::Vec2 screen) const {
-  return open_ || (banner_ && layout(screen).banner.contains(p));
+bool AdOverlay::covers(eng::Vec2 p, eng::Vec2 screen, const eng::SafeArea& safe) const {
+  return open_ || (banner_ && layout(screen, safe).banner.contains(p));
 }
 
-bool AdOverlay::onClose(eng::Vec2 p, eng::Vec2 screen, double now) const {
-  return closeShown(now) && layout(screen).close.contains(p);
+bool AdOverlay::onClose(eng::Vec2 p, eng::Vec2 screen, double now,
+                        const eng::SafeArea& safe) const {
+  return closeShown(now) && layout(screen, safe).close.contains(p);
 }
 
 }  // namespace sdl
