@@ -29,6 +29,13 @@ void Log::error(std::string_view line) { write(LogLevel::Error, line); }
 void Log::setDevEnabled(bool on) { g_devEnabled = on; }
 bool Log::devEnabled() { return g_devEnabled; }
 
+std::string Log::quoted(std::string_view text) {
+  if (text.size() <= kExcerptChars) return "\"" + std::string(text) + "\"";
+  size_t cut = kExcerptChars;
+  while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) --cut;
+  return "\"" + std::string(text.substr(0, cut)) + "...\"";
+}
+
 Log::Sink Log::setSink(Sink sink) {
   Sink old = std::move(g_sink);
   g_sink = std::move(sink);

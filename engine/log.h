@@ -28,6 +28,12 @@ class Log {
 
   /// Replaces the output; an empty sink restores stderr. Returns the previous sink.
   static Sink setSink(Sink sink);
+
+  /// The most of a value from outside (a stored value, a line of a file) that a report shows.
+  static constexpr size_t kExcerptChars = 80;
+  /// `text` in double quotes, cut after kExcerptChars bytes (never inside a UTF-8 character)
+  /// and then ending in "...": enough to recognise it, never a flood of it in the log.
+  static std::string quoted(std::string_view text);
 };
 
 }  // namespace eng

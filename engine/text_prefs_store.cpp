@@ -10,14 +10,6 @@ namespace {
 
 constexpr std::string_view kIntTag = "i:";
 constexpr std::string_view kTextTag = "t:";
-/// Enough of an unreadable value to recognise it in a message.
-constexpr size_t kShownChars = 40;
-
-std::string quoted(std::string_view text) {
-  if (text.size() <= kShownChars) return "\"" + std::string(text) + "\"";
-  return "\"" + std::string(text.substr(0, kShownChars)) + "...\"";
-}
-
 std::string localStamp() {
   const std::time_t now = std::time(nullptr);
   std::tm local{};
@@ -47,10 +39,10 @@ struct TextPrefsStore::Stored {
       const auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
       if (ec == std::errc() && end == digits.data() + digits.size() && !digits.empty())
         return Stored{true, value, {}};
-      *why = quoted(stored) + " is not a whole number in the range of an integer";
+      *why = Log::quoted(stored) + " is not a whole number in the range of an integer";
       return std::nullopt;
     }
-    *why = quoted(stored) + " is neither an integer (\"i:\") nor a text (\"t:\")";
+    *why = Log::quoted(stored) + " is neither an integer (\"i:\") nor a text (\"t:\")";
     return std::nullopt;
   }
 };
@@ -109,11 +101,11 @@ std::unique_ptr<TextPrefsStore> TextPrefsStore::open(TextStorage& storage, std::
         if (&copied == &b) break;
         storage.remove(aside + copied.key);
       }
-      *why = "\"" + b.key + "\" in " + store->where_ + " cannot be read (" + b.reason +
+      *why = Log::quoted(b.key) + " in " + store->where_ + " cannot be read (" + b.reason +
              ") and cannot be moved aside: " + refused;
       return nullptr;
     }
-    list += (list.empty() ? "" : ", ") + ("\"" + b.key + "\" (" + b.reason + ")");
+    list += (list.empty() ? "" : ", ") + (Log::quoted(b.key) + " (" + b.reason + ")");
   }
   for (const Broken& b : broken) storage.remove(keyOf(b.key));
   Log::warn("prefs: values in " + store->where_ + " could not be read: " + list +

@@ -1,5 +1,6 @@
 #include "menus/coins_manager.h"
 
+#include <algorithm>
 #include <string>
 
 #include "engine/node.h"
@@ -7,6 +8,7 @@
 #include "engine/tweener.h"
 #include "engine/ui/text.h"
 #include "menus/menu_sound.h"
+#include "values/coin_balance.h"
 #include "values/pref_keys.h"
 
 namespace {
@@ -37,9 +39,7 @@ const eng::TypeInfo& CoinsManager::Type() {
   return type;
 }
 
-int CoinsManager::Coins() {
-  return eng::Prefs::GetInt(PrefKeys::Coins.name, PrefKeys::Coins.intDefault);
-}
+int CoinsManager::Coins() { return storedBalance(Balances::Coins); }
 
 void CoinsManager::setCoins(int coins) { eng::Prefs::SetInt(PrefKeys::Coins.name, coins); }
 
@@ -47,6 +47,7 @@ void CoinsManager::awake() {
   coinsPositions.clear();
   if (const eng::Node* coins = animatedCoins.get())
     for (const auto& sprite : coins->children()) coinsPositions.push_back(sprite->localPosition());
+  warnIfBelowLowest(Balances::Coins);  // the canvas, and so this, is made once a run
   show(coinsText.get(), Coins());
 }
 
@@ -75,13 +76,15 @@ eng::Sequence CoinsManager::coinBurst() {
 
 eng::Sequence CoinsManager::CoinTextAnimation(int rewardCoins) {
   int shown = Coins();
-  const int stored = shown + rewardCoins;
+  const int stored = balanceAfter(Balances::Coins, shown, rewardCoins);
   setCoins(stored);  // saved before anything moves
   const int step = static_cast<int>(static_cast<float>(rewardCoins) / kCountSteps);
   co_await eng::waitSeconds(kCountStart);
   for (int i = 1; i <= kCountSteps; ++i) {
     co_await eng::waitRealSeconds(kCountStep);
-    shown = i == kCountSteps ? stored : shown + step;
+    // A payment cut short at the largest balance ends its count-up there.
+    shown =
+        i == kCountSteps ? stored : std::min(stored, balanceAfter(Balances::Coins, shown, step));
     show(coinsText.get(), shown);
   }
 }

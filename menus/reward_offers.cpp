@@ -18,6 +18,7 @@
 #include "services/app_launcher.h"
 #include "services/open_link.h"
 #include "services/publisher.h"
+#include "values/coin_balance.h"
 #include "values/global_values.h"
 #include "values/pref_keys.h"
 
@@ -48,6 +49,14 @@ std::string timeLeft(StoredTimePoint until, StoredTimePoint now) {
   std::snprintf(text, sizeof text, "%02lld:%02lld:%02lld", total / 3600, total / 60 % 60,
                 total % 60);
   return text;
+}
+
+/// When the offer last paid at the time under `key` is ready again. A time stored later than now
+/// and its cool-down (the device's clock was set back, or someone wrote it) counts as now: the
+/// offer then cools down for one period, not for years.
+StoredTimePoint readyAgain(std::string_view key, hours coolDown) {
+  const StoredTimePoint now = storedTimeNow(), paid = readStoredTime(key);
+  return (paid > now + coolDown ? now : paid) + coolDown;
 }
 
 void setInteractable(eng::Button* button, bool on) {
@@ -125,18 +134,16 @@ void Coin::setDownloadOfferIdentifier(int identifier) {
   eng::Prefs::SetInt(PrefKeys::downloadOfferIdentifier.name, identifier);
 }
 
-int Coin::coinsValue() {
-  return eng::Prefs::GetInt(PrefKeys::coinsValue.name, PrefKeys::coinsValue.intDefault);
-}
+int Coin::coinsValue() { return storedBalance(Balances::coinsValue); }
 
 void Coin::start() {
   Instance = this;
   show(coinText.get(), coinsValue());
   sceneLoadedHook_ =
       eng::Engine::current().addHook(eng::FrameStage::SceneLoaded, [this] { HideCoinAnim(); });
-  DownloadNExtTime = readStoredTime(PrefKeys::downloadTime.name) + kDownloadCoolDown;
-  inviteTime = readStoredTime(PrefKeys::InviteTime.name) + kInviteCoolDown;
-  FBTime = readStoredTime(PrefKeys::facebookInviteTime.name) + kInviteCoolDown;
+  DownloadNExtTime = readyAgain(PrefKeys::downloadTime.name, kDownloadCoolDown);
+  inviteTime = readyAgain(PrefKeys::InviteTime.name, kInviteCoolDown);
+  FBTime = readyAgain(PrefKeys::facebookInviteTime.name, kInviteCoolDown);
 }
 
 void Coin::onDestroy() {
@@ -200,21 +207,20 @@ void Coin::HideShopPanel() {
 }
 
 void Coin::showInvite() {
-  inviteCooling_ = readStoredTime(PrefKeys::InviteTime.name) + kInviteCoolDown > storedTimeNow();
+  inviteCooling_ = readyAgain(PrefKeys::InviteTime.name, kInviteCoolDown) > storedTimeNow();
   setInteractable(inviteBtn.get(), !inviteCooling_);
   setShown(InvitedDisable.get(), inviteCooling_);
 }
 
 void Coin::showFacebookInvite() {
   facebookCooling_ =
-      readStoredTime(PrefKeys::facebookInviteTime.name) + kInviteCoolDown > storedTimeNow();
+      readyAgain(PrefKeys::facebookInviteTime.name, kInviteCoolDown) > storedTimeNow();
   setInteractable(facebookInviteBtn.get(), !facebookCooling_);
   setShown(FaceBookDisable.get(), facebookCooling_);
 }
 
 void Coin::showDownload() {
-  downloadCooling_ =
-      readStoredTime(PrefKeys::downloadTime.name) + kDownloadCoolDown > storedTimeNow();
+  downloadCooling_ = readyAgain(PrefKeys::downloadTime.name, kDownloadCoolDown) > storedTimeNow();
   showPromotedApp(downloadCooling_);
   if (downloadCooling_) {
     setShown(downloadBtn ? &downloadBtn->node() : nullptr, true);
@@ -314,7 +320,8 @@ void Coin::AddCoins(int amount, bool closePanel) {
 }
 
 void Coin::AddCoins(int amount, eng::Vec3 startPos, bool closePanel) {
-  eng::Prefs::SetInt(PrefKeys::coinsValue.name, coinsValue() + amount);
+  eng::Prefs::SetInt(PrefKeys::coinsValue.name,
+                     balanceAfter(Balances::coinsValue, coinsValue(), amount));
   payment_ = startSequence(paymentAnimation(startPos, closePanel), "paymentAnimation");
 }
 
@@ -346,15 +353,16 @@ eng::Sequence Coin::paymentAnimation(eng::Vec3 startPos, bool closePanel) {
 
 void Coin::DeductCoins(int amount) {
   const int shown = coinText ? std::atoi(coinText->text.c_str()) : 0;
-  eng::Prefs::SetInt(PrefKeys::coinsValue.name, coinsValue() - amount);
+  eng::Prefs::SetInt(PrefKeys::coinsValue.name, balanceAfter(Balances::coinsValue, coinsValue(),
+                                                             -static_cast<long long>(amount)));
   if (eng::Node* icon = coin.get())
     eng::Tweener::punch(*icon, eng::TweenProperty::Scale, eng::Vec3(kPunch), kPunchSeconds);
   startSequence(countDown(shown, amount), "countDown");
 }
 
 eng::Sequence Coin::countDown(int shown, int amount) {
-  for (int taken = 0; taken < amount; taken += kCountDownStep) {
-    show(coinText.get(), shown - taken);
+  for (long long taken = 0; taken < amount; taken += kCountDownStep) {
+    show(coinText.get(), balanceAfter(Balances::coinsValue, shown, -taken));
     co_await eng::waitSeconds(kCountDownWait);
   }
   show(coinText.get(), coinsValue());

@@ -87,8 +87,10 @@ eng::Sequence Sharing::delayedShare(std::filesystem::path path, std::string subj
   while (!fileExists(path)) co_await eng::waitRealSeconds(kPollSeconds);
   std::string told;
   eng::ShareService* sheet = eng::shareService();
-  if (sheet && sheet->share(subject, text, path, &told) && !told.empty())
-    Toast::Show(told, kToldSeconds);
+  if (!sheet || !sheet->share(subject, text, path, &told)) co_return;
+  // A browser's sheet answers once the player has picked an app or closed it.
+  while (sheet->stillOpen(&told)) co_await eng::waitRealSeconds(kPollSeconds);
+  if (!told.empty()) Toast::Show(told, kToldSeconds);
 }
 
 void Sharing::Clear_SavedScreenShots() {

@@ -3,8 +3,9 @@
 // folder and handed to the share sheet with a text carrying the game's store link. The share
 // waits for the file: it looks every 0.05 s until the picture is there, for as long as this
 // component lives, so a capture that has not been written yet is never shared half made.
-// When the sheet tells where the share went (the desktop keeps it in the data folder), the
-// toast says so.
+// When the sheet tells where the share went (the desktop keeps it in the data folder, a browser
+// says whether it went to an app or into the downloads), the toast says so; a sheet that stays
+// open is asked again every 0.05 s until the player is done with it.
 //
 // One component, on the menu canvas (so it lives for the run); it registers itself in
 // `sharing` when it starts. Its operations are for buttons; the game's code never calls them.

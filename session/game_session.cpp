@@ -112,8 +112,8 @@ std::unique_ptr<GameSession> GameSession::boot(const BootOptions& options, const
   eng::setPersistentDataPath(data);
   engine.setSceneBuilder([&engine](int index, eng::Scene&) { buildScene(engine, index); });
   engine.setScenePreloader(scenePreload);
-  registerLevelDump(*session);
-  registerMenuDump(*session);
+  registerLevelDump(session->records());
+  registerMenuDump(session->records());
   registerScreenDump();
   engine.loadSceneNow(kLoadingScene);
   if (!eng::Resources::contentErrors().empty()) {

@@ -15,12 +15,7 @@
 
 #include "engine/engine.h"
 #include "engine/platform_services.h"
-#include "session/recording_ads.h"
-#include "session/recording_analytics.h"
-#include "session/recording_audio.h"
-#include "session/recording_haptics.h"
-#include "session/recording_links.h"
-#include "session/recording_share.h"
+#include "session/session_records.h"
 
 namespace eng {
 class ScriptedInput;
@@ -68,6 +63,7 @@ class GameSession {
   const RecordingAds& ads() const { return ads_; }
   const RecordingLinks& links() const { return links_; }
   const RecordingShare& shares() const { return share_; }
+  SessionRecords records() const { return {audio_, haptics_, analytics_, ads_, links_, share_}; }
 
  private:
   explicit GameSession(const FrontEnd& frontEnd);

@@ -22,8 +22,8 @@
 #include "feedback/hud_children.h"
 #include "feedback/toast.h"
 #include "game/level_rules.h"
-#include "session/game_session.h"
 #include "session/replay_targets.h"
+#include "session/session_records.h"
 #include "session/state_dump.h"
 #include "tutorial/tutorial.h"
 #include "values/global_values.h"
@@ -320,23 +320,23 @@ void writeToast(eng::JsonWriter& w) {
 
 }  // namespace
 
-void registerLevelDump(GameSession& session) {
+void registerLevelDump(const SessionRecords& records) {
   using replay::StateDump;
   StateDump::addSection("level", writeLevel);
   StateDump::addSection("tutorial", writeTutorial);
   StateDump::addSection("toast", writeToast);
-  StateDump::addSection("sounds", [&session](eng::JsonWriter& w) {
+  StateDump::addSection("sounds", [records](eng::JsonWriter& w) {
     w.beginArray();
-    for (const auto& p : session.sounds().played()) {
+    for (const auto& p : records.sounds.played()) {
       w.beginObject();
       w.key("frame").value(p.frame).key("clip").value(p.clip).key("source").value(p.source);
       w.endObject();
     }
     w.endArray();
   });
-  StateDump::addSection("analytics", [&session](eng::JsonWriter& w) {
+  StateDump::addSection("analytics", [records](eng::JsonWriter& w) {
     w.beginArray();
-    for (const auto& e : session.analytics().events()) {
+    for (const auto& e : records.analytics.events()) {
       w.beginObject();
       w.key("frame").value(e.frame);
       if (e.name.empty()) {
@@ -348,9 +348,9 @@ void registerLevelDump(GameSession& session) {
     }
     w.endArray();
   });
-  StateDump::addSection("ads", [&session](eng::JsonWriter& w) {
+  StateDump::addSection("ads", [records](eng::JsonWriter& w) {
     w.beginArray();
-    for (const auto& r : session.ads().requests()) {
+    for (const auto& r : records.ads.requests()) {
       w.beginObject();
       w.key("frame").value(r.frame).key("format").value(r.format).key("ready").value(r.ready);
       if (r.closed >= 0) w.key("closed").value(r.closed);
@@ -359,9 +359,9 @@ void registerLevelDump(GameSession& session) {
     }
     w.endArray();
   });
-  StateDump::addSection("haptics", [&session](eng::JsonWriter& w) {
+  StateDump::addSection("haptics", [records](eng::JsonWriter& w) {
     w.beginArray();
-    for (const auto& p : session.haptics().pulses()) {
+    for (const auto& p : records.haptics.pulses()) {
       w.beginObject();
       w.key("frame").value(p.frame).key("intensity").value(p.intensity);
       w.key("sharpness").value(p.sharpness).key("fallback").value(p.allowFallback);

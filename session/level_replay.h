@@ -3,9 +3,9 @@
 // @cell:I:C,L,R, @hud:back|undo|next|skip) and the state dump's level and toast sections, with
 // the sounds, analytics events and ad requests the session recorded.
 
-class GameSession;
+struct SessionRecords;
 
 /// The level's named targets; they need no session, so a script can be checked before boot.
 void registerLevelTargets();
-/// The level and toast sections of the dump and what `session` recorded.
-void registerLevelDump(GameSession& session);
+/// The level and toast sections of the dump, and what the session recorded (`records`).
+void registerLevelDump(const SessionRecords& records);

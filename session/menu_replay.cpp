@@ -17,7 +17,7 @@
 #include "menus/main_menu.h"
 #include "menus/reward_offers.h"
 #include "services/our_ads.h"
-#include "session/game_session.h"
+#include "session/session_records.h"
 #include "session/state_dump.h"
 #include "values/global_values.h"
 
@@ -245,24 +245,24 @@ void writeButtons(eng::JsonWriter& w) {
 
 }  // namespace
 
-void registerMenuDump(const GameSession& session) {
+void registerMenuDump(const SessionRecords& records) {
   using replay::StateDump;
   StateDump::addSection("menu", writeMenu);
   StateDump::addSection("offers", writeOffers);
   StateDump::addSection("houseAd", writeHouseAd);
   StateDump::addSection("buttons", writeButtons);
-  StateDump::addSection("links", [&session](eng::JsonWriter& w) {
+  StateDump::addSection("links", [records](eng::JsonWriter& w) {
     w.beginArray();
-    for (const auto& l : session.links().opened()) {
+    for (const auto& l : records.links.opened()) {
       w.beginObject();
       w.key("frame").value(l.frame).key("url").value(l.url).key("opened").value(l.opened);
       w.endObject();
     }
     w.endArray();
   });
-  StateDump::addSection("shares", [&session](eng::JsonWriter& w) {
+  StateDump::addSection("shares", [records](eng::JsonWriter& w) {
     w.beginArray();
-    for (const auto& s : session.shares().shared()) {
+    for (const auto& s : records.shares.shared()) {
       w.beginObject();
       w.key("frame").value(s.frame).key("subject").value(s.subject).key("text").value(s.text);
       // Named within the data folder, which differs from run to run.

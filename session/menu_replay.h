@@ -4,8 +4,8 @@
 // the rate-us count, the level grid's stars; the reward offers and the house ad; every button a
 // `press NAME` line can reach; and every address the game opened and every share it made.
 
-class GameSession;
+struct SessionRecords;
 
 /// Adds the "menu", "offers", "houseAd", "buttons", "links" and "shares" sections to the state
-/// dump; the last two read `session`'s records.
-void registerMenuDump(const GameSession& session);
+/// dump; the last two read what the session recorded (`records`).
+void registerMenuDump(const SessionRecords& records);

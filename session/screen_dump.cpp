@@ -81,7 +81,8 @@ void writeBar(eng::JsonWriter& w, const LevelRules& gm) {
   w.key("view");
   const eng::RectTransform* view = scroll ? scroll->viewportRect() : nullptr;
   writeRect(w, view ? std::optional(eng::screenRect(*view)) : std::nullopt);
-  w.key("scroll").value(px(scroll ? scroll->horizontalNormalizedPosition() : 0.0f));
+  const double position = scroll ? scroll->horizontalNormalizedPosition() : 0.0;
+  w.key("scroll").value(std::round(position * 10000) / 10000);
   w.key("scrolls").value(scroll && scroll->isActiveAndEnabled() && scroll->horizontal);
   w.endObject();
 }
@@ -117,6 +118,8 @@ void writeScreen(eng::JsonWriter& w) {
   const eng::Vec2 size = screen_places::screenSize();
   w.beginObject();
   w.key("size").beginArray().value(size.x).value(size.y).endArray();
+  w.key("safeArea");
+  writeRect(w, eng::Engine::current().safeRect());
   const LevelRules* gm = screen_places::level();
   w.key("closet");
   writeRect(w, gm ? screen_places::closetRect(*gm) : std::nullopt);

@@ -2,12 +2,17 @@
 // counter's count-up in ten steps, the coin burst into the counter's icon; and the shop panel
 // with its 100-coin rewarded offer.
 
+#include <gmock/gmock.h>
+
+#include <functional>
+#include <limits>
 #include <string>
 #include <vector>
 
 #include "engine/prefs.h"
 #include "engine/tweener.h"
 #include "feedback/toast.h"
+#include "tests/log_capture.h"
 #include "tests/menu_fixture.h"
 #include "values/pref_keys.h"
 
@@ -169,4 +174,61 @@ TEST_F(CoinsAndShop, TheShopsOfferPaysAHundredOnlyForAWatchedAd) {
     EXPECT_FALSE(anyCoinSpriteShown()) << "no burst for the shop's coins";
     EXPECT_TRUE(menu().shopPanel->activeInHierarchy()) << "the shop stays open";
   }
+}
+
+TEST_F(CoinsAndShop, EveryPaymentStopsAtTheLargestBalance) {
+  constexpr int kLargest = std::numeric_limits<int>::max();
+  struct Case {
+    const char* what;
+    int before;
+    std::function<void()> pay;
+  } cases[] = {
+      {"the shop's ad at the largest balance", kLargest,
+       [this] { ASSERT_TRUE(play("press ShopButton\nad reward\npress WatchAdButton")); }},
+      {"the shop's ad a little below it", kLargest - 30,
+       [this] { ASSERT_TRUE(play("press ShopButton\nad reward\npress WatchAdButton")); }},
+      {"a level's reward", kLargest - 5,
+       [this] {
+         finishLevel(1, 3);
+         seconds(2.1);
+         ASSERT_TRUE(play("press CollectRewardButton"));
+       }},
+      {"a level's multiplied reward", kLargest,
+       [this] {
+         finishLevel(1, 3);
+         seconds(2.1);
+         ASSERT_TRUE(play("ad reward\npress MultiplyRewardButton"));
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    eng::Prefs::open(data_.path());
+    eng::Prefs::SetInt(PrefKeys::Coins.name, c.before);
+    eng::Prefs::close();
+    boot(1);
+    ASSERT_EQ(CoinsManager::Coins(), c.before);
+    c.pay();
+    const std::vector<std::string> shown = counterValues();
+    EXPECT_EQ(CoinsManager::Coins(), kLargest);
+    EXPECT_EQ(shown.back(), std::to_string(kLargest));
+    EXPECT_THAT(shown, testing::Each(testing::Not(testing::StartsWith("-"))));
+  }
+}
+
+TEST_F(CoinsAndShop, AStoredBalanceBelowZeroReadsAsZeroWithOneWarning) {
+  eng::Prefs::open(data_.path());
+  eng::Prefs::SetInt(PrefKeys::Coins.name, -2147483549);  // as a sum that wrapped left it
+  eng::Prefs::close();
+  const LogCapture log;
+  boot(1);
+  EXPECT_EQ(CoinsManager::Coins(), 0);
+  EXPECT_EQ(coinsShown(), "0");
+  ASSERT_TRUE(play("press ShopButton\nad reward\npress WatchAdButton\nwait 2"));
+  EXPECT_EQ(CoinsManager::Coins(), 100);
+  std::vector<std::string> told;
+  for (const std::string& line : log.of(eng::LogLevel::Warn))
+    if (line.find("\"Coins\"") != std::string::npos) told.push_back(line);
+  ASSERT_EQ(told.size(), 1u);
+  EXPECT_THAT(told[0], testing::HasSubstr("-2147483549"));
+  EXPECT_THAT(told[0], testing::HasSubstr("reads as 0"));
 }

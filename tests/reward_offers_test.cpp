@@ -7,6 +7,8 @@
 
 #include <chrono>
 #include <cstdio>
+#include <limits>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -22,6 +24,10 @@
 namespace {
 
 using std::chrono::minutes;
+
+/// From now to the first of January 2099, about 72 years.
+const minutes kTo2099 = std::chrono::floor<minutes>(
+    std::chrono::sys_days{std::chrono::year{2099} / 1 / 1} - storedTimeNow());
 
 class RewardOffers : public MenuFixture {
  protected:
@@ -120,6 +126,8 @@ TEST_F(RewardOffers, EachOfferIsReadyAgainOnceItsCoolDownHasPassedOnItsStoredTim
     const PrefKey& key;
     minutes ago;
     bool ready;
+    /// How far off the offer is, for a time stored ahead of now.
+    std::optional<minutes> left = std::nullopt;
   } cases[] = {
       {"invite 59 minutes ago", PrefKeys::InviteTime, minutes(59), false},
       {"invite 61 minutes ago", PrefKeys::InviteTime, minutes(61), true},
@@ -127,6 +135,13 @@ TEST_F(RewardOffers, EachOfferIsReadyAgainOnceItsCoolDownHasPassedOnItsStoredTim
       {"social invite 61 minutes ago", PrefKeys::facebookInviteTime, minutes(61), true},
       {"download 5 hours 59 ago", PrefKeys::downloadTime, minutes(359), false},
       {"download 6 hours 1 ago", PrefKeys::downloadTime, minutes(361), true},
+      // A clock set back, or a time written by hand: one later than now and its cool-down counts
+      // as now, one within it stands.
+      {"invite in 2099", PrefKeys::InviteTime, -kTo2099, false, minutes(60)},
+      {"social invite in 2099", PrefKeys::facebookInviteTime, -kTo2099, false, minutes(60)},
+      {"download in 2099", PrefKeys::downloadTime, -kTo2099, false, minutes(360)},
+      {"invite 61 minutes ahead", PrefKeys::InviteTime, minutes(-61), false, minutes(60)},
+      {"invite 30 minutes ahead", PrefKeys::InviteTime, minutes(-30), false, minutes(90)},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -147,6 +162,11 @@ TEST_F(RewardOffers, EachOfferIsReadyAgainOnceItsCoolDownHasPassedOnItsStoredTim
                                           : social ? o.FBText
                                                    : o.DownloadText;
     const StoredTimePoint until = invite ? o.inviteTime : social ? o.FBTime : o.DownloadNExtTime;
+    if (c.left) {
+      const auto off =
+          std::chrono::floor<minutes>(until - storedTimeNow() + std::chrono::seconds(30));
+      EXPECT_EQ(off, *c.left);
+    }
     EXPECT_EQ(button->interactable, c.ready);
     EXPECT_EQ(shade->activeSelf(), !c.ready);
     if (!c.ready) {
@@ -234,4 +254,37 @@ TEST_F(RewardOffers, ClosingTellsItsSubscribersAndASceneLoadClearsTheFlyingCoins
   EXPECT_FALSE(offers().coinAnimParent->activeSelf());
   EXPECT_EQ(shown(), "240");
   EXPECT_TRUE(Coin::shopClosed.empty()) << "the subscribers were dropped at the scene load";
+}
+
+TEST_F(RewardOffers, EveryPaymentStopsAtTheLargestBalanceAndADeductionAtTheLowest) {
+  constexpr int kLargest = std::numeric_limits<int>::max();
+  constexpr int kLowest = std::numeric_limits<int>::min();
+  struct Case {
+    const char* what;
+    int before;
+    const char* script;  ///< played with the panel open
+    int deducted;        ///< then taken off with DeductCoins
+    int after;
+  } cases[] = {
+      {"an invite", kLargest - 10, "press InviteButton", 0, kLargest},
+      {"a social invite", kLargest, "press FacebookInviteButton", 0, kLargest},
+      {"a download's claim", kLargest - 1, "press DownloadButton\npress ClaimButton", 0, kLargest},
+      {"a deduction", kLowest + 20, "", 60, kLowest},
+      {"a negative deduction", kLargest - 3, "", -60, kLargest},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    eng::Prefs::open(data_.path());
+    eng::Prefs::SetInt(PrefKeys::coinsValue.name, c.before);
+    eng::Prefs::close();
+    bootHome();
+    ASSERT_TRUE(play("press OffersButton\nwait 0.4"));
+    if (*c.script) {
+      ASSERT_TRUE(play(c.script));
+    }
+    if (c.deducted) offers().DeductCoins(c.deducted);
+    ASSERT_TRUE(play("wait 2"));
+    EXPECT_EQ(Coin::coinsValue(), c.after);
+    EXPECT_EQ(shown(), std::to_string(c.after));
+  }
 }

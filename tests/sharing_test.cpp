@@ -16,6 +16,7 @@
 #include "engine/data_folder.h"
 #include "engine/installed_apps.h"
 #include "engine/platform_services.h"
+#include "feedback/toast.h"
 #include "platform/headless/headless_screen_capture.h"
 #include "platform/sdl/desktop_share_sheet.h"
 #include "platform/sdl/system_url_opener.h"
@@ -205,6 +206,53 @@ TEST(Sharing, ACaptureIsSharedOnceTheFrameIsDrawnNeverThePictureBefore) {
   EXPECT_EQ(p.sheet.shared().size(), 1u);
   EXPECT_THAT(log.of(eng::LogLevel::Warn),
               testing::ElementsAre(HasSubstr("could not be captured")));
+}
+
+/// A sheet that stays on screen for some looks and then tells what became of the share, as a
+/// browser's share sheet answers once the player is done with it.
+class LaterSheet : public eng::ShareService {
+ public:
+  int looksOpen = 0;
+  std::string answer;
+  int looks = 0;
+  bool share(std::string_view, std::string_view, const std::filesystem::path&,
+             std::string*) override {
+    return true;
+  }
+  bool stillOpen(std::string* told) override {
+    if (++looks <= looksOpen) return true;
+    *told = answer;
+    return false;
+  }
+};
+
+TEST(Sharing, ASheetThatAnswersLaterIsAskedUntilItClosesAndOnlyThenTheToastSaysWhatHappened) {
+  struct Case {
+    const char* what;
+    std::string answer;
+    std::vector<std::string> toasts;
+  } cases[] = {
+      {"sent to an app", "Shared", {"Shared"}},
+      {"closed without sharing: nothing to tell", "", {}},
+  };
+  for (const Case& c : cases) {
+    Platform p;
+    LaterSheet later;
+    eng::PlatformServices services = p.engine.platform();
+    services.share = &later;
+    p.engine.setPlatform(services);
+    Toast* toast = p.node("toast")->addComponent<Toast>();
+    p.sharing().ShareScreenshotWithText(nullptr);
+    later.looksOpen = 3;
+    later.answer = c.answer;
+    p.frames(1);  // captured and offered; the sheet is open
+    EXPECT_TRUE(toast->shown.empty()) << c.what << ": nothing is told while the sheet is open";
+    p.frames(60);  // a second: looked at every 0.05 s until it answers, then no more
+    EXPECT_EQ(later.looks, 4) << c.what;
+    std::vector<std::string> toasts;
+    for (const Toast::Shown& shown : toast->shown) toasts.push_back(shown.text);
+    EXPECT_EQ(toasts, c.toasts) << c.what;
+  }
 }
 
 TEST(Sharing, AScreenshotIsNamedByTheLocalTimeAndClearingRemovesEveryPicture) {

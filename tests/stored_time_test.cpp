@@ -100,6 +100,12 @@ TEST(StoredTime, KeepsMomentsUpToTheEdgesOfTheClock) {
 
 using StoredTimeInStore = FreshStore;
 
+std::string repeated(const std::string& text, int times) {
+  std::string out;
+  for (int i = 0; i < times; ++i) out += text;
+  return out;
+}
+
 TEST_F(StoredTimeInStore, WrittenTimeReadsBack) {
   const StoredTimePoint moment = utc(2026, 12, 23, 13, 5, 9);
   writeStoredTime("InviteTime", moment);
@@ -134,4 +140,22 @@ TEST_F(StoredTimeInStore, AbsentOrUnreadableTimeReadsAsTwoDaysAgo) {
   }
 }
 
+TEST_F(StoredTimeInStore, AHugeUnreadableTimeIsShownInTheLogOnlyInPart) {
+  struct Case {
+    std::string stored, shown;
+  } cases[] = {
+      {"2026-12-23 " + std::string(300'000, '9'), "2026-12-23 " + std::string(69, '9')},
+      // Cut before a character its 80 bytes would split.
+      {"x" + repeated("\u00e9", 200'000), "x" + repeated("\u00e9", 39)},
+  };
+  for (const Case& c : cases) {
+    Prefs::SetString("InviteTime", c.stored);
+    LogCapture log;
+    readStoredTime("InviteTime");
+    const auto warnings = log.of(eng::LogLevel::Warn);
+    ASSERT_THAT(warnings, SizeIs(1));
+    EXPECT_THAT(warnings[0], HasSubstr("(\"" + c.shown + "...\")"));
+    EXPECT_LT(warnings[0].size(), 200u);
+  }
+}
 }  // namespace

@@ -66,8 +66,8 @@ StoredTimePoint readStoredTime(std::string_view key) {
   if (!eng::Prefs::HasKey(key)) return fallback;
   const std::string text = eng::Prefs::GetString(key);
   if (const auto moment = parseStoredTime(text)) return *moment;
-  eng::Log::warn("prefs: \"" + std::string(key) + "\" does not hold a date and time (\"" + text +
-                 "\"); it counts as 2 days ago");
+  eng::Log::warn("prefs: \"" + std::string(key) + "\" does not hold a date and time (" +
+                 eng::Log::quoted(text) + "); it counts as 2 days ago");
   return fallback;
 }
 

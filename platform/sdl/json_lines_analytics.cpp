@@ -1,20 +1,11 @@
 #include "platform/sdl/json_lines_analytics.h"
 
-#include <chrono>
 #include <string>
 
-#include "engine/json_writer.h"
 #include "engine/log.h"
+#include "platform/sdl/analytics_line.h"
 
 namespace sdl {
-namespace {
-
-double secondsSinceEpoch() {
-  using namespace std::chrono;
-  return duration<double>(system_clock::now().time_since_epoch()).count();
-}
-
-}  // namespace
 
 JsonLinesAnalytics::JsonLinesAnalytics(const std::filesystem::path& dataFolder)
     : folder_(dataFolder) {}
@@ -41,18 +32,11 @@ void JsonLinesAnalytics::write(const std::string& line) {
   std::fflush(file_);
 }
 
-void JsonLinesAnalytics::designEvent(std::string_view text) {
-  using eng::JsonWriter;
-  write("{\"time\":" + std::to_string(secondsSinceEpoch()) +
-        ",\"design\":" + JsonWriter::quote(text) + "}");
-}
+void JsonLinesAnalytics::designEvent(std::string_view text) { write(designEventLine(text)); }
 
 void JsonLinesAnalytics::namedEvent(std::string_view name, std::string_view parameter,
                                     std::string_view value) {
-  using eng::JsonWriter;
-  write("{\"time\":" + std::to_string(secondsSinceEpoch()) +
-        ",\"event\":" + JsonWriter::quote(name) + ",\"parameter\":" + JsonWriter::quote(parameter) +
-        ",\"value\":" + JsonWriter::quote(value) + "}");
+  write(namedEventLine(name, parameter, value));
 }
 
 }  // namespace sdl

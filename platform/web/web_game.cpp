@@ -3,6 +3,8 @@
 #include <emscripten/html5.h>
 
 #include <cstdio>
+#include <filesystem>
+#include <system_error>
 
 #include "engine/engine.h"
 #include "session/state_dump.h"
@@ -24,17 +26,25 @@ bool WebGame::start(std::string* error) {
   if (!audio_) std::fprintf(stderr, "closet: playing without sound: %s\n", why.c_str());
   input_ = std::make_unique<PageInput>(*canvas_, &script_);
   adShield_ = std::make_unique<sdl::AdTouchShield>(*input_, ads_);
+  capture_ = std::make_unique<WebScreenCapture>(*canvas_, *renderer_, ads_);
 
   FrontEnd frontEnd;
   frontEnd.services = {.clock = &clock_,
                        .input = adShield_.get(),
                        .audio = audio_ ? static_cast<eng::AudioBackend*>(audio_.get()) : &silence_,
                        .haptics = &haptics_,
-                       .ads = &ads_};
+                       .ads = &ads_,
+                       .analytics = &analytics_,
+                       .urls = &urls_,
+                       .share = &share_,
+                       .capture = capture_.get()};
   frontEnd.script = &script_;
   frontEnd.nextAdOutcome = [this](bool rewarded) { ads_.setNextOutcome(rewarded); };
   BootOptions options;
   options.contentFolder = kContentFolder;
+  options.dataFolder = kDataFolder;
+  std::error_code ec;
+  std::filesystem::create_directories(kDataFolder, ec);  // in memory: nothing can refuse it
   session_ = GameSession::boot(options, frontEnd, error);
   if (!session_) return false;
   session_->engine().setScreenSize(eng::Vec2(canvas_->drawableSize()));

@@ -1,6 +1,7 @@
 #pragma once
 // The game in a browser page: boots a GameSession on the page's canvas, touch, Web Audio, local
-// storage, vibration and the desktop window's simulated ads, and plays one frame each time the
+// storage (for the stored values and the analytics), vibration, the browser's tabs for links,
+// its share sheet and the desktop window's simulated ads, and plays one frame each time the
 // browser is about to paint (about 60 times a second while the page is shown, never while it is
 // hidden). Each frame is stepped by the real time it took, as in the desktop window.
 //
@@ -19,8 +20,12 @@
 #include "platform/sdl/simulated_ad_network.h"
 #include "platform/web/page_input.h"
 #include "platform/web/vibration_haptics.h"
+#include "platform/web/web_analytics.h"
 #include "platform/web/web_audio_backend.h"
 #include "platform/web/web_canvas.h"
+#include "platform/web/web_screen_capture.h"
+#include "platform/web/web_share_sheet.h"
+#include "platform/web/web_url_opener.h"
 #include "session/game_session.h"
 
 struct EmscriptenVisibilityChangeEvent;
@@ -29,6 +34,9 @@ namespace web {
 
 /// Where the page's data file puts the game's content.
 inline constexpr const char* kContentFolder = "/content";
+/// The game's data folder, in the page's memory: it holds only the pictures being shared (the
+/// stored values and the analytics are in the browser's storage) and goes with the page.
+inline constexpr const char* kDataFolder = "/data";
 
 class WebGame {
  public:
@@ -59,6 +67,10 @@ class WebGame {
   // Ads: the window's simulated network, drawn over the game and taking the touches on it.
   sdl::SimulatedAdNetwork ads_{headless::AdPolicy{}};
   std::unique_ptr<sdl::AdTouchShield> adShield_;
+  WebAnalytics analytics_;
+  WebUrlOpener urls_;
+  WebShareSheet share_;
+  std::unique_ptr<WebScreenCapture> capture_;
   std::unique_ptr<GameSession> session_;
   bool shown_ = false;  ///< the first frame has been drawn
 };
