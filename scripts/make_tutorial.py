@@ -40,6 +40,9 @@ BUTTON_ANCHOR_SHIFT = 100
 # The hand's picture on the canvas (a little over half its pixel size) and the ripple's span.
 HAND_SCALE = 0.65
 RIPPLE = 180
+# The instruction line's width: the canvas is 644 units across at 9:20 and 628 at 9:21 (it
+# matches width and height halfway), so the line keeps a margin on the tallest phones too.
+INSTRUCTION_WIDTH = 580
 
 
 def refuse(message):
@@ -124,7 +127,7 @@ def tutorial_canvas():
             rect(top_right, centre, (middle[0] + BUTTON_ANCHOR_SHIFT, middle[1]), (10, 10))])
 
     instruction = make_closets.node("Instruction", active=False, components=[
-        rect((0.5, 0), (0.5, 0), (0, 350), (660, 100)),
+        rect((0.5, 0), (0.5, 0), (0, 350), (INSTRUCTION_WIDTH, 100)),
         image("sprites/tutorial/instruction"),
         {"type": "Text", "text": "", "fontSize": 34, "alignment": 4, "raycastTarget": False},
     ])

@@ -36,8 +36,8 @@ struct PanelScreen : UiFixture {
     auto* scaler = canvasNode->node().addComponent<eng::CanvasScaler>();
     scaler->referenceResolution = {720, 1280};
     scaler->screenMatchMode = eng::ScreenMatchMode::Shrink;
-    eng::Node* box = &element("Box", &canvasNode->node(), {{0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f},
-                                                            {0, 0}, {0, 0}})
+    eng::Node* box = &element("Box", &canvasNode->node(),
+                              {{0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {0, 0}})
                           ->node();
     eng::Node* holder = node("Fit", box);
     fit = holder->addComponent<eng::FreeAreaFit>();
@@ -45,7 +45,8 @@ struct PanelScreen : UiFixture {
     fit->contentSize = content;
     fit->topReserve = 110;
     fit->margin = 10;
-    picture = element("Picture", holder, {{0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, content});
+    picture =
+        element("Picture", holder, {{0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, content});
     eng::Canvas::layoutAll();
   }
 };
@@ -57,9 +58,9 @@ TEST(CanvasScaler, ShrinkingKeepsTheWholeReferenceOnEveryScreen) {
     eng::Vec2 screen;
     float scale;
   } cases[] = {
-      {{1080, 1920}, 1.5f},   // 9:16: the same as matching width or height
-      {{1080, 2400}, 1.5f},   // taller: by the width, the extra height added
-      {{1536, 2048}, 1.6f},   // 3:4: by the height, the extra width added
+      {{1080, 1920}, 1.5f},  // 9:16: the same as matching width or height
+      {{1080, 2400}, 1.5f},  // taller: by the width, the extra height added
+      {{1536, 2048}, 1.6f},  // 3:4: by the height, the extra width added
       {{1440, 3200}, 2.0f},
   };
   EngineFixture f;
@@ -79,7 +80,8 @@ TEST(SafeAreaFill, AnElementOverTheSafeAreaFollowsTheInsetsAndTheScreensChanges)
   f.engine.setScreenSize({1080, 2400});
   f.engine.setSafeArea({120, 0, 60, 30});
   eng::Canvas* c = f.canvas("Canvas");
-  eng::RectTransform* safe = f.element("Safe", &c->node(), {{0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0}});
+  eng::RectTransform* safe =
+      f.element("Safe", &c->node(), {{0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0}});
   safe->node().addComponent<eng::SafeAreaFill>();
   eng::RectTransform* corner =
       f.element("TopLeftButton", &safe->node(), {{0, 1}, {0, 1}, {0, 1}, {10, -10}, {100, 100}});
@@ -103,9 +105,9 @@ TEST(FreeAreaFit, APanelLiesInsideTheSafeAreaAboveTheBannerAndBelowTheTopBarAtEv
     eng::Vec2 content;
     bool shrinks;
   } cases[] = {
-      {{1080, 1920}, {}, {560, 720}, false},       // a small panel stays as drawn
-      {{1080, 1920}, {}, {660, 1090}, true},       // a tall one shrinks to the room left
-      {{1536, 2048}, {}, {660, 1090}, true},       // 3:4: the banner takes more canvas units
+      {{1080, 1920}, {}, {560, 720}, false},              // a small panel stays as drawn
+      {{1080, 1920}, {}, {660, 1090}, true},              // a tall one shrinks to the room left
+      {{1536, 2048}, {}, {660, 1090}, true},              // 3:4: the banner takes more canvas units
       {{1080, 2400}, {120, 0, 0, 0}, {800, 1390}, true},  // too wide and too tall, with a notch
       {{1080, 2400}, {0, 0, 90, 0}, {560, 620}, false},   // a home indicator under the banner
   };

@@ -27,9 +27,9 @@ Rect FreeAreaFit::freeArea() const {
   const Vec2 screen = engine.screenSize();
   const Rect safe = engine.safeRect();
   // In canvas units about the canvas's centre, where the canvas node sits.
-  const Vec2 lo = (Vec2(safe.min.x, std::max(safe.min.y, bannerBand().max().y)) - screen * 0.5f) /
-                      scale +
-                  Vec2(margin);
+  const Vec2 lo =
+      (Vec2(safe.min.x, std::max(safe.min.y, bannerBand().max().y)) - screen * 0.5f) / scale +
+      Vec2(margin);
   const Vec2 hi = (safe.max() - screen * 0.5f) / scale - Vec2(margin, margin + topReserve);
   return {lo, glm::max(hi - lo, Vec2(0))};
 }

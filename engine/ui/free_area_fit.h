@@ -14,6 +14,7 @@
 // animation's, so a panel popping in grows into its fitted place.
 
 #include "engine/component.h"
+#include "engine/enabled_components.h"
 #include "engine/math.h"
 #include "engine/rect_transform.h"
 
@@ -33,10 +34,18 @@ class FreeAreaFit : public ComponentOf<FreeAreaFit> {
   void fit();
   /// fit() of every active one in the scene.
   static void fitAll();
+  /// Calls `visit` with every active one in the scene, in the order they joined it.
+  template <class Visit>
+  static void forEachActive(Visit&& visit);
 
  protected:
   void onEnable() override;
   void onDisable() override;
 };
+
+template <class Visit>
+void FreeAreaFit::forEachActive(Visit&& visit) {
+  EnabledComponents<FreeAreaFit>::forEach([&visit](FreeAreaFit* f) { visit(*f); });
+}
 
 }  // namespace eng
