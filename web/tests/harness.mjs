@@ -19,6 +19,7 @@ const types = {
   '.data': 'application/octet-stream',
   '.webmanifest': 'application/manifest+json',
   '.png': 'image/png',
+  '.ttf': 'font/ttf',
 };
 
 /// Serves `site` on 127.0.0.1 (a free port) as a web host would: gzip where the browser takes it,
@@ -274,4 +275,33 @@ export function canvasSize(page) {
     const canvas = document.getElementById('canvas');
     return {width: canvas.width, height: canvas.height};
   });
+}
+
+/// From the next load on, counts every animation frame and timer the page asks the browser for,
+/// in `window.asked`.
+export function countWhatIsAsked(page) {
+  return page.evaluateOnNewDocument(() => {
+    window.asked = {frames: 0, timers: 0};
+    const frame = window.requestAnimationFrame.bind(window);
+    const timer = window.setTimeout.bind(window);
+    window.requestAnimationFrame = (f) => (++window.asked.frames, frame(f));
+    window.setTimeout = (...args) => (++window.asked.timers, timer(...args));
+  });
+}
+
+/// What the page has asked for so far (countWhatIsAsked), and how many frames the game played.
+export function asked(page) {
+  return page.evaluate(() => ({...window.asked, played: window.tidyCloset.state().frame}));
+}
+
+/// Waits until the page has asked for no animation frame for 1.5 s: nothing on screen moves.
+export async function untilStill(page) {
+  let before = await asked(page);
+  for (let tries = 0; tries < 10; ++tries) {
+    await sleep(1500);
+    const now = await asked(page);
+    if (now.frames === before.frames) return now;
+    before = now;
+  }
+  throw new Error('the page never stood still');
 }
