@@ -12,6 +12,7 @@
 #include <functional>
 #include <string_view>
 
+#include "engine/math.h"
 #include "engine/rect_transform.h"
 #include "engine/safe_area.h"
 
@@ -25,6 +26,15 @@ enum class BannerPosition { Top, Bottom };
 /// Standard: the fixed 320 x 50 banner; Adaptive: as wide as the screen, its height chosen by
 /// the service for that width.
 enum class BannerSize { Standard, Adaptive };
+
+/// Pixels per point of the ads' drawings on a screen of `screen` pixels: a 360-point-wide phone,
+/// or a 640-point-tall one on a screen wider than 9:16.
+float adPointPixels(Vec2 screen);
+/// Where the banner lies on a screen of `screen` pixels (origin bottom left) inside its safe area
+/// `safe`: an adaptive one as wide as the safe area, its height a share of that width within
+/// bounds, a standard one 320 x 50 points in the middle; standing on the safe area's bottom edge
+/// or hanging from its top edge.
+Rect bannerRect(Vec2 screen, BannerPosition position, BannerSize size, const SafeArea& safe = {});
 
 class AdService {
  public:
@@ -62,16 +72,9 @@ class AdService {
 /// The current engine's ad service (platform_services.h), or null.
 AdService* adService();
 
-/// Pixels per phone point on a screen of `screen` pixels: a phone is 360 points across, and a
-/// screen wider than 9:16 counts its points from its height, as a tablet's are larger.
-float phonePoint(Vec2 screen);
-/// Where the banner the game shows (at the bottom, adaptive) lies on a screen of `screen` pixels
-/// with the safe area `safe`: across the safe area's width, standing on its bottom edge, as tall
-/// as an adaptive banner is for that width (15 % of it, 50 to 90 points). The game keeps every
-/// control above it whether or not a banner has loaded yet; the ad networks of the front ends
-/// draw their banner there.
-Rect bannerBand(Vec2 screen, const SafeArea& safe);
-/// bannerBand on the current engine's screen and safe area.
+/// Where the banner the game shows (at the bottom, adaptive) lies on the current engine's screen:
+/// bannerRect inside its safe area, or an empty band on the safe area's bottom edge when ads may
+/// not be shown. The game keeps every control above it whether or not a banner has loaded yet.
 Rect bannerBand();
 
 }  // namespace eng

@@ -65,7 +65,8 @@ TEST(AdOverlay, TheBannerAndTheCloseButtonStayInsideTheSafeArea) {
   AdOverlay overlay;
   overlay.showBanner(eng::BannerPosition::Bottom, eng::BannerSize::Adaptive, 0);
   const AdOverlay::Layout at = overlay.layout(kPhone, notch);
-  EXPECT_TRUE(sameRect(at.banner, eng::bannerBand(kPhone, notch)));
+  EXPECT_TRUE(sameRect(at.banner, eng::bannerRect(kPhone, eng::BannerPosition::Bottom,
+                                                  eng::BannerSize::Adaptive, notch)));
   EXPECT_EQ(at.banner.min, eng::Vec2(0, 30));
   EXPECT_EQ(at.banner.size.x, 530);
   EXPECT_FALSE(overlay.covers({270, 20}, kPhone, notch)) << "under the indicator is the game's";

@@ -11,6 +11,7 @@
 #include "engine/ui/canvas_scaler.h"
 #include "engine/ui/free_area_fit.h"
 #include "engine/ui/safe_area_fill.h"
+#include "platform/headless/scripted_ads.h"
 #include "tests/ui_fixture.h"
 
 namespace {
@@ -29,7 +30,12 @@ struct PanelScreen : UiFixture {
   eng::FreeAreaFit* fit = nullptr;
   eng::RectTransform* picture = nullptr;
 
+  headless::ScriptedAds ads{headless::AdPolicy{}};  // ads may be shown: the banner has its band
+
   PanelScreen(eng::Vec2 screen, const eng::SafeArea& safe, eng::Vec2 content) {
+    eng::PlatformServices services = engine.platform();
+    services.ads = &ads;
+    engine.setPlatform(services);
     engine.setScreenSize(screen);
     engine.setSafeArea(safe);
     canvasNode = canvas("Menu");
@@ -118,6 +124,7 @@ TEST(FreeAreaFit, APanelLiesInsideTheSafeAreaAboveTheBannerAndBelowTheTopBarAtEv
     const eng::Rect safe = f.engine.safeRect();
     const float scale = f.canvasNode->scaleFactor();
     const eng::Rect banner = eng::bannerBand();
+    ASSERT_GT(banner.size.y, 100) << "a banner's band is kept";
     EXPECT_GE(panel.min.x, safe.min.x + 10 * scale - kEps);
     EXPECT_LE(panel.max().x, safe.max().x - 10 * scale + kEps);
     EXPECT_GE(panel.min.y, banner.max().y + 10 * scale - kEps) << "above the banner";

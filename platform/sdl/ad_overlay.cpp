@@ -6,7 +6,6 @@
 namespace sdl {
 namespace {
 
-constexpr eng::Vec2 kStandardBanner{320, 50};
 constexpr float kMargin = 12;            ///< points from the screen's edges to the close button
 constexpr float kCloseSize = 40;         ///< the round close button, points
 constexpr eng::Vec2 kSkipSize{100, 36};  ///< a rewarded ad's skip / close pill, points
@@ -38,18 +37,10 @@ bool AdOverlay::rewardEarned(double now) const {
 
 AdOverlay::Layout AdOverlay::layout(eng::Vec2 screen, const eng::SafeArea& safe) const {
   Layout at;
-  at.point = eng::phonePoint(screen);
+  at.point = eng::adPointPixels(screen);
   const float pt = at.point;
   const eng::Rect area = safe.rectIn(screen);
-  if (banner_) {
-    at.banner = eng::bannerBand(screen, safe);
-    if (banner_->size == eng::BannerSize::Standard) {
-      const eng::Vec2 size = kStandardBanner * pt;
-      at.banner = {{std::round(area.center().x - size.x * 0.5f), area.min.y}, size};
-    }
-    if (banner_->position == eng::BannerPosition::Top)
-      at.banner.min.y = area.max().y - at.banner.size.y;
-  }
+  if (banner_) at.banner = eng::bannerRect(screen, banner_->position, banner_->size, safe);
   const bool pill = open_ && headless::isRewarded(open_->format);
   const eng::Vec2 close = pill ? kSkipSize * pt : eng::Vec2(kCloseSize * pt);
   at.close = {area.max() - eng::Vec2(kMargin * pt) - close, close};

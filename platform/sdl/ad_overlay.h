@@ -6,9 +6,9 @@
 // A rewarded ad counts down kRewardAfterSeconds while its close button, from the start, skips it
 // and forfeits the reward; once the countdown has run out the reward is earned and the same
 // button closes the ad with it. Times are the engine's real seconds; positions screen pixels,
-// origin bottom-left, laid out for the screen size and safe area asked (a phone point as
-// eng::phonePoint). The bottom adaptive banner lies where the game leaves room for it
-// (eng::bannerBand); the close button stays inside the safe area.
+// origin bottom-left, laid out for the screen size and safe area asked (a point as
+// eng::adPointPixels). The banner lies where eng::bannerRect says, where the game leaves room
+// for it (eng::bannerBand); the close button stays inside the safe area.
 
 #include <optional>
 
