@@ -110,7 +110,7 @@ def tutorial_closet():
             anchors[index] = f"2/{stage}/{guide}/{child}"
     reroot(model, CLOSET_ROOT)
     paths = [f"{CLOSET_ROOT}/{a}" if a else None for a in anchors]
-    paths[5], paths[10] = f"{CANVAS_ROOT}/0", f"{CANVAS_ROOT}/1"
+    paths[5], paths[10] = f"{CANVAS_ROOT}/0/0", f"{CANVAS_ROOT}/0/1"
     return model, paths
 
 
@@ -138,10 +138,14 @@ def tutorial_canvas():
             rect(centre, (tip_x / w, 1 - tip_y / h), (0, 0), (w * HAND_SCALE, h * HAND_SCALE)),
             image("sprites/tutorial/hand")]),
     ])
-    return make_closets.node("TutorialCanvas", [
+    # The anchors follow the HUD's buttons, which keep inside the screen's safe area.
+    safe_area = make_closets.node("ButtonAnchors", components=[
+        dict(rect((0, 0), (0.5, 0.5), (0, 0), (0, 0)), anchorMax=[1, 1]), {"type": "SafeAreaFill"}],
+        children=[
         button_anchor("BackButtonAnchor", BACK_MIDDLE),
-        button_anchor("UndoButtonAnchor", UNDO_MIDDLE),
-        instruction, pointer,
+        button_anchor("UndoButtonAnchor", UNDO_MIDDLE)])
+    return make_closets.node("TutorialCanvas", [
+        safe_area, instruction, pointer,
     ], [{"type": "Canvas", "renderMode": 0, "sortOrder": 2},
         {"type": "CanvasScaler", "referenceResolution": REFERENCE, "matchWidthOrHeight": 0.5}])
 
@@ -174,10 +178,10 @@ def tutorial_scene():
     tutorial["type"] = "Tutorial"
     tutorial.update({
         "closet": {"node": str(CLOSET_ROOT)},
-        "hand": {"node": f"{CANVAS_ROOT}/3/1"},
-        "tutorialCircle": {"node": f"{CANVAS_ROOT}/3/0"},
+        "hand": {"node": f"{CANVAS_ROOT}/2/1"},
+        "tutorialCircle": {"node": f"{CANVAS_ROOT}/2/0"},
         "positions": [{"node": a} if a else None for a in anchors],
-        "instructionText": {"node": f"{CANVAS_ROOT}/2"},
+        "instructionText": {"node": f"{CANVAS_ROOT}/1"},
     })
     scrollers = []
 
