@@ -1,8 +1,7 @@
 #include "solver/played_closet.h"
 
-#include <string_view>
-
 #include "closet/basket.h"
+#include "closet/cell_state.h"
 #include "closet/closet_information.h"
 #include "closet/grid_cell.h"
 #include "closet/storage.h"
@@ -16,9 +15,6 @@
 
 namespace {
 
-constexpr std::string_view kTags[] = {cell_tag::kFree, cell_tag::kPlaced, cell_tag::kPrefilled,
-                                      cell_tag::kUnsupported};
-
 /// A frozen storage breaks free after `clicksToBreak` taps; more than this is broken content.
 constexpr int kMostIceTaps = 16;
 
@@ -28,13 +24,6 @@ eng::AssetRef<eng::Prefab> loadPrefab(const std::string& path, std::string* erro
 }
 
 }  // namespace
-
-unsigned char cellState(const eng::Node& cell) {
-  int tag = kOtherTag;
-  for (int i = 0; i < kOtherTag; ++i)
-    if (cell.tag == kTags[i]) tag = i;
-  return static_cast<unsigned char>(tag * 2 + (cell.activeSelf() ? 1 : 0));
-}
 
 PlayedCloset::PlayedCloset(int number) {
   registerGameTypes();
@@ -134,13 +123,22 @@ bool PlayedCloset::openStorages() {
 }
 
 bool PlayedCloset::mayGoIn(const OpenStorage& open, const Basket& basket) const {
-  const Storage& s = *open.storage;
-  const bool railHolds =
-      s.storageType != StorageType::hang || open.railHeight >= basket.hangerHeight;
-  return basket.itemType == s.storageType &&
-         s.gridCells.x >= static_cast<float>(basket.itemSize.x) &&
-         s.gridCells.y >= static_cast<float>(basket.itemSize.y) && railHolds &&
-         basket.itemCount >= 1 && s.capacity > 0;
+  StorageState s;
+  s.type = open.storage->storageType;
+  s.dims = open.dims;
+  s.railHeight = open.railHeight;
+  s.capacity = open.storage->capacity;
+  return ::mayGoIn(s, basketState(basket));
+}
+
+ClosetState PlayedCloset::state() const {
+  ClosetState closet;
+  for (const OpenStorage& open : open_) {
+    StorageState s;
+    if (readStorage(*open.storage, open.index, &s)) closet.storages.push_back(std::move(s));
+  }
+  for (const Basket* b : baskets_) closet.baskets.push_back(basketState(*b));
+  return closet;
 }
 
 bool PlayedCloset::place(OpenStorage& open, Basket& basket, eng::IVec3 hit,
@@ -166,12 +164,8 @@ void PlayedCloset::undo() {
   ItemInfo info = s.itemInfoList.back();
   s.itemInfoList.pop_back();
   if (info.basket && info.item) info.basket->ReAddBasketItem(*info.item);
-  for (size_t i = 0; i < last.cells.size(); ++i) {
-    eng::Node& cell = *last.storage->cells[i];
-    const CellTag tag = tagOf(last.cells[i]);
-    if (tag != kOtherTag) cell.tag = std::string(kTags[tag]);
-    cell.setActive(isActive(last.cells[i]));
-  }
+  for (size_t i = 0; i < last.cells.size(); ++i)
+    setCellState(*last.storage->cells[i], last.cells[i]);
   s.capacity = last.capacity;
 }
 
