@@ -1,5 +1,7 @@
 #include "solver/played_closet.h"
 
+#include <string>
+
 #include "closet/basket.h"
 #include "closet/cell_state.h"
 #include "closet/closet_information.h"
@@ -21,6 +23,10 @@ constexpr int kMostIceTaps = 16;
 eng::AssetRef<eng::Prefab> loadPrefab(const std::string& path, std::string* error) {
   return std::dynamic_pointer_cast<const eng::Prefab>(
       eng::Resources::load(eng::AssetKind::Prefab, path, error));
+}
+
+std::string addressText(eng::IVec3 a) {
+  return std::to_string(a.x) + "," + std::to_string(a.y) + "," + std::to_string(a.z);
 }
 
 }  // namespace
@@ -101,8 +107,9 @@ bool PlayedCloset::openStorages() {
       s->breakIce();
     }
     if (s->clickBehaviour != StorageClickBehaviour::moveOut) continue;
-    if (s->gridRoot()->childCount() != 0) return fail(where, "its grid root is not empty");
-    s->moveOutAnimation();  // builds the grid, as the first focus does
+    // The grid is built as the first focus builds it, into an empty grid root; a grid the
+    // closet brings with it (closet-author's) is played as it stands, as the game plays it.
+    s->moveOutAnimation();
     OpenStorage open;
     open.index = i;
     open.storage = s;
@@ -113,7 +120,9 @@ bool PlayedCloset::openStorages() {
     open.cells.resize(static_cast<size_t>(dims.x * dims.y * dims.z));
     for (int c = 0; c < static_cast<int>(open.cells.size()); ++c) {
       open.cells[c] = cellAt(*open.grid, open.address(c));
-      if (!open.cells[c]) return fail(where, "its grid was not built whole");
+      if (!open.cells[c])
+        return fail(where, "its grid has no unit cell at " + addressText(open.address(c)) +
+                               " of its gridCells");
       if (tagOf(cellState(*open.cells[c])) == kOtherTag)
         return fail(where, "a unit cell has the tag \"" + open.cells[c]->tag + "\"");
     }
