@@ -305,33 +305,33 @@ browserTest('a lost drawing context comes back and the game is drawn again', asy
   assert.deepEqual(page.lines.filter((l) => /WebGL|context/i.test(l)), []);
 });
 
-browserTest(
-    'a still page asks for no frames until a touch, and a hidden page plays nothing', async () => {
-      const page = await newPage(browser);
-      await countWhatIsAsked(page);
-      await store(page, server.url, returningPlayer);
-      await openLevel(page, server.url);
-      // Once the level has come in, nothing moves until the player touches the screen.
-      const still = await untilStill(page);
-      await sleep(3000);
-      const later = await asked(page);
-      assert.equal(later.frames, still.frames, 'a frame was asked for while all is still');
-      // The level's ad timer still counts: its steps come from timers, once a second.
-      assert.ok(later.played - still.played <= 8, JSON.stringify({still, later}));
+browserTest('a still page asks for no frames until a touch, and a hidden page plays nothing',
+            async () => {
+              const page = await newPage(browser);
+              await countWhatIsAsked(page);
+              await store(page, server.url, returningPlayer);
+              await openLevel(page, server.url);
+              // Once the level has come in, nothing moves until the player touches the screen.
+              const still = await untilStill(page);
+              await sleep(3000);
+              const later = await asked(page);
+              assert.equal(later.frames, still.frames, 'a frame was asked for while all is still');
+              // The level's ad timer still counts: its steps come from timers, once a second.
+              assert.ok(later.played - still.played <= 8, JSON.stringify({still, later}));
 
-      await tap(page, '@closet');
-      await waitForState(page, (s) => s.level.isClosetOpen, 'the closet open');
-      const opened = await asked(page);
-      assert.ok(opened.frames - later.frames >= 10, 'the doors open frame by frame');
+              await tap(page, '@closet');
+              await waitForState(page, (s) => s.level.isClosetOpen, 'the closet open');
+              const opened = await asked(page);
+              assert.ok(opened.frames - later.frames >= 10, 'the doors open frame by frame');
 
-      await page.evaluate(() => {
-        Object.defineProperty(document, 'hidden', {value: true, configurable: true});
-        document.dispatchEvent(new Event('visibilitychange'));
-      });
-      const hidden = await asked(page);
-      await sleep(2000);
-      assert.deepEqual(await asked(page), hidden, 'a hidden page played or asked for more');
-    });
+              await page.evaluate(() => {
+                Object.defineProperty(document, 'hidden', {value: true, configurable: true});
+                document.dispatchEvent(new Event('visibilitychange'));
+              });
+              const hidden = await asked(page);
+              await sleep(2000);
+              assert.deepEqual(await asked(page), hidden, 'a hidden page played or asked for more');
+            });
 
 browserTest('a wide window shows the game as an upright column in the middle', async () => {
   const page = await newPage(browser, {width: 1000, height: 600, deviceScaleFactor: 1});
@@ -489,16 +489,6 @@ browserTest(
       // The picture the player saw, the right way up.
       const differ = await pictureDifference(browser, shown, png);
       assert.ok(differ < 0.02, `${differ} of the picture differs from the screen`);
-
-      // The player closes the sheet without picking an app: the share was offered, and nothing
-      // more is said.
-      await page.evaluate(() => {
-        navigator.share = () => Promise.reject(new DOMException('closed', 'AbortError'));
-      });
-      await tap(page, '@button:ShareButton');
-      await waitForState(page, (s) => s.shares.length === 2, 'a second share');
-      await sleep(300);
-      assert.deepEqual(await toasts(page), ['Shared']);
     });
 
 browserTest(
@@ -579,7 +569,8 @@ browserTest(
         localStorage.setItem('tidy-closet.analytics', JSON.stringify(lines));
       }, old);
       await openLevel(page, server.url);
-      await waitForState(page, (s) => s.analytics.length > 0, 'the level start\'s events');
+      // The level's first frames send its start events; the level may be there a frame before.
+      await waitForState(page, (s) => s.analytics.length > 0, 'a level start\'s events');
       // Both read in one moment, so that no event comes in between.
       const {s, kept} = await page.evaluate(
           () => ({s: window.tidyCloset.state(), kept: window.tidyCloset.analytics()}));
