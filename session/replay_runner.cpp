@@ -48,16 +48,22 @@ bool Runner::bringIntoView(const eng::RectTransform& element, const std::string&
                            std::string* why) {
   // More drags than the longest list needs; each moves most of a view.
   constexpr int kMostDrags = 40;
+  // A view that something else moves (the bar scrolling to a basket just selected) takes the
+  // finger again once it has settled; one that still does not move is at its end.
+  constexpr int kSettleFrames = 30;
+  constexpr int kMostStalls = 2;
   eng::Handle<eng::RectTransform> watched(const_cast<eng::RectTransform*>(&element));
-  for (int i = 0; i < kMostDrags && watched; ++i) {
+  for (int i = 0, stalls = 0; i < kMostDrags && watched; ++i) {
     const auto next = eng::dragIntoView(*watched, why, name);
     if (!next) return why->empty();
     const eng::Vec2 before = eng::screenRect(*watched).center();
     drag(*next);
-    if (watched && glm::distance(eng::screenRect(*watched).center(), before) < 1) {
+    if (!watched || glm::distance(eng::screenRect(*watched).center(), before) >= 1) continue;
+    if (++stalls > kMostStalls) {
       *why = name + " lies beyond the end of its scroll view";
       return false;
     }
+    frames(kSettleFrames);
   }
   if (!watched) {
     *why = name + " went away while its view was dragged";

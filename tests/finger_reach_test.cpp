@@ -62,19 +62,20 @@ TEST_F(FingerReach, WhatAFingerCannotTouchStopsTheScriptNamingTheTargetAndWhy) {
        "press OffersButton", "\"OffersButton\" is off the screen"},
       {"a button under a panel's backdrop", 3, "wait 1\npress SettingsButton\nwait 0.5",
        "press LevelsButton", "\"LevelsButton\" lies under"},
-      {"the next button before it has slid in", 3, "wait 1\ntap @closet\nwait 1.5",
-       "tap @hud:next", "target \"@hud:next\": \"NextButton\" is off the screen"},
-      {"the back button in the closet view", 3, "wait 1\ntap @closet\nwait 1.5",
-       "tap @hud:back", "target \"@hud:back\": \"BackButton\" is off the screen"},
-      {"the tutorial's skip button before it slides in", std::nullopt, "wait 1.3",
-       "tap @hud:skip", "target \"@hud:skip\": \"SkipButton\" is off the screen"},
+      {"the next button before it has slid in", 3, "wait 1\ntap @closet\nwait 1.5", "tap @hud:next",
+       "target \"@hud:next\": \"NextButton\" is off the screen"},
+      {"the back button in the closet view", 3, "wait 1\ntap @closet\nwait 1.5", "tap @hud:back",
+       "target \"@hud:back\": \"BackButton\" is off the screen"},
+      {"the tutorial's skip button before it slides in", std::nullopt, "wait 1.3", "tap @hud:skip",
+       "target \"@hud:skip\": \"SkipButton\" is off the screen"},
       {"a storage under an open panel", 3, "wait 1\ntap @closet\nwait 1.5\npress SettingsButton",
        "tap @storage:0", "target \"@storage:0\": \"Box\" lies over it"},
       {"the closet under an open panel", 3, "wait 1\npress ShopButton\nwait 0.5",
        "swipe @closet 10,10", "target \"@closet\": \""},
       {"a cell under an open panel", 3,
        "wait 1\ntap @closet\nwait 1.5\ntap @storage:0\nwait 1.5\npress SettingsButton",
-       "swipe @cell:0:0,0,0 @cell:0:1,0,0", "target \"@cell:0:0,0,0\": \"SettingsPanel\" lies over it"},
+       "swipe @cell:0:0,0,0 @cell:0:1,0,0",
+       "target \"@cell:0:0,0,0\": \"SettingsPanel\" lies over it"},
       {"a storage out of the storage view's picture", 74,
        "wait 1\ntap @closet\nwait 1.5\ntap @storage:0\nwait 1.5", "tap @storage:8",
        "target \"@storage:8\": it is off the screen"},
@@ -108,10 +109,11 @@ TEST_F(FingerReach, ABasketOutOfTheBarsViewIsDraggedIntoItFirstUnlessTheBarDoesN
   EXPECT_EQ(state()["level"]["currentBasket"], 0);
   screen_places::basketScroll(*screen_places::level())->horizontal = false;
   const std::string said = refusal("tap @basket:" + std::to_string(last));
-  EXPECT_NE(said.find("target \"@basket:" + std::to_string(last) + "\": basket " +
-                      std::to_string(last) + " is outside the view of \"Scroll\", which does "
-                      "not scroll sideways"),
-            std::string::npos)
+  EXPECT_NE(
+      said.find("target \"@basket:" + std::to_string(last) + "\": basket " + std::to_string(last) +
+                " is outside the view of \"Scroll\", which does "
+                "not scroll sideways"),
+      std::string::npos)
       << said;
 }
 
@@ -127,7 +129,8 @@ TEST_F(FingerReach, APressedButtonInAScrolledListIsDraggedIntoViewFirst) {
 TEST(FingerReachRun, TheHeadlessRunnerStopsWithStatus2AtATouchAFingerCannotMake) {
   TempFolder folder;
   std::ofstream(folder.path() / "script.txt") << "wait 1\ntap @closet\nwait 1.5\ntap @hud:next\n";
-  const std::string cmd = "cd '" + folder.path().string() + "' && '" CLOSET_BINARY
+  const std::string cmd = "cd '" + folder.path().string() +
+                          "' && '" CLOSET_BINARY
                           "' --headless --closet 3 --data data --replay script.txt 2>err.txt";
   const int raw = std::system(cmd.c_str());
   ASSERT_TRUE(WIFEXITED(raw));

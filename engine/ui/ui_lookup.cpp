@@ -59,6 +59,12 @@ Vec2 shiftIntoView(const Rect& element, const Rect& view) {
 
 }  // namespace
 
+std::string controlName(const Node& target) {
+  for (const Node* n = &target; n; n = n->parent())
+    if (n->getComponent<Button>()) return n->name;
+  return target.name;
+}
+
 Button* findButton(std::string_view nodeName) {
   for (Component* c : Engine::current().scene().components())
     if (auto* b = dynamic_cast<Button*>(c);
@@ -94,7 +100,7 @@ std::optional<Vec2> touchPoint(const Node& element, std::string* why) {
   // A press goes to the topmost target; it is this element's when that lies in the element.
   if (!top) return fail("takes no touch at its centre");
   if (top != &element && !top->isDescendantOf(&element))
-    return fail("lies under " + quoted(top->name));
+    return fail("lies under " + quoted(controlName(*top)));
   return c;
 }
 

@@ -28,6 +28,10 @@ struct FingerDrag {
 /// joined the scene first), or null.
 Button* findButton(std::string_view nodeName);
 
+/// How a touch target is named to a person: the button it lies in (a label names its button),
+/// else its own node's name.
+std::string controlName(const Node& target);
+
 /// The centre of UI element `element`, where a finger presses it; nothing with the reason when
 /// a finger cannot: it is inactive, faded out, scaled to nothing, its centre is off the screen,
 /// or another touch target lies over its centre (a press there would go to that one).
