@@ -21,6 +21,7 @@
 #include "feedback/animations.h"
 #include "feedback/hud_children.h"
 #include "feedback/toast.h"
+#include "game/game_manager.h"
 #include "game/level_rules.h"
 #include "session/screen_places.h"
 #include "session/session_records.h"
@@ -96,6 +97,43 @@ void writeHudButton(eng::JsonWriter& w, eng::Node* button) {
   w.endObject();
 }
 
+void writeCells(eng::JsonWriter& w, const std::vector<eng::IVec3>& cells) {
+  w.beginArray();
+  for (eng::IVec3 c : cells) w.beginArray().value(c.x).value(c.y).value(c.z).endArray();
+  w.endArray();
+}
+
+/// The last hint: shown, the coins paid, the move or the items to take back first.
+void writeHint(eng::JsonWriter& w, const GameManager::ShownHint& hint) {
+  w.key("hint").beginObject();
+  w.key("shown").value(hint.shown);
+  w.key("cost").value(hint.cost);
+  w.key("move");
+  if (hint.move) {
+    w.beginObject();
+    w.key("storage").value(hint.move->storage).key("basket").value(hint.move->basket);
+    w.key("hit")
+        .beginArray()
+        .value(hint.move->hit.x)
+        .value(hint.move->hit.y)
+        .value(hint.move->hit.z);
+    w.endArray();
+    w.key("cells");
+    writeCells(w, hint.move->cells);
+    w.endObject();
+  } else {
+    w.null();
+  }
+  w.key("takeBack").beginArray();
+  for (const PlacedItem& item : hint.takeBack) {
+    w.beginObject().key("storage").value(item.storage).key("cells");
+    writeCells(w, item.cells);
+    w.endObject();
+  }
+  w.endArray();
+  w.endObject();
+}
+
 void writeLevel(eng::JsonWriter& w) {
   LevelRules* gm = level();
   if (!gm) {
@@ -156,9 +194,12 @@ void writeLevel(eng::JsonWriter& w) {
     w.key(name);
     writeHudButton(w, screen_places::hudControl(*gm, name));
   }
+  const eng::Node* hintButton = screen_places::hudControl(*gm, "hint");
+  w.key("hintShown").value(hintButton && hintButton->activeInHierarchy());
   const eng::Image* fill = a ? a->progressFillImage.get() : nullptr;
   w.key("progressFill").value(fill ? fill->fillAmount() : 0.0f);
   w.endObject();
+  if (const auto* game = dynamic_cast<const GameManager*>(gm)) writeHint(w, game->hint);
   w.endObject();
 }
 

@@ -183,7 +183,7 @@ Point hud(std::string_view args, std::string* why) {
   const eng::Node* button =
       gm && args != "progressBar" ? screen_places::hudControl(*gm, args) : nullptr;
   if (!button)
-    return *why = "no HUD button \"" + std::string(args) + "\" (back, undo, next, skip)",
+    return *why = "no HUD button \"" + std::string(args) + "\" (back, undo, next, skip, hint)",
            std::nullopt;
   return eng::touchPoint(*button, why);
 }

@@ -1,7 +1,6 @@
 #include "session/replay_runner.h"
 
 #include <algorithm>
-#include <fstream>
 #include <glm/geometric.hpp>
 
 #include "engine/engine.h"
@@ -11,6 +10,7 @@
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/ui_lookup.h"
+#include "engine/whole_file.h"
 #include "session/game_session.h"
 #include "session/replay_targets.h"
 #include "session/state_dump.h"
@@ -98,14 +98,10 @@ void Runner::frames(long n) {
 }
 
 bool Runner::dump(const std::filesystem::path& file, std::string* error) {
-  std::ofstream out(file, std::ios::binary | std::ios::trunc);
-  out << StateDump::write(engine_);
-  out.close();
-  if (!out) {
-    if (error) *error = "cannot write the state dump to " + file.string();
-    return false;
-  }
-  return true;
+  std::string why;
+  if (eng::writeWholeFile(file, StateDump::write(engine_), &why)) return true;
+  if (error) *error = "cannot write the state dump: " + why;
+  return false;
 }
 
 bool Runner::run(const std::vector<Command>& commands, std::string_view fileName,

@@ -76,9 +76,9 @@ TEST_F(FingerReach, WhatAFingerCannotTouchStopsTheScriptNamingTheTargetAndWhy) {
        "wait 1\ntap @closet\nwait 1.5\ntap @storage:0\nwait 1.5\npress SettingsButton",
        "swipe @cell:0:0,0,0 @cell:0:1,0,0",
        "target \"@cell:0:0,0,0\": \"SettingsPanel\" lies over it"},
-      {"a storage out of the storage view's picture", 74,
-       "wait 1\ntap @closet\nwait 1.5\ntap @storage:0\nwait 1.5", "tap @storage:8",
-       "target \"@storage:8\": it is off the screen"},
+      {"a storage out of the storage view's picture", 40,
+       "wait 1\ntap @closet\nwait 1.5\ntap @storage:0\nwait 1.5", "tap @storage:2",
+       "target \"@storage:2\": it is off the screen"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

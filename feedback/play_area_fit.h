@@ -1,0 +1,58 @@
+#pragma once
+// Keeps the closet and its storages framed on every screen shape. The free area is the part of
+// the screen the HUD leaves to the closet: below the top band (the menu's top bar and the HUD's
+// buttons and progress bar) and above the basket bar, which sits above the banner. The closets'
+// virtual cameras are made for one screen, `designScreen`, on which they frame their closet or
+// storage inside `designAreaMin`..`designAreaMax`; this component gives the main camera on its
+// node a screen fit (engine/camera.h) that puts that area, whole and centred, into this
+// screen's free area. On the design screen the two areas are the same and nothing moves.
+//
+// It places the HUD for the screen first: the HUD's controls and the top band move down below the
+// safe area's top inset (a notch, the status bar), and the basket bar rises above the bottom
+// inset and, when ads may be shown, the banner, so that no control lies under either. All of it
+// is computed when the component starts and again in the first update after the screen's size
+// or safe area changes. Side insets are left to the controls' own margins: the HUD's buttons
+// slide in from the screen's edge and must hide beyond it.
+
+#include "engine/component.h"
+#include "engine/math.h"
+#include "engine/rect_transform.h"
+#include "engine/safe_area.h"
+
+class PlayAreaFit : public eng::ComponentOf<PlayAreaFit> {
+ public:
+  static const eng::TypeInfo& Type();
+
+  /// The screen the closets' cameras are made for, and the free area on it, in pixels.
+  eng::Vec2 designScreen{1080, 1920};
+  eng::Vec2 designAreaMin{0, 0};
+  eng::Vec2 designAreaMax{1080, 1920};
+  /// A HUD rectangle along the top of the screen: the free area lies below its lower edge.
+  eng::Handle<eng::Node> topBand;
+  /// The HUD's controls' rectangle (the gameplay UI), stretched over the screen.
+  eng::Handle<eng::Node> hud;
+  /// The basket bar's rectangle: the free area lies above its upper edge.
+  eng::Handle<eng::Node> basketBar;
+
+  /// The free area on this screen, in pixels (origin bottom left), as laid out now.
+  eng::Rect freeArea() const;
+  eng::Rect designArea() const { return {designAreaMin, designAreaMax - designAreaMin}; }
+
+ protected:
+  void start() override;
+  void update() override;
+
+ private:
+  /// An element's vertical placement as the scene gives it, kept to place it again.
+  struct Authored {
+    bool known = false;
+    float y = 0;
+    float height = 0;
+  };
+  void place();
+  void fit();
+
+  eng::Vec2 fittedFor_{-1};
+  eng::SafeArea insetsFittedFor_;
+  Authored hudAt_, bandAt_, barAt_;
+};
