@@ -8,12 +8,10 @@
 #include <string>
 
 #include "closet/basket.h"
-#include "closet/grid_cell.h"
 #include "closet/storage.h"
 #include "engine/camera.h"
 #include "engine/engine.h"
 #include "engine/node.h"
-#include "engine/physics.h"
 #include "engine/prefs.h"
 #include "game/game_manager.h"
 #include "session/state_dump.h"
@@ -50,45 +48,14 @@ class LevelHint : public SessionTest {
     if (focused() == i) return ::testing::AssertionSuccess();
     if (focused() >= 0 && !play("tap @hud:back\nwait 1.5"))
       return ::testing::AssertionFailure() << "back";
+    // A player waits for the cheer of a filled storage to go before tapping under it.
+    for (int w = 0; w < 10 && dump()["level"]["appreciation"]["active"]; ++w)
+      if (!play("wait 0.5")) return ::testing::AssertionFailure() << "wait";
     for (int taps = 0; taps < 8 && focused() != i; ++taps)
       if (!play("tap @storage:" + std::to_string(i) + "\nwait 1.6"))
         return ::testing::AssertionFailure() << "storage " << i;
     if (focused() != i) return ::testing::AssertionFailure() << "storage " << i << " never opens";
     return ::testing::AssertionSuccess();
-  }
-  /// The finger puts the selected basket `basket`'s next item into storage `storage` at the
-  /// first cell of `hits` that takes it.
-  ::testing::AssertionResult placeItem(int storage, int basket,
-                                       const std::vector<eng::IVec3>& hits) {
-    ::testing::AssertionResult placed = ::testing::AssertionFailure() << "no cell to hit";
-    for (eng::IVec3 hit : hits) {
-      if (hit.y != hits.front().y) continue;
-      placed = placeItem(storage, basket, hit);
-      if (placed) break;
-    }
-    return placed;
-  }
-  /// Where a finger sees cell `c` of storage `storage`: a point of its top face that a ray from
-  /// the camera meets first. The face's middle may be hidden behind an open cell in front of
-  /// it; a player then taps the part that shows.
-  std::string aimAt(int storage, eng::IVec3 c) {
-    const Storage& s = *gm().storages->child(storage)->getComponent<Storage>();
-    const eng::Node* node = cellAt(*s.gridRoot(), c);
-    const auto* box = node ? node->getComponent<eng::BoxCollider>() : nullptr;
-    const eng::Camera* cam = gm().mainCamera.get();
-    if (!box || !cam) return cell(storage, c);
-    for (float v : {0.5f, 0.3f, 0.1f, 0.7f, 0.9f})
-      for (float u : {0.5f, 0.3f, 0.7f}) {
-        const eng::Vec3 local =
-            box->center +
-            eng::Vec3((u - 0.5f) * box->size.x, 0.45f * box->size.y, (v - 0.5f) * box->size.z);
-        const eng::Vec3 p = cam->worldToScreenPoint(node->transformPoint(local));
-        eng::RaycastHit hit;
-        if (eng::Physics::raycast(cam->screenPointToRay({p.x, p.y}), hit, 100, 512) &&
-            hit.node.get() == node)
-          return std::to_string(p.x) + "," + std::to_string(p.y);
-      }
-    return cell(storage, c);
   }
   /// The finger puts the selected basket `basket`'s next item into storage `storage` at `hit`.
   ::testing::AssertionResult placeItem(int storage, int basket, eng::IVec3 hit) {
@@ -98,7 +65,7 @@ class LevelHint : public SessionTest {
         !play("tap @basket:" + std::to_string(basket) + "\nwait 0.5"))
       return ::testing::AssertionFailure() << "basket " << basket;
     const int before = gm().placedItems;
-    if (!play("tap " + aimAt(storage, hit) + "\nwait 0.6"))
+    if (!play("tap " + cell(storage, hit) + "\nwait 0.6"))
       return ::testing::AssertionFailure() << "cell";
     if (gm().placedItems != before + 1)
       return ::testing::AssertionFailure()
@@ -109,18 +76,16 @@ class LevelHint : public SessionTest {
   /// The finger takes back the item of `cells` in storage `storage`, in undo mode.
   ::testing::AssertionResult takeBackItem(int storage, const std::vector<eng::IVec3>& cells) {
     if (auto focusing = focus(storage); !focusing) return focusing;
-    // The finger taps a cell of the item it sees, the top ones first.
-    std::vector<eng::IVec3> order = cells;
-    std::stable_sort(order.begin(), order.end(),
-                     [](eng::IVec3 a, eng::IVec3 b) { return a.y > b.y; });
+    // The finger taps a cell of the item that its storage's camera shows.
+    const ClosetState now = gm().closetState();
+    const auto open = std::find_if(now.storages.begin(), now.storages.end(),
+                                   [&](const StorageState& st) { return st.index == storage; });
+    if (open == now.storages.end()) return ::testing::AssertionFailure() << "no storage";
+    std::string aim = cell(storage, cells.front());
+    for (eng::IVec3 c : cells)
+      if (fingerReaches(*open, c, true, cells)) aim = cell(storage, c);
     const int before = gm().placedItems;
     if (!play("tap @hud:undo\nwait 0.4")) return ::testing::AssertionFailure() << "undo";
-    std::string aim = cell(storage, order.front());
-    for (eng::IVec3 c : order)
-      if (const std::string seen = aimAt(storage, c); seen[0] != '@') {
-        aim = seen;
-        break;
-      }
     if (!play("tap " + aim + "\nwait 0.4\ntap @hud:undo\nwait 0.4"))
       return ::testing::AssertionFailure() << "take-back";
     if (gm().placedItems != before - 1)
@@ -218,9 +183,9 @@ TEST_F(LevelHint, FollowingHintsAloneFinishesTheLevelFromRandomMidLevelStates) {
         if (!hit && place(trial, storage, item.basket, c, &claimed) && claimed == item.cells)
           hit = c;
       }
-      if (!hit) continue;  // taken back in the model
-      // A move the finger cannot make (its cell hidden from the camera) is left out.
-      (void)placeItem(now.storages[storage].index, item.basket, *hit);
+      // Left out: an item taken back in the model, and a move to a cell the camera does not show.
+      if (!hit || !fingerReaches(now.storages[storage], *hit, false)) continue;
+      ASSERT_TRUE(placeItem(now.storages[storage].index, item.basket, *hit));
     }
     // Then hints alone.
     for (int step = 0; !gm().isLevelOver; ++step) {
@@ -233,9 +198,7 @@ TEST_F(LevelHint, FollowingHintsAloneFinishesTheLevelFromRandomMidLevelStates) {
         ASSERT_TRUE(takeBackItem(item.storage, item.cells));
       if (hint.takeBack.empty()) {
         ASSERT_TRUE(hint.move);
-        std::vector<eng::IVec3> hits{hint.move->hit};
-        hits.insert(hits.end(), hint.move->cells.begin(), hint.move->cells.end());
-        ASSERT_TRUE(placeItem(hint.move->storage, hint.move->basket, hits));
+        ASSERT_TRUE(placeItem(hint.move->storage, hint.move->basket, hint.move->hit));
       }
     }
     EXPECT_EQ(gm().placedItems, gm().totalItems);
