@@ -1,9 +1,6 @@
 #include "author/closet_author.h"
 
-#include <unistd.h>
-
-#include <cstdio>
-#include <fstream>
+#include <cmath>
 #include <functional>
 #include <map>
 #include <memory>
@@ -19,6 +16,7 @@
 #include "engine/prefab_loader.h"
 #include "engine/resources.h"
 #include "engine/type_info.h"
+#include "engine/whole_file.h"
 #include "session/game_types.h"
 #include "tools/prefab_writer.h"
 
@@ -26,7 +24,8 @@ namespace {
 
 /// An operation by its short name: the component and operation it runs, the flag it raises
 /// (the editor's inspector switch), the list or node field it points at the chosen node when
-/// the author left it empty, and the field that holds its result, always told.
+/// the author left it empty, the field that holds its result, always told, and the model field
+/// it cannot do without (without its model, `cells` would only empty the node).
 struct Operation {
   const char* name;
   const char* type;
@@ -34,17 +33,21 @@ struct Operation {
   const char* flag;
   const char* target;
   const char* output;
+  const char* needs;
 };
 
 constexpr Operation kOperations[] = {
-    {"grid", "ColliderCreaterRunTime", "build", nullptr, nullptr, nullptr},
-    {"prefilled", "GetListPlacedCollider", "OnValidate", "Allowed", nullptr, "outPutString"},
-    {"scale", "SaveStoragesScale", "setScale", nullptr, nullptr, nullptr},
-    {"arrows", "SetBasketArrows", "OnValidate", "setArrow", "allBaskets", nullptr},
-    {"basket-model", "SetBasketArrows", "replaceBasketMesh", nullptr, "allBaskets", nullptr},
-    {"bounds", "SetFridgeBounds", "OnValidate", "allowed", "fridges", nullptr},
-    {"differences", "PositionDifference", "OnValidate", "allowed", "storageParent", nullptr},
-    {"cells", "CreateLevelCells", "createCells", nullptr, nullptr, nullptr},
+    {"grid", "ColliderCreaterRunTime", "build", nullptr, nullptr, nullptr, nullptr},
+    {"prefilled", "GetListPlacedCollider", "OnValidate", "Allowed", nullptr, "outPutString",
+     nullptr},
+    {"scale", "SaveStoragesScale", "setScale", nullptr, nullptr, nullptr, nullptr},
+    {"arrows", "SetBasketArrows", "OnValidate", "setArrow", "allBaskets", nullptr, nullptr},
+    {"basket-model", "SetBasketArrows", "replaceBasketMesh", nullptr, "allBaskets", nullptr,
+     "newBasket"},
+    {"bounds", "SetFridgeBounds", "OnValidate", "allowed", "fridges", nullptr, nullptr},
+    {"differences", "PositionDifference", "OnValidate", "allowed", "storageParent", nullptr,
+     nullptr},
+    {"cells", "CreateLevelCells", "createCells", nullptr, nullptr, nullptr, "cellPrefab"},
 };
 
 std::string quoted(const std::string& s) { return "\"" + s + "\""; }
@@ -160,6 +163,12 @@ std::vector<std::string> differences(const eng::Node& root, const Snapshot& befo
   return lines;
 }
 
+/// The number reader takes "nan" and "inf", which no file can hold.
+std::optional<eng::FieldValue> notFinite(const std::string& value, std::string& why) {
+  why = quoted(value) + " holds a number that is not finite (nan or inf)";
+  return std::nullopt;
+}
+
 /// The field value the text `value` stands for, by what the field holds.
 std::optional<eng::FieldValue> parseValue(const eng::FieldInfo& f, const std::string& value,
                                           eng::Node& root, std::string& why) {
@@ -179,6 +188,7 @@ std::optional<eng::FieldValue> parseValue(const eng::FieldInfo& f, const std::st
     const long long i = std::stoll(value, &used);
     if (used == value.size()) return eng::FieldValue(i);
     const double d = std::stod(value, &used);
+    if (used == value.size() && !std::isfinite(d)) return notFinite(value, why);
     if (used == value.size()) return eng::FieldValue(d);
   } catch (const std::exception&) {
   }
@@ -188,7 +198,9 @@ std::optional<eng::FieldValue> parseValue(const eng::FieldInfo& f, const std::st
     for (;;) {
       const size_t comma = value.find(',', start);
       try {
-        list.emplace_back(std::stod(value.substr(start, comma - start)));
+        const double d = std::stod(value.substr(start, comma - start));
+        if (!std::isfinite(d)) return notFinite(value, why);
+        list.emplace_back(d);
       } catch (const std::exception&) {
         return eng::FieldValue(value);
       }
@@ -198,30 +210,6 @@ std::optional<eng::FieldValue> parseValue(const eng::FieldInfo& f, const std::st
     return eng::FieldValue(std::move(list));
   }
   return eng::FieldValue(value);
-}
-
-bool writeWhole(const std::filesystem::path& file, const std::string& text, std::string& why) {
-  const std::filesystem::path temp =
-      file.parent_path() / ("." + file.filename().string() + ".tmp" + std::to_string(::getpid()));
-  {
-    std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-    out << text;
-    out.flush();
-    if (!out) {
-      why = "cannot write " + temp.string();
-      std::error_code ec;
-      std::filesystem::remove(temp, ec);
-      return false;
-    }
-  }
-  std::error_code ec;
-  std::filesystem::rename(temp, file, ec);
-  if (ec) {
-    why = "cannot replace " + file.string() + ": " + ec.message();
-    std::filesystem::remove(temp, ec);
-    return false;
-  }
-  return true;
 }
 
 }  // namespace
@@ -244,7 +232,7 @@ AuthorResult runAuthoring(const AuthorRequest& request) {
   registerGameTypes();
 
   // Which component and operation.
-  Operation op{nullptr, nullptr, nullptr, nullptr, nullptr, nullptr};
+  Operation op{nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr};
   std::string typeName, opName;
   for (const Operation& o : kOperations)
     if (request.operation == o.name) op = o;
@@ -312,6 +300,12 @@ AuthorResult runAuthoring(const AuthorRequest& request) {
       if (!set(op.target, f->isList ? eng::FieldValue(eng::FieldList{self}) : self)) return result;
     }
   }
+  if (op.needs) {
+    const eng::FieldInfo* f = type->field(op.needs);
+    if (fieldText(f->get(*component), *root, nullptr) == "null")
+      return bad(std::string(op.name) + " needs its model: " + typeName + "." + op.needs +
+                 " is not set (--set " + op.needs + "=RESOURCE)");
+  }
   // The inspector switch is raised for the run and put back as it was.
   const eng::FieldInfo* flag = op.flag ? type->field(op.flag) : nullptr;
   const eng::FieldValue flagWas = flag ? flag->get(*component) : eng::FieldValue{};
@@ -349,7 +343,7 @@ AuthorResult runAuthoring(const AuthorRequest& request) {
   if (result.changes.empty() || request.dryRun) return result;
   const std::string text = prefabText(*root, &error);
   if (text.empty()) return bad("cannot be written back: " + error);
-  if (!writeWhole(request.file, text, error)) {
+  if (!eng::writeWholeFile(request.file, text, &error)) {
     result.status = 1;
     result.error = error;
     return result;

@@ -13,8 +13,9 @@ class ShareService {
  public:
   virtual ~ShareService() = default;
   /// False when the sheet could not be offered (no such file, nothing to share with). `told`,
-  /// when given, gets what the player should be told of where the share went (a desktop has
-  /// no sheet: it keeps the file and says where), or is left empty.
+  /// when given, gets what the player should be told of where the share went or why it failed
+  /// (a desktop has no sheet: it keeps the file and says where), or is left empty. It is shown
+  /// on the toast's pill: a short sentence, in words a player knows, with no file path.
   virtual bool share(std::string_view subject, std::string_view text,
                      const std::filesystem::path& file, std::string* told) = 0;
   /// True while the share offered last is still on screen, waiting for the player. Once it is

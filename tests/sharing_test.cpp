@@ -196,7 +196,8 @@ TEST(Sharing, ACaptureIsSharedOnceTheFrameIsDrawnNeverThePictureBefore) {
   ASSERT_TRUE(eng::readImage(p.file("screenshot.png"), captured, &error)) << error;
   EXPECT_EQ(captured.width, 40) << "the screen's picture";
 
-  // A capture that fails leaves nothing to share: the share waits, and says why once.
+  // A capture that fails leaves nothing to share: the share ends there and says why once (the
+  // player is told on the toast, which this scene does not have).
   eng::PlatformServices none = p.engine.platform();
   none.capture = nullptr;
   p.engine.setPlatform(none);
@@ -206,6 +207,13 @@ TEST(Sharing, ACaptureIsSharedOnceTheFrameIsDrawnNeverThePictureBefore) {
   EXPECT_EQ(p.sheet.shared().size(), 1u);
   EXPECT_THAT(log.of(eng::LogLevel::Warn),
               testing::ElementsAre(HasSubstr("could not be captured")));
+  // Nothing waits on: the next share's picture is shared once, by its own share.
+  eng::PlatformServices back = p.engine.platform();
+  back.capture = &p.capture;
+  p.engine.setPlatform(back);
+  p.sharing().ShareScreenshotWithText(nullptr);
+  p.frames(2);
+  EXPECT_EQ(p.sheet.shared().size(), 2u);
 }
 
 /// A sheet that stays on screen for some looks and then tells what became of the share, as a
@@ -283,7 +291,18 @@ TEST(DesktopShareSheet, KeepsTheTextBesideThePictureAndSaysWhere) {
   ASSERT_TRUE(sheet.share("Tidy Closet", "Come and play\nhttps://example\n", picture, &told));
   EXPECT_EQ(readFile(data.path() / "screenshot.txt"),
             "Tidy Closet\n\nCome and play\nhttps://example\n");
-  EXPECT_EQ(told, "Saved to " + picture.string());
+  EXPECT_EQ(told, "Saved to the game's folder as screenshot.png") << "no path shown to the player";
+
+  {
+    // The note cannot be written: the player is told so.
+    const LogCapture log;
+    std::filesystem::remove(data.path() / "screenshot.txt");
+    std::filesystem::create_directories(data.path() / "screenshot.txt" / "in the way");
+    told.clear();
+    EXPECT_FALSE(sheet.share("Tidy Closet", "text", picture, &told));
+    EXPECT_EQ(told, "The share could not be saved");
+    EXPECT_THAT(log.of(eng::LogLevel::Warn), testing::ElementsAre(HasSubstr("screenshot.txt")));
+  }
 
   const LogCapture log;
   told.clear();
