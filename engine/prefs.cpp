@@ -363,17 +363,19 @@ size_t Prefs::heldCount() { return g_held.size(); }
 
 namespace {
 
-bool writeValue(std::string_view key, std::variant<int, std::string> value) {
+bool writeValues(std::vector<Entry> fresh) {
   Store* s = store();
-  if (!s) return false;
+  if (!s || fresh.empty()) return false;
   // Once a write has failed, later ones do not wait for the lock again: the game would stall
   // for the whole wait on every write. They only try, and `close` waits once more.
   s->setLockWait(g_held.empty() ? g_lockWait : std::chrono::milliseconds(0));
-  // The held values go first, in one transaction with the new one, which replaces a held
-  // value of its key.
-  Entry fresh{std::string(key), std::move(value)};
-  std::erase_if(g_held, [&](const Entry& e) { return e.key == fresh.key; });
-  g_held.push_back(std::move(fresh));
+  // The held values go first, in one transaction with the new ones, which replace held values
+  // of their keys.
+  const std::string key = fresh.front().key;
+  for (Entry& e : fresh) {
+    std::erase_if(g_held, [&](const Entry& held) { return held.key == e.key; });
+    g_held.push_back(std::move(e));
+  }
   std::string why;
   if (s->write(g_held, &why)) {
     if (g_toldHeld)
@@ -431,10 +433,18 @@ bool Prefs::HasKey(std::string_view key) {
   return s && s->lookUp(key, [](sqlite3_stmt*) {});
 }
 
-bool Prefs::SetInt(std::string_view key, int value) { return writeValue(key, value); }
+bool Prefs::SetInt(std::string_view key, int value) {
+  return writeValues({Entry{std::string(key), value}});
+}
 
 bool Prefs::SetString(std::string_view key, std::string_view value) {
-  return writeValue(key, std::string(value));
+  return writeValues({Entry{std::string(key), std::string(value)}});
+}
+
+bool Prefs::SetInts(std::initializer_list<std::pair<std::string_view, int>> values) {
+  std::vector<Entry> entries;
+  for (const auto& [key, value] : values) entries.push_back({std::string(key), value});
+  return writeValues(std::move(entries));
 }
 
 }  // namespace eng

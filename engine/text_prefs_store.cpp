@@ -181,6 +181,12 @@ bool TextPrefsStore::setInt(std::string_view key, int value) {
   return write(key, std::string(kIntTag) + std::to_string(value));
 }
 
+bool TextPrefsStore::setInts(std::initializer_list<std::pair<std::string_view, int>> values) {
+  bool stored = true;
+  for (const auto& [key, value] : values) stored = setInt(key, value) && stored;
+  return stored;
+}
+
 bool TextPrefsStore::setString(std::string_view key, std::string_view value) {
   return write(key, std::string(kTextTag) + std::string(value));
 }

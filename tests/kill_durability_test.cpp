@@ -63,6 +63,8 @@ struct Writer {
   const char* then;
   /// Every value the run writes; any other key keeps what `saved` has.
   std::vector<Change> changes;
+  /// The changes are stored in one transaction: a save never holds some of them and not all.
+  bool together = false;
 };
 
 // Boot's writes come in the first frames; a second of play after them shows that nothing
@@ -100,6 +102,13 @@ const Writer kWriters[] = {
       {"Coins", 40, 50},
       {"CurrentCloset", 1, 2},
       {"closetUnlocked2", kAbsent, 1}}},
+    {"a hint paid for with 50 coins, stored with the count of hints",
+     {{"TutorialDone", 1}, {"CurrentCloset", 1}, {"closetUnlocked1", 1}, {"Coins", 60}},
+     {},
+     nullptr,
+     "wait 1\ntap @closet\nwait 2\npress HintButton\nwait 1\n",
+     {{"Coins", 60, 10}, {"HintsUsed", kAbsent, 1}},
+     true},
 };
 
 std::string scriptOf(const Writer& w) {
@@ -312,11 +321,13 @@ TEST(KillDurability, SaveSurvivesSigkillAtRandomMomentsWhileTheGameWrites) {
     std::string problem;
     const std::map<std::string, int> save = readSave(data / "prefs.sqlite3", problem);
     const std::string wrong = check(w, save) + problem;
-    t.midway += midway(w, save);
-    if (!wrong.empty() || movedAside) {
+    const bool between = midway(w, save);
+    t.midway += between;
+    if (!wrong.empty() || movedAside || (between && w.together)) {
       ++t.lost;
       ADD_FAILURE() << w.what << ", killed after " << delay.count() << " us (seed " << seed
-                    << "):" << wrong << (movedAside ? " the save was moved aside" : "");
+                    << "):" << wrong << (movedAside ? " the save was moved aside" : "")
+                    << (between && w.together ? " only some of its changes were saved" : "");
     }
   }
   int allLost = 0;
