@@ -25,6 +25,7 @@
 #include "engine/ad_service.h"
 #include "engine/camera.h"
 #include "engine/node.h"
+#include "engine/ui/button.h"
 #include "engine/ui/text.h"
 #include "feedback/animations.h"
 #include "feedback/camera_blend_controller.h"
@@ -106,6 +107,12 @@ class PlayAreaLayout : public SessionTest, public ::testing::WithParamInterface<
           screen_places::uiPlace(*screen_places::hudControl(level(), name));
       EXPECT_TRUE(at.shown && at.onScreen) << name << " is shown on the screen";
       found.push_back({name, at.rect, true});
+    }
+    // And any other button of the HUD, as it shows once the closet is open.
+    for (const auto& child : level().gameplayUI->children()) {
+      if (!child->getComponent<eng::Button>()) continue;
+      child->setActive(true);
+      found.push_back({child->name, screen_places::uiPlace(*child).rect, true});
     }
     found.push_back(
         {"the level's title", screen_places::uiPlace(level().levelText->node()).rect, true});

@@ -592,9 +592,9 @@ browserTest(
         localStorage.setItem('tidy-closet.analytics', JSON.stringify(lines));
       }, old);
       await openLevel(page, server.url);
-      const s = await state(page);
+      // The level's first frames send its start events; the level may be there a frame before.
+      const s = await waitForState(page, (s) => s.analytics.length > 0, 'a level start\'s events');
       const sent = s.analytics.map(({frame, ...event}) => event);
-      assert.ok(sent.length > 0, 'a level start sends events');
       const kept = await page.evaluate(() => window.tidyCloset.analytics());
       assert.equal(kept.length, 500);
       const latest = kept.slice(500 - sent.length);
