@@ -41,10 +41,7 @@ constexpr int kClosets = 75;
 /// Closets a finger cannot finish yet, per screen, and the start of the reason the play gives.
 /// Mend a closet and remove its line.
 ///
-/// Hidden: the proof's order fills a tall item in a front row first; the cell it raises in front
-/// then hides, in the storage's view, a lower cell further back that a later item needs, and no
-/// other move into that storage can go first. Covered: the Hint button, in the storage view,
-/// lies over every point of a cell that shows.
+/// None today: the proof hits only cells the storage's camera shows (search/closet_state.h).
 const std::map<std::pair<std::string, int>, std::string> kKnownFailures = {};
 
 class FingerPlay {
