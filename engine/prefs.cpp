@@ -10,6 +10,7 @@
 #include <memory>
 #include <optional>
 #include <system_error>
+#include <utility>
 #include <variant>
 #include <vector>
 
@@ -237,10 +238,13 @@ OpenResult Store::open(const fs::path& file) {
 
 std::unique_ptr<Store> g_store;
 
-// Written values the store could not take, oldest first, one per key; and whether the player
-// has been told since the store last took a write.
+// Written values not yet in the store (refused by it, or kept back by an open transaction),
+// oldest first, one per key; whether the player has been told since the store last took a
+// write; and how many transactions are open.
 std::vector<Entry> g_held;
 bool g_toldHeld = false;
+int g_transactions = 0;
+std::string g_firstInTransaction;  ///< the key a message about a refused transaction names
 
 const Entry* heldEntry(std::string_view key) {
   for (const Entry& e : g_held)
@@ -363,17 +367,13 @@ size_t Prefs::heldCount() { return g_held.size(); }
 
 namespace {
 
-bool writeValue(std::string_view key, std::variant<int, std::string> value) {
+/// Stores every held value in one transaction; `key` names the newest in the message.
+bool writeHeld(std::string_view key) {
   Store* s = store();
   if (!s) return false;
   // Once a write has failed, later ones do not wait for the lock again: the game would stall
   // for the whole wait on every write. They only try, and `close` waits once more.
-  s->setLockWait(g_held.empty() ? g_lockWait : std::chrono::milliseconds(0));
-  // The held values go first, in one transaction with the new one, which replaces a held
-  // value of its key.
-  Entry fresh{std::string(key), std::move(value)};
-  std::erase_if(g_held, [&](const Entry& e) { return e.key == fresh.key; });
-  g_held.push_back(std::move(fresh));
+  s->setLockWait(g_toldHeld ? std::chrono::milliseconds(0) : g_lockWait);
   std::string why;
   if (s->write(g_held, &why)) {
     if (g_toldHeld)
@@ -391,7 +391,26 @@ bool writeValue(std::string_view key, std::variant<int, std::string> value) {
   return false;
 }
 
+bool writeValue(std::string_view key, std::variant<int, std::string> value) {
+  // The held values go first, in one transaction with the new one, which replaces a held
+  // value of its key.
+  Entry fresh{std::string(key), std::move(value)};
+  std::erase_if(g_held, [&](const Entry& e) { return e.key == fresh.key; });
+  g_held.push_back(std::move(fresh));
+  if (g_transactions == 0) return writeHeld(key);
+  if (g_firstInTransaction.empty()) g_firstInTransaction = key;
+  return true;
+}
+
 }  // namespace
+
+Prefs::Transaction::Transaction() { ++g_transactions; }
+
+Prefs::Transaction::~Transaction() {
+  if (--g_transactions > 0) return;
+  const std::string first = std::exchange(g_firstInTransaction, {});
+  if (!g_held.empty()) writeHeld(first);
+}
 
 int Prefs::GetInt(std::string_view key, int defaultValue) {
   if (const Entry* e = heldEntry(key)) {

@@ -25,6 +25,9 @@
 //    in one transaction with itself, without waiting (the game would stall on every write).
 //    The setters return false while their value is only held; `close` waits once more and
 //    names the values that were lost.
+//  - The values of one player action (a reward, and the advance to the next closet it pays
+//    for) are written inside one `Prefs::Transaction` and reach the store together or not at
+//    all, so a kill between them cannot leave half of them saved.
 // Until `open` is called, and after `close`, calls use such an in-memory store as well.
 //
 // Main thread only: the game reads and writes its prefs inside frame updates and callbacks.
@@ -60,6 +63,17 @@ class Prefs {
   static bool HasKey(std::string_view key);
   /// How many written values are held in memory, not yet in the store.
   static size_t heldCount();
+
+  /// While one is alive, writes are kept back (reads see them at once, and the setters return
+  /// true); when the outermost ends, all of them are stored in one transaction, with any values
+  /// still held. A transaction the store refuses is held in memory like any refused write.
+  class Transaction {
+   public:
+    Transaction();
+    ~Transaction();
+    Transaction(const Transaction&) = delete;
+    Transaction& operator=(const Transaction&) = delete;
+  };
 };
 
 }  // namespace eng

@@ -22,6 +22,7 @@ namespace {
 namespace fs = std::filesystem;
 using eng::LogLevel;
 using eng::Prefs;
+using testing::ElementsAre;
 using testing::HasSubstr;
 using testing::IsEmpty;
 using testing::SizeIs;
@@ -243,6 +244,74 @@ TEST_F(PrefsTest, WriteSurvivesTheProcessBeingKilledRightAfter) {
   ASSERT_TRUE(Prefs::open(tmp.path()));
   EXPECT_EQ(Prefs::GetInt("Coins"), 1234);
   EXPECT_EQ(Prefs::GetString("downloadTime"), "written by the child");
+}
+
+TEST_F(PrefsTest, ATransactionsValuesReachTheFileTogetherWhenItEnds) {
+  ASSERT_TRUE(Prefs::open(tmp.path()));
+  Prefs::SetInt("Coins", 40);
+  {
+    const Prefs::Transaction outer;
+    EXPECT_TRUE(Prefs::SetInt("Coins", 50));
+    {
+      const Prefs::Transaction nested;  // only the outermost end stores
+      EXPECT_TRUE(Prefs::SetInt("StarsEarned_1", 3));
+    }
+    EXPECT_TRUE(Prefs::SetString("InviteTime", "now"));
+    EXPECT_EQ(Prefs::GetInt("Coins"), 50) << "reads see the values at once";
+    EXPECT_EQ(querySideways(file(), "SELECT value FROM prefs WHERE key = 'Coins'"), "40");
+    EXPECT_EQ(querySideways(file(), "SELECT count(*) FROM prefs"), "1");
+  }
+  EXPECT_EQ(querySideways(file(),
+                          "SELECT group_concat(value) FROM (SELECT value FROM prefs "
+                          "ORDER BY key)"),
+            "50,now,3");
+  EXPECT_EQ(Prefs::heldCount(), 0u);
+
+  // Refused as a whole: held, and the message names the first value of the transaction.
+  Prefs::setLockWait(std::chrono::milliseconds(50));
+  {
+    WriteLockHolder other(file());
+    {
+      const Prefs::Transaction together;
+      Prefs::SetInt("Coins", 60);
+      Prefs::SetInt("CurrentCloset", 2);
+    }
+    EXPECT_EQ(Prefs::heldCount(), 2u);
+    EXPECT_THAT(log.of(LogLevel::Error), ElementsAre(HasSubstr("could not save \"Coins\"")));
+  }
+  EXPECT_TRUE(Prefs::close());
+  ASSERT_TRUE(Prefs::open(tmp.path()));
+  EXPECT_EQ(Prefs::GetInt("CurrentCloset"), 2);
+}
+
+TEST_F(PrefsTest, AKillInsideATransactionStoresNoneOfIt) {
+  ASSERT_TRUE(Prefs::open(tmp.path()));
+  Prefs::SetInt("Coins", 40);
+  Prefs::close();
+  int pipeFds[2];
+  ASSERT_EQ(::pipe(pipeFds), 0);
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    ::close(pipeFds[0]);
+    Prefs::open(tmp.path());
+    Prefs::Transaction together;
+    Prefs::SetInt("Coins", 50);
+    Prefs::SetInt("CurrentCloset", 2);
+    const char done = 'w';
+    (void)!::write(pipeFds[1], &done, 1);
+    for (;;) ::pause();  // killed with the transaction still open
+  }
+  ::close(pipeFds[1]);
+  char done = 0;
+  ASSERT_EQ(::read(pipeFds[0], &done, 1), 1);
+  ::close(pipeFds[0]);
+  ::kill(child, SIGKILL);
+  ::waitpid(child, nullptr, 0);
+
+  ASSERT_TRUE(Prefs::open(tmp.path()));
+  EXPECT_EQ(Prefs::GetInt("Coins"), 40);
+  EXPECT_FALSE(Prefs::HasKey("CurrentCloset"));
 }
 
 // Ways a file can fail to be a store we can read.

@@ -111,4 +111,7 @@ bool Prefs::SetString(std::string_view key, std::string_view value) {
 bool Prefs::HasKey(std::string_view key) { return store().hasKey(key); }
 size_t Prefs::heldCount() { return store().heldCount(); }
 
+Prefs::Transaction::Transaction() { store().beginTransaction(); }
+Prefs::Transaction::~Transaction() { store().endTransaction(); }
+
 }  // namespace eng
