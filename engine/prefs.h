@@ -15,9 +15,16 @@
 //    never deleted: it is moved aside to `prefs.sqlite3.broken-YYYYMMDD-HHMMSS` (with "-2", "-3"
 //    ... when that name is taken) together with its -wal and -shm files, one warning says what
 //    was wrong and where the file went, and a fresh store is created.
-//  - When no store can be opened in the data folder (it cannot be created, is read-only, ...),
-//    one error is logged and the game runs on an in-memory store: reads give the defaults,
-//    writes are kept until the game closes. No call ever fails loudly or crashes.
+//  - Reading and writing fail apart. A store that can be read but not written (a read-only
+//    file or folder, a full disk at start) is played from: its values are read into memory
+//    once, one error says so, and every write is held in memory (the setters return false)
+//    until `close` names them as lost. With no store there yet and none that can be made, the
+//    same from the defaults.
+//  - A store that cannot be read at all (no permission, a folder in its place, a broken file
+//    that cannot be moved aside) is never replaced or written: one error says the saved
+//    progress could not be read, the game plays on from the defaults in memory, and `close`
+//    returns false, so such a run never ends as a success. No call ever fails loudly or
+//    crashes.
 //  - A write waits up to `lockWait` (3 s) while another program holds the database's write
 //    lock. A write that still cannot be made (the lock is still held, the disk is full, ...)
 //    is held in memory instead: reads see it, the player is told once (one error, until the
@@ -46,9 +53,11 @@ class Prefs {
   static constexpr std::string_view kFileName = "prefs.sqlite3";
 
   /// Opens (creating if needed) the store in `dataFolder`, creating the folder too. Returns
-  /// false when the game has to run on an in-memory store instead; the reason has been logged.
+  /// false when the game has to run on memory instead (with the saved values when they could
+  /// be read); the reason has been logged.
   static bool open(const std::filesystem::path& dataFolder);
-  /// Tries the held values a last time; false when some were lost (each is named in the log).
+  /// Tries the held values a last time; false when some were lost (each is named in the log)
+  /// or the saved progress could not be read.
   static bool close();
 
   /// How long a write waits for another program's lock on the database (3 s unless set).

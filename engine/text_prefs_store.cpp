@@ -90,8 +90,7 @@ std::vector<std::string> MemoryTextStorage::keys() {
   return out;
 }
 
-std::unique_ptr<TextPrefsStore> TextPrefsStore::open(TextStorage& storage, std::string where,
-                                                     std::string* why) {
+std::unique_ptr<TextPrefsStore> TextPrefsStore::open(TextStorage& storage, std::string where) {
   struct Broken {
     std::string key;  ///< the game's key, without the prefix
     std::string text;
@@ -121,6 +120,9 @@ std::unique_ptr<TextPrefsStore> TextPrefsStore::open(TextStorage& storage, std::
 
   std::string list;
   for (const Broken& b : broken) {
+    list += (list.empty() ? "" : ", ") + (Log::quoted(b.key) + " (" + b.reason + ")");
+  }
+  for (const Broken& b : broken) {
     // The copy first: the value is never in neither place.
     std::string refused;
     if (!storage.set(aside + b.key, b.text, &refused)) {
@@ -128,11 +130,12 @@ std::unique_ptr<TextPrefsStore> TextPrefsStore::open(TextStorage& storage, std::
         if (&copied == &b) break;
         storage.remove(aside + copied.key);
       }
-      *why = Log::quoted(b.key) + " in " + store->where_ + " cannot be read (" + b.reason +
-             ") and cannot be moved aside: " + refused;
-      return nullptr;
+      for (const Broken& left : broken) store->warned_.insert(left.key);  // told here, once
+      Log::warn("prefs: values in " + store->where_ + " could not be read: " + list +
+                "; they cannot be moved aside (" + refused +
+                "), so they stay where they are, and the game starts them from their defaults");
+      return store;
     }
-    list += (list.empty() ? "" : ", ") + (Log::quoted(b.key) + " (" + b.reason + ")");
   }
   for (const Broken& b : broken) storage.remove(keyOf(b.key));
   Log::warn("prefs: values in " + store->where_ + " could not be read: " + list +

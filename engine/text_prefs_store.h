@@ -13,7 +13,9 @@
 //    range) is never deleted: opening moves each such entry aside, under the prefix
 //    "tidy-closet.broken-YYYYMMDD-HHMMSS/" ("-2", "-3" ... when that is taken), one warning names
 //    the keys, what was wrong and where they went, and those values start from their defaults.
-//    One that turns up later (another program wrote it) reads as the default, with one warning;
+//    When the storage refuses the copies (it is full) they stay where they are, the warning says
+//    so, and the rest is read as usual. One that turns up later (another program wrote it) reads
+//    as the default, with one warning;
 //  - a write the storage refuses (it is full) is held in memory instead: reads see it, the player
 //    is told once (one error, until the storage takes writes again), and every later write first
 //    tries the held values again. The setters return false while their value is only held;
@@ -66,12 +68,11 @@ class TextPrefsStore {
   static constexpr std::string_view kBrokenPrefix = "tidy-closet.broken-";
   static constexpr std::string_view kJournalKey = "tidy-closet.journal";
 
-  /// The store on `storage` (which outlives it), once every entry of the game's has been
-  /// checked and the unreadable ones moved aside. Null with `why` when one of them cannot be
-  /// moved (the storage refused the copy); the storage is then left as it was. `where` names the
-  /// storage in messages ("the browser's local storage").
-  static std::unique_ptr<TextPrefsStore> open(TextStorage& storage, std::string where,
-                                              std::string* why);
+  /// The store on `storage` (which outlives it), once a journal left by an earlier page has
+  /// been finished and every entry of the game's checked, the unreadable ones moved aside when
+  /// the storage takes the copies. `where` names the storage in messages ("the browser's local
+  /// storage").
+  static std::unique_ptr<TextPrefsStore> open(TextStorage& storage, std::string where);
 
   int getInt(std::string_view key, int defaultValue);
   std::string getString(std::string_view key, std::string_view defaultValue);

@@ -44,10 +44,7 @@ class DyingStorage : public eng::MemoryTextStorage {
 };
 
 std::unique_ptr<TextPrefsStore> open(eng::TextStorage& storage) {
-  std::string why;
-  auto store = TextPrefsStore::open(storage, "the test storage", &why);
-  EXPECT_TRUE(store) << why;
-  return store;
+  return TextPrefsStore::open(storage, "the test storage");
 }
 
 std::vector<std::string> keysStartingWith(eng::TextStorage& storage, std::string_view prefix) {
@@ -183,12 +180,19 @@ TEST(TextPrefsStoreTest, AFullStorageLosesNothingThatWasStored) {
   storage.set("tidy-closet/Broken", "junk", nullptr);
   storage.full = true;
 
-  // The unreadable value cannot be copied aside: the store does not open and touches nothing.
-  std::string why;
-  EXPECT_EQ(TextPrefsStore::open(storage, "the test storage", &why), nullptr);
-  EXPECT_THAT(why, AllOf(HasSubstr("\"Broken\""), HasSubstr("QuotaExceededError")));
+  // The unreadable value cannot be copied aside: it stays where it is, and the rest is read as
+  // the player left it, not as a fresh install.
+  auto store = open(storage);
+  EXPECT_EQ(store->getInt("Coins", 0), 15);
+  EXPECT_EQ(store->getInt("Broken", 3), 3);
   EXPECT_EQ(storage.get("tidy-closet/Broken"), "junk");
   EXPECT_THAT(keysStartingWith(storage, TextPrefsStore::kBrokenPrefix), IsEmpty());
+  EXPECT_THAT(log.of(LogLevel::Warn),
+              ElementsAre(AllOf(HasSubstr("\"Broken\""), HasSubstr("QuotaExceededError"),
+                                HasSubstr("stay where they are"))));
+  // Writes the full storage refuses are held, as always.
+  EXPECT_FALSE(store->setInt("Coins", 20));
+  EXPECT_EQ(store->getInt("Coins", 0), 20);
 }
 
 TEST(TextPrefsStoreTest, RefusedWritesAreHeldUntilTheStorageTakesThem) {
