@@ -12,8 +12,6 @@
 #include "app/process_stats.h"
 #include "engine/audio_backend.h"
 #include "engine/data_folder.h"
-#include "engine/frame_fingerprint.h"
-#include "engine/scheduler.h"
 #include "engine/screen_capture.h"
 #include "engine/scripted_input.h"
 #include "platform/headless/null_audio_backend.h"
@@ -24,7 +22,7 @@
 #include "platform/sdl/gl_renderer.h"
 #include "platform/sdl/json_lines_analytics.h"
 #include "platform/sdl/mixer_audio_backend.h"
-#include "platform/sdl/screen_picture.h"
+#include "platform/sdl/shown_frame.h"
 #include "platform/sdl/simulated_ad_network.h"
 #include "platform/sdl/system_url_opener.h"
 #include "platform/sdl/window.h"
@@ -86,15 +84,7 @@ class WindowGame {
   std::unique_ptr<sdl::AdTouchShield> adShield_;
   std::unique_ptr<GameSession> session_;
   bool still_ = false;  ///< after the last step: nothing moves, nothing is due in the next frame
-  /// What the window shows: the game's frame fingerprint (none when it was not taken: the scene
-  /// was moving), the ads drawn over it, the size.
-  std::optional<std::uint64_t> drawnFingerprint_;
-  std::uint64_t drawnAds_ = 0;
-  // The ads' picture, made again only when it may have changed.
-  sdl::ScreenPicture adsPicture_;
-  std::uint64_t adsPictureChanges_ = ~std::uint64_t{0};
-  std::uint64_t adsLook_ = 0;
-  eng::IVec2 drawnSize_{0};
+  sdl::ShownFrame shown_;
   long framesDrawn_ = 0;
   double wallAtFirstFrame_ = -1;
   bool levelShown_ = false;  ///< a frame of the scene after the loading scene has been shown
@@ -170,7 +160,7 @@ void WindowGame::reportScreen() {
 }
 
 double WindowGame::secondsUntilDue() {
-  const double game = session_->engine().scheduler().secondsUntilNextDue();
+  const double game = session_->engine().secondsUntilNextDue();
   const double sound = audio_ ? audio_->secondsUntilNextStart() : game;
   return std::min({game, ads_->secondsUntilNextDue(), sound});
 }
@@ -208,34 +198,23 @@ void WindowGame::frame(bool fixedStep) {
   engine.step(fixedStep ? sdl::FrameClock::kFrameSeconds : seconds);
   if (audio_) audio_->update();
   const bool moves = sceneMoves(engine);
-  still_ = !fixedStep && !moves && engine.scheduler().secondsUntilNextDue() > 0 &&
-           !ads_->fullScreenShown();
+  still_ = !fixedStep && !moves && engine.secondsUntilNextDue() > 0 && !ads_->fullScreenShown();
   if (hidden) {
     if (fixedStep) clock_.pace();
     return;
   }
-  // Unless it moves by itself, the scene is drawn only when its picture changed: a timer that
-  // changes nothing on screen (the level's ad timer) draws nothing. A script draws every frame.
-  // The ads' picture changes only when an ad comes or goes, or while a full-screen one counts.
-  if (ads_->fullScreenShown() || ads_->changes() != adsPictureChanges_) {
-    adsPicture_ = ads_->picture();
-    adsPictureChanges_ = ads_->changes();
-    adsLook_ = adsPicture_.fingerprint();
-  }
-  std::optional<std::uint64_t> fingerprint;
-  if (!fixedStep && !moves) fingerprint = eng::frameFingerprint(engine);
-  const bool lost = input_->takeRedrawNeeded() || drawable != drawnSize_;
-  if (!lost && fingerprint && fingerprint == drawnFingerprint_ && adsLook_ == drawnAds_) {
+  // Unless it moves by itself, the scene is drawn only when its picture changed. A script draws
+  // every frame.
+  if (input_->takeRedrawNeeded()) shown_.forget();
+  if (!shown_.needsDrawing(engine, *ads_, drawable, fixedStep || moves)) {
     if (!still_) clock_.pace();
     return;
   }
   renderer_->render(engine, drawable);
-  renderer_->drawPicture(adsPicture_, drawable);
+  renderer_->drawPicture(shown_.adsPicture(), drawable);
   window_->swap();
   ++framesDrawn_;
-  drawnFingerprint_ = fingerprint;
-  drawnAds_ = adsLook_;
-  drawnSize_ = drawable;
+  shown_.drawn();
   // The frame is on screen once swapped: timed before the loop's pause to the next frame.
   noteFrameShown();
   clock_.pace();

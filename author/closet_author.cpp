@@ -1,9 +1,5 @@
 #include "author/closet_author.h"
 
-#include <unistd.h>
-
-#include <cstdio>
-#include <fstream>
 #include <functional>
 #include <map>
 #include <memory>
@@ -19,6 +15,7 @@
 #include "engine/prefab_loader.h"
 #include "engine/resources.h"
 #include "engine/type_info.h"
+#include "engine/whole_file.h"
 #include "session/game_types.h"
 #include "tools/prefab_writer.h"
 
@@ -200,30 +197,6 @@ std::optional<eng::FieldValue> parseValue(const eng::FieldInfo& f, const std::st
   return eng::FieldValue(value);
 }
 
-bool writeWhole(const std::filesystem::path& file, const std::string& text, std::string& why) {
-  const std::filesystem::path temp =
-      file.parent_path() / ("." + file.filename().string() + ".tmp" + std::to_string(::getpid()));
-  {
-    std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-    out << text;
-    out.flush();
-    if (!out) {
-      why = "cannot write " + temp.string();
-      std::error_code ec;
-      std::filesystem::remove(temp, ec);
-      return false;
-    }
-  }
-  std::error_code ec;
-  std::filesystem::rename(temp, file, ec);
-  if (ec) {
-    why = "cannot replace " + file.string() + ": " + ec.message();
-    std::filesystem::remove(temp, ec);
-    return false;
-  }
-  return true;
-}
-
 }  // namespace
 
 std::vector<std::pair<std::string, std::string>> authorOperations() {
@@ -349,7 +322,7 @@ AuthorResult runAuthoring(const AuthorRequest& request) {
   if (result.changes.empty() || request.dryRun) return result;
   const std::string text = prefabText(*root, &error);
   if (text.empty()) return bad("cannot be written back: " + error);
-  if (!writeWhole(request.file, text, error)) {
+  if (!eng::writeWholeFile(request.file, text, &error)) {
     result.status = 1;
     result.error = error;
     return result;

@@ -150,6 +150,13 @@ void Engine::step(float realSeconds) {
   }
 }
 
+double Engine::secondsUntilNextDue() const {
+  if (sceneLoad_ || pendingScene_ >= 0) return 0;
+  for (const Component* c : scene_.components_)
+    if (c && !c->started_ && c->enabled_ && c->awoken_ && c->node_->activeInHierarchy()) return 0;
+  return scheduler_->secondsUntilNextDue();
+}
+
 void Engine::loadSceneNow(int index) {
   if (sceneLoad_) sceneLoad_->switching_ = true;
   sceneLoad_.reset();

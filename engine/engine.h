@@ -70,6 +70,11 @@ class Engine {
   /// Whether the app has focus: the front end's last report, true until it reports otherwise.
   bool hasFocus() const { return hasFocus_; }
   Scheduler& scheduler() { return *scheduler_; }
+  /// Seconds until the game has work of its own to do, with no input: the scheduler's next due
+  /// step (Scheduler::secondsUntilNextDue), or 0 while a switch of scenes is under way or a
+  /// component waits for its first start (a scene that has just come up starts its components
+  /// on the next frame). Infinity when nothing is due.
+  double secondsUntilNextDue() const;
   /// What this engine keeps beyond its scene (engine_registry.h).
   EngineRegistry& registry() { return registry_; }
   const EngineRegistry& registry() const { return registry_; }

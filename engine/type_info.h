@@ -369,6 +369,22 @@ class TypeBuilder {
     return *this;
   }
 
+  /// A field whose value content may only set when `accepts` takes it; otherwise its reason
+  /// is the content error.
+  template <class M>
+  TypeBuilder& field(std::string name, M T::*member,
+                     std::function<bool(const M&, std::string*)> accepts) {
+    field(std::move(name), member);
+    info_.fields.back().set = [member, accepts = std::move(accepts)](
+                                  Component& c, const FieldValue& v, std::string* why) {
+      M value{};
+      if (!FieldCodec<M>::decode(v, value, why) || !accepts(value, why)) return false;
+      self(c).*member = std::move(value);
+      return true;
+    };
+    return *this;
+  }
+
   TypeBuilder& op(std::string name, void (T::*fn)()) {
     info_.operations.push_back(
         {std::move(name), [fn](Component& c, const OpArg&) { (self(c).*fn)(); }});

@@ -8,6 +8,7 @@
 #include "engine/installed_apps.h"
 #include "engine/log.h"
 #include "engine/node.h"
+#include "engine/plain_file_name.h"
 #include "engine/screen_capture.h"
 #include "services/publisher.h"
 
@@ -42,7 +43,8 @@ const eng::TypeInfo& MostUsedMethod::Type() {
           .field("youtube", &MostUsedMethod::youtube)
           .field("ig", &MostUsedMethod::ig)
           .field("instagram", &MostUsedMethod::instagram)
-          .field("screenShotName", &MostUsedMethod::screenShotName)
+          .field<std::string>("screenShotName", &MostUsedMethod::screenShotName,
+                              eng::isPlainFileName)
           .op("TakeScreenShotandSave", &MostUsedMethod::TakeScreenShotandSave);
   return type;
 }

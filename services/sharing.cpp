@@ -8,6 +8,7 @@
 #include "engine/app_info.h"
 #include "engine/data_folder.h"
 #include "engine/log.h"
+#include "engine/plain_file_name.h"
 #include "engine/screen_capture.h"
 #include "engine/share_service.h"
 #include "feedback/toast.h"
@@ -38,7 +39,7 @@ bool fileExists(const std::filesystem::path& path) {
 const eng::TypeInfo& Sharing::Type() {
   static const eng::TypeInfo type =
       eng::describe<Sharing>("Sharing")
-          .field("ScreenshotName", &Sharing::ScreenshotName)
+          .field<std::string>("ScreenshotName", &Sharing::ScreenshotName, eng::isPlainFileName)
           .field("url", &Sharing::url)
           .op("ShareScreenshotWithText", &Sharing::ShareScreen)
           .op("Screenshot", &Sharing::Screenshot)
@@ -64,8 +65,13 @@ void Sharing::ShareScreenshotWithText(eng::AssetRef<eng::Texture> texture) {
   std::string error;
   const eng::RgbaImage& image = texture->image;
   if (!eng::writePng(path, image.width, image.height, image.pixels.data(), &error))
-    eng::Log::warn("share: " + error);
+    return notSaved(error);
   startSequence(delayedShare(path, subject, text));
+}
+
+void Sharing::notSaved(const std::string& error) {
+  eng::Log::warn("share: " + error);
+  Toast::Show(std::string(kNotSavedText), kToldSeconds);
 }
 
 void Sharing::Screenshot() {
@@ -78,7 +84,11 @@ eng::Sequence Sharing::captureAndShare(std::filesystem::path path, std::string s
   // The screen as the player sees it: captured once this frame has been drawn.
   co_await eng::endOfFrame();
   std::string error;
-  if (!eng::captureScreenToPng(path, &error)) eng::Log::warn("share: " + error);
+  // The capture is written before this returns: a failure is final, nothing is left to wait for.
+  if (!eng::captureScreenToPng(path, &error)) {
+    notSaved(error);
+    co_return;
+  }
   co_await delayedShare(std::move(path), std::move(subject), std::move(text));
 }
 
@@ -87,8 +97,11 @@ eng::Sequence Sharing::delayedShare(std::filesystem::path path, std::string subj
   while (!fileExists(path)) co_await eng::waitRealSeconds(kPollSeconds);
   std::string told;
   eng::ShareService* sheet = eng::shareService();
-  if (sheet && sheet->share(subject, text, path, &told) && !told.empty())
-    Toast::Show(told, kToldSeconds);
+  if (sheet && sheet->share(subject, text, path, &told)) {
+    // A browser's sheet answers once the player has picked an app or closed it.
+    while (sheet->stillOpen(&told)) co_await eng::waitRealSeconds(kPollSeconds);
+  }
+  if (!told.empty()) Toast::Show(told, kToldSeconds);
 }
 
 void Sharing::Clear_SavedScreenShots() {

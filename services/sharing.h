@@ -3,8 +3,10 @@
 // folder and handed to the share sheet with a text carrying the game's store link. The share
 // waits for the file: it looks every 0.05 s until the picture is there, for as long as this
 // component lives, so a capture that has not been written yet is never shared half made.
-// When the sheet tells where the share went (the desktop keeps it in the data folder), the
-// toast says so.
+// When the sheet tells where the share went (the desktop keeps it in the data folder, a browser
+// says whether it went to an app or into the downloads), or that it failed, the toast says so; a
+// sheet that stays open is asked again every 0.05 s until the player is done with it. A picture
+// that cannot be written (a full disk) is told by the toast too, and nothing is shared.
 //
 // One component, on the menu canvas (so it lives for the run); it registers itself in
 // `sharing` when it starts. Its operations are for buttons; the game's code never calls them.
@@ -26,6 +28,7 @@ class Sharing : public eng::ComponentOf<Sharing> {
   std::string url;  ///< the store link of the last share
 
   static constexpr std::string_view kShareText = "Explore and release your Inner artist as did I";
+  static constexpr std::string_view kNotSavedText = "The picture could not be saved";
 
   /// Shares `texture`, or with none a capture of the screen, as "screenshot.png" (the old file
   /// goes first, so the sheet never gets the previous picture).
@@ -42,6 +45,8 @@ class Sharing : public eng::ComponentOf<Sharing> {
   void start() override;
 
  private:
+  /// Tells the log and the player that the picture could not be written.
+  void notSaved(const std::string& error);
   eng::Sequence delayedShare(std::filesystem::path path, std::string subject, std::string text);
   eng::Sequence captureAndShare(std::filesystem::path path, std::string subject, std::string text);
 };

@@ -22,6 +22,7 @@ class RecordingShare : public eng::ShareService {
 
   bool share(std::string_view subject, std::string_view text, const std::filesystem::path& file,
              std::string* told) override;
+  bool stillOpen(std::string* told) override { return sheet_ && sheet_->stillOpen(told); }
 
   const std::vector<Shared>& shared() const { return shared_; }
 

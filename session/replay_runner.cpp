@@ -1,13 +1,13 @@
 #include "session/replay_runner.h"
 
 #include <algorithm>
-#include <fstream>
 
 #include "engine/engine.h"
 #include "engine/resources.h"
 #include "engine/screen_capture.h"
 #include "engine/scripted_input.h"
 #include "engine/ui/ui_lookup.h"
+#include "engine/whole_file.h"
 #include "session/game_session.h"
 #include "session/replay_targets.h"
 #include "session/state_dump.h"
@@ -49,14 +49,10 @@ void Runner::frames(long n) {
 }
 
 bool Runner::dump(const std::filesystem::path& file, std::string* error) {
-  std::ofstream out(file, std::ios::binary | std::ios::trunc);
-  out << StateDump::write(engine_);
-  out.close();
-  if (!out) {
-    if (error) *error = "cannot write the state dump to " + file.string();
-    return false;
-  }
-  return true;
+  std::string why;
+  if (eng::writeWholeFile(file, StateDump::write(engine_), &why)) return true;
+  if (error) *error = "cannot write the state dump: " + why;
+  return false;
 }
 
 bool Runner::run(const std::vector<Command>& commands, std::string_view fileName,

@@ -118,6 +118,8 @@ void writeScreen(eng::JsonWriter& w) {
   const eng::Vec2 size = screen_places::screenSize();
   w.beginObject();
   w.key("size").beginArray().value(size.x).value(size.y).endArray();
+  w.key("safeArea");
+  writeRect(w, eng::Engine::current().safeRect());
   const LevelRules* gm = screen_places::level();
   w.key("closet");
   writeRect(w, gm ? screen_places::closetRect(*gm) : std::nullopt);

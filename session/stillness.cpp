@@ -5,7 +5,6 @@
 #include "engine/media/animator.h"
 #include "engine/media/particle_system.h"
 #include "engine/media/video_player.h"
-#include "engine/scheduler.h"
 #include "engine/tweener.h"
 #include "tools/rotate.h"
 
@@ -26,5 +25,5 @@ bool sceneMoves(eng::Engine& engine) {
 }
 
 bool sceneIsStill(eng::Engine& engine) {
-  return engine.scheduler().secondsUntilNextDue() > 0 && !sceneMoves(engine);
+  return engine.secondsUntilNextDue() > 0 && !sceneMoves(engine);
 }

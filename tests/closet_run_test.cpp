@@ -346,3 +346,47 @@ TEST_F(ClosetRun, AnUnknownAdPolicyStopsWithStatus2NamingItAndTheGoodOnes) {
   }
   EXPECT_EQ(run(kPlay, "--ads fill=0.5,seed=7").status, 0);
 }
+
+TEST_F(ClosetRun, AScreenshotOrDumpThatCannotBeWrittenStopsWithStatus2) {
+  for (const char* line : {"screenshot /dev/full", "dump /dev/full"}) {
+    SCOPED_TRACE(line);
+    const RunResult r = run(std::string("frames 1\n") + line + "\n");
+    EXPECT_EQ(r.status, 2) << r.err;
+    EXPECT_NE(r.err.find(scriptName() + ":2: "), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("/dev/full: could not be written whole (No space left on device)"),
+              std::string::npos)
+        << r.err;
+  }
+}
+
+TEST_F(ClosetRun, AScreenshotNameThatIsNotAPlainFileNameIsAContentError) {
+  const std::filesystem::path canvas = content() / "prefabs/MenuCanvas.json";
+  std::ifstream in(canvas, std::ios::binary);
+  const std::string original((std::istreambuf_iterator<char>(in)),
+                             std::istreambuf_iterator<char>());
+  const std::string sharing = "\"type\": \"Sharing\"";
+  ASSERT_NE(original.find(sharing), std::string::npos) << "the real file has changed";
+  const struct {
+    const char* name;
+    const char* why;
+  } cases[] = {
+      {"../outside.png", "it holds a folder separator"},
+      {"/tmp/outside.png", "it holds a folder separator"},
+      {"..", "it names a folder"},
+      {"", "it is empty"},
+      {"shot\\n.png", "it holds a control character"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::string text = original;
+    text.replace(text.find(sharing), sharing.size(),
+                 sharing + ", \"ScreenshotName\": \"" + c.name + "\"");
+    write(canvas, text);
+    const RunResult r = run("wait 3\npress ShareButton\nwait 1\n", "--closet 3");
+    EXPECT_EQ(r.status, 2) << r.err;
+    EXPECT_NE(r.err.find("MenuCanvas.json: components/"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("(Sharing).ScreenshotName: \""), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find(c.why), std::string::npos) << r.err;
+    EXPECT_FALSE(std::filesystem::exists(data().parent_path() / "outside.png"));
+  }
+}

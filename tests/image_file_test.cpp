@@ -31,7 +31,7 @@ TEST(ImageFile, FailuresNameTheFile) {
   std::string error;
   const auto nowhere = dir.path() / "missing" / "shot.png";
   EXPECT_FALSE(eng::writePng(nowhere, 1, 1, px, &error));
-  EXPECT_EQ(error, nowhere.string() + ": could not be written");
+  EXPECT_EQ(error, nowhere.string() + ": cannot be written (No such file or directory)");
   EXPECT_FALSE(eng::writePng(dir.path() / "empty.png", 0, 4, px, &error));
   EXPECT_EQ(error, (dir.path() / "empty.png").string() + ": no picture to write (0 x 4)");
 

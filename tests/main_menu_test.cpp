@@ -2,12 +2,14 @@
 // flag that keeps touches off the closet), the three settings and their icons, the rate-us
 // prompt's counts, the home icons and menu buttons of a level's start, and the links.
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "engine/audio/audio_source.h"
 #include "engine/ui/image.h"
 #include "feedback/sound_manager.h"
+#include "feedback/toast.h"
 #include "tests/menu_fixture.h"
 
 namespace {
@@ -247,4 +249,23 @@ TEST_F(MainMenuTest, TheLinksOpenThePublishersPagesOnTheWebWhenNoAppIsInstalled)
                                }));
   EXPECT_EQ(soundFrames(sounds, "click").size(), 5u);
   for (const auto& l : session_->links().opened()) EXPECT_FALSE(l.opened) << "headless opens none";
+}
+
+TEST_F(MainMenuTest, AShareWhosePictureCannotBeSavedSaysSoOnTheToastAndSharesNothing) {
+  // Something the game cannot write over stands where the picture goes (as a full disk would).
+  const std::filesystem::path picture = data_.path() / "screenshot.png";
+  std::filesystem::create_directories(picture / "in the way");
+  bootHome();
+  ASSERT_TRUE(play("press ShareButton\nwait 0.5"));
+  ASSERT_NE(Toast::instance.get(), nullptr);
+  ASSERT_FALSE(Toast::instance->shown.empty());
+  EXPECT_EQ(Toast::instance->shown.back().text, "The picture could not be saved");
+  EXPECT_TRUE(session_->shares().shared().empty());
+  ASSERT_TRUE(play("wait 3"));
+  EXPECT_TRUE(session_->shares().shared().empty()) << "no share waits on for the picture";
+
+  std::filesystem::remove_all(picture);
+  ASSERT_TRUE(play("press ShareButton\nwait 0.5"));
+  ASSERT_EQ(session_->shares().shared().size(), 1u);
+  EXPECT_EQ(session_->shares().shared()[0].file, picture);
 }

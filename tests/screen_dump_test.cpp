@@ -88,11 +88,14 @@ TEST(ScreenDumpRun, TheHeadlessRunnerLaysTheScreenOutAtTheSizeItIsGiven) {
     const std::filesystem::path dump = folder.path() / (size + ".json");
     const std::string cmd = std::string("'") + CLOSET_BINARY + "' --headless --closet 2 --data '" +
                             (folder.path() / size).string() + "' --replay '" + script.string() +
-                            "' --dump '" + dump.string() + "' --size " + size;
+                            "' --dump '" + dump.string() + "' --size " + size +
+                            " --safe-area 100,0,50,0";
     const int raw = std::system(cmd.c_str());
     EXPECT_TRUE(WIFEXITED(raw) && WEXITSTATUS(raw) == 0) << cmd;
     std::ifstream in(dump);
     const nlohmann::json screen = nlohmann::json::parse(in, nullptr, false)["screen"];
+    EXPECT_EQ(screen["safeArea"][1], 50) << size;
+    EXPECT_EQ(screen["safeArea"][3], screen["size"][1].get<int>() - 100) << size;
     return std::pair(screen["size"], screen["closet"]);
   };
   const auto [tallSize, tall] = closetAt("1080x2400");

@@ -16,6 +16,7 @@
 #include "engine/data_folder.h"
 #include "engine/installed_apps.h"
 #include "engine/platform_services.h"
+#include "feedback/toast.h"
 #include "platform/headless/headless_screen_capture.h"
 #include "platform/sdl/desktop_share_sheet.h"
 #include "platform/sdl/system_url_opener.h"
@@ -195,7 +196,8 @@ TEST(Sharing, ACaptureIsSharedOnceTheFrameIsDrawnNeverThePictureBefore) {
   ASSERT_TRUE(eng::readImage(p.file("screenshot.png"), captured, &error)) << error;
   EXPECT_EQ(captured.width, 40) << "the screen's picture";
 
-  // A capture that fails leaves nothing to share: the share waits, and says why once.
+  // A capture that fails leaves nothing to share: the share ends there and says why once (the
+  // player is told on the toast, which this scene does not have).
   eng::PlatformServices none = p.engine.platform();
   none.capture = nullptr;
   p.engine.setPlatform(none);
@@ -205,6 +207,60 @@ TEST(Sharing, ACaptureIsSharedOnceTheFrameIsDrawnNeverThePictureBefore) {
   EXPECT_EQ(p.sheet.shared().size(), 1u);
   EXPECT_THAT(log.of(eng::LogLevel::Warn),
               testing::ElementsAre(HasSubstr("could not be captured")));
+  // Nothing waits on: the next share's picture is shared once, by its own share.
+  eng::PlatformServices back = p.engine.platform();
+  back.capture = &p.capture;
+  p.engine.setPlatform(back);
+  p.sharing().ShareScreenshotWithText(nullptr);
+  p.frames(2);
+  EXPECT_EQ(p.sheet.shared().size(), 2u);
+}
+
+/// A sheet that stays on screen for some looks and then tells what became of the share, as a
+/// browser's share sheet answers once the player is done with it.
+class LaterSheet : public eng::ShareService {
+ public:
+  int looksOpen = 0;
+  std::string answer;
+  int looks = 0;
+  bool share(std::string_view, std::string_view, const std::filesystem::path&,
+             std::string*) override {
+    return true;
+  }
+  bool stillOpen(std::string* told) override {
+    if (++looks <= looksOpen) return true;
+    *told = answer;
+    return false;
+  }
+};
+
+TEST(Sharing, ASheetThatAnswersLaterIsAskedUntilItClosesAndOnlyThenTheToastSaysWhatHappened) {
+  struct Case {
+    const char* what;
+    std::string answer;
+    std::vector<std::string> toasts;
+  } cases[] = {
+      {"sent to an app", "Shared", {"Shared"}},
+      {"closed without sharing: nothing to tell", "", {}},
+  };
+  for (const Case& c : cases) {
+    Platform p;
+    LaterSheet later;
+    eng::PlatformServices services = p.engine.platform();
+    services.share = &later;
+    p.engine.setPlatform(services);
+    Toast* toast = p.node("toast")->addComponent<Toast>();
+    p.sharing().ShareScreenshotWithText(nullptr);
+    later.looksOpen = 3;
+    later.answer = c.answer;
+    p.frames(1);  // captured and offered; the sheet is open
+    EXPECT_TRUE(toast->shown.empty()) << c.what << ": nothing is told while the sheet is open";
+    p.frames(60);  // a second: looked at every 0.05 s until it answers, then no more
+    EXPECT_EQ(later.looks, 4) << c.what;
+    std::vector<std::string> toasts;
+    for (const Toast::Shown& shown : toast->shown) toasts.push_back(shown.text);
+    EXPECT_EQ(toasts, c.toasts) << c.what;
+  }
 }
 
 TEST(Sharing, AScreenshotIsNamedByTheLocalTimeAndClearingRemovesEveryPicture) {
@@ -235,7 +291,18 @@ TEST(DesktopShareSheet, KeepsTheTextBesideThePictureAndSaysWhere) {
   ASSERT_TRUE(sheet.share("Tidy Closet", "Come and play\nhttps://example\n", picture, &told));
   EXPECT_EQ(readFile(data.path() / "screenshot.txt"),
             "Tidy Closet\n\nCome and play\nhttps://example\n");
-  EXPECT_EQ(told, "Saved to " + picture.string());
+  EXPECT_EQ(told, "Saved to the game's folder as screenshot.png") << "no path shown to the player";
+
+  {
+    // The note cannot be written: the player is told so.
+    const LogCapture log;
+    std::filesystem::remove(data.path() / "screenshot.txt");
+    std::filesystem::create_directories(data.path() / "screenshot.txt" / "in the way");
+    told.clear();
+    EXPECT_FALSE(sheet.share("Tidy Closet", "text", picture, &told));
+    EXPECT_EQ(told, "The share could not be saved");
+    EXPECT_THAT(log.of(eng::LogLevel::Warn), testing::ElementsAre(HasSubstr("screenshot.txt")));
+  }
 
   const LogCapture log;
   told.clear();

@@ -10,7 +10,6 @@
 #include "engine/media/mesh_renderer.h"
 #include "engine/media/texture.h"
 #include "engine/node.h"
-#include "engine/scheduler.h"
 #include "engine/tweener.h"
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/image.h"
@@ -22,6 +21,7 @@
 #include "platform/headless/headless_platform.h"
 #include "session/game_session.h"
 #include "tests/temp_folder.h"
+#include "values/scene_index.h"
 
 namespace {
 
@@ -63,8 +63,7 @@ TEST_F(Stillness, AnythingThatMovesByItselfIsNotStill) {
   // Timed steps leave the scene still: the window sleeps only until the next one is due.
   Toast::Show("Ad not Available !", 2);
   headless::stepFrames(engine(), 1);
-  EXPECT_LT(engine().scheduler().secondsUntilNextDue(), 1 / 60.0)
-      << "the toast's fade steps every frame";
+  EXPECT_LT(engine().secondsUntilNextDue(), 1 / 60.0) << "the toast's fade steps every frame";
   headless::stepFrames(engine(), 200);
 
   eng::Node* spinner = engine().scene().createNode("Spinner");
@@ -81,13 +80,31 @@ TEST_F(Stillness, AnythingThatMovesByItselfIsNotStill) {
   EXPECT_TRUE(sceneMoves(engine())) << "the finger is down";
 }
 
+// A scene comes up at the end of a frame and its components start on the next one: until they
+// have, the game is not still, or a front end would sleep through the level's start (until the
+// ad timer's next second) with the closet not yet shown.
+TEST(StillnessAtStart, TheFrameAfterASceneCameUpIsDue) {
+  TempFolder data;
+  std::string error;
+  headless::HeadlessGame session = headless::boot({data.path(), {}, 1}, {}, &error);
+  ASSERT_TRUE(session) << error;
+  eng::Engine& engine = session->engine();
+  for (int frame = 0; frame < 300 && engine.scene().index() == kLoadingScene; ++frame)
+    headless::stepFrames(engine, 1);
+  ASSERT_EQ(engine.scene().index(), kGameScene);
+  EXPECT_EQ(engine.secondsUntilNextDue(), 0);
+  EXPECT_FALSE(sceneIsStill(engine));
+  headless::stepFrames(engine, 120);
+  EXPECT_TRUE(sceneIsStill(engine)) << "the closed closet waits for the player";
+}
+
 // The level's ad timer counts a second of real time, every second, for the whole level; the
 // window wakes for it, but as it changes nothing on screen the frame is not drawn again.
 TEST_F(Stillness, TheAdTimerWakesTheGameButChangesNothingOnScreen) {
   const std::uint64_t shown = eng::frameFingerprint(engine());
   const int counted = level().timeSinceLastAd;
   for (int second = 0; second < 3; ++second) {
-    const double due = engine().scheduler().secondsUntilNextDue();
+    const double due = engine().secondsUntilNextDue();
     EXPECT_GT(due, 0) << "nothing steps every frame";
     EXPECT_LE(due, 1.0) << "the timer's next count is the next step due";
     headless::stepFrames(engine(), 60);

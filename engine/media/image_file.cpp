@@ -7,6 +7,8 @@
 #include <iterator>
 #include <string_view>
 
+#include "engine/whole_file.h"
+
 // The stb implementations are compiled here and nowhere else; their code is not held to our
 // warning flags. Only stb's PNG decoder is built: the game reads no other picture format.
 #pragma GCC diagnostic push
@@ -25,6 +27,7 @@
 #define STBI_MAX_DIMENSIONS 4096
 #define STB_IMAGE_IMPLEMENTATION
 #include <stb/stb_image.h>
+#define STBI_WRITE_NO_STDIO
 #define STB_IMAGE_WRITE_IMPLEMENTATION
 #include <stb/stb_image_write.h>
 #pragma GCC diagnostic pop
@@ -107,9 +110,15 @@ bool writePng(const std::filesystem::path& file, int width, int height, const st
     return fail(
         error, file.string(),
         "no picture to write (" + std::to_string(width) + " x " + std::to_string(height) + ")");
-  if (!stbi_write_png(file.string().c_str(), width, height, 4, rgba, width * 4))
-    return fail(error, file.string(), "could not be written");
-  return true;
+  // Encoded in memory first, so the file is written whole or not at all.
+  std::string png;
+  const auto append = [](void* into, void* data, int size) {
+    static_cast<std::string*>(into)->append(static_cast<const char*>(data),
+                                            static_cast<size_t>(size));
+  };
+  if (!stbi_write_png_to_func(append, &png, width, height, 4, rgba, width * 4))
+    return fail(error, file.string(), "could not be encoded as a PNG");
+  return writeWholeFile(file, png, error);
 }
 
 bool decodePng(std::span<const std::uint8_t> bytes, const std::string& name, RgbaImage& out,

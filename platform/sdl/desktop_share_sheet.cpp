@@ -1,9 +1,9 @@
 #include "platform/sdl/desktop_share_sheet.h"
 
-#include <fstream>
 #include <system_error>
 
 #include "engine/log.h"
+#include "engine/whole_file.h"
 
 namespace sdl {
 
@@ -16,28 +16,16 @@ bool DesktopShareSheet::share(std::string_view subject, std::string_view text,
   }
   std::filesystem::path note = file;
   note.replace_extension(".txt");
-  // Written whole under another name and renamed over the old note, so a note is never half one
-  // share and half another.
-  std::filesystem::path partial = note;
-  partial += ".partial";
-  {
-    std::ofstream out(partial, std::ios::binary | std::ios::trunc);
-    out << subject << "\n\n" << text;
-    out.close();
-    if (!out) {
-      eng::Log::warn("share: cannot write " + partial.string() + "; nothing was shared");
-      std::filesystem::remove(partial, ec);
-      return false;
-    }
-  }
-  std::filesystem::rename(partial, note, ec);
-  if (ec) {
-    eng::Log::warn("share: cannot write " + note.string() + " (" + ec.message() +
-                   "); nothing was shared");
-    std::filesystem::remove(partial, ec);
+  // Written whole, so a note is never half one share and half another.
+  std::string why;
+  if (!eng::writeWholeFile(note, std::string(subject) + "\n\n" + std::string(text), &why)) {
+    eng::Log::warn("share: " + why + "; nothing was shared");
+    if (told) *told = "The share could not be saved";
     return false;
   }
-  if (told) *told = "Saved to " + file.string();
+  // The player knows the game's folder, not its path; the log has the path.
+  eng::Log::dev("share: saved " + file.string() + " and " + note.filename().string());
+  if (told) *told = "Saved to the game's folder as " + file.filename().string();
   return true;
 }
 

@@ -98,6 +98,8 @@ struct GlRenderer::Impl {
 GlRenderer::GlRenderer() : impl_(std::make_unique<Impl>()) {}
 GlRenderer::~GlRenderer() { impl_->release(); }
 
+void GlRenderer::forgetContext() { *impl_ = Impl{}; }
+
 gl::Font GlRenderer::bakeUiFont() {
   gl::Font font;
   if (const std::filesystem::path file = gl::findUiFont(); file.empty()) {

@@ -25,6 +25,10 @@ class GlRenderer {
   /// thread), else baked here. False with a message when the context cannot draw. Call with the
   /// context current.
   bool init(std::string* error, std::future<gl::Font> font = {});
+  /// The context was lost: its GL objects went with it. Forgets them without deleting them
+  /// (deleting an object of a lost context is an error of its own); draws nothing until init()
+  /// has made them all again in the context given back.
+  void forgetContext();
   /// One frame: 3D scene through the engine's main camera, then the camera-canvas UI, then
   /// the overlay UI. `drawableSize` is in pixels (may differ from the window size on high DPI).
   void render(eng::Engine& engine, eng::IVec2 drawableSize);

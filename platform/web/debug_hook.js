@@ -1,6 +1,10 @@
 // The page's `tidyCloset` object, which the browser tests read (platform/web/debug_hook.h).
 // Points are in CSS pixels from the page's top left, where a touch would land.
 window['tidyCloset'] = {
+  // The analytics events the page keeps (platform/web/web_analytics.h), oldest first.
+  'analytics': function() {
+    return JSON.parse(localStorage.getItem('tidy-closet.analytics') || '[]').map(JSON.parse);
+  },
   'state': function() {
     return JSON.parse(UTF8ToString(_closet_state()));
   },

@@ -1,7 +1,5 @@
 // closet in a browser page: the page's script calls main() once the game's code and content
-// have arrived; from then on the browser plays a frame before each paint.
-
-#include <emscripten/emscripten.h>
+// have arrived; from then on the game plays its frames from the browser's events (WebGame).
 
 #include <string>
 
@@ -22,7 +20,5 @@ int main() {
     return 1;
   }
   web::exposeToDebugHook(game->session(), game->ads());
-  emscripten_set_main_loop_arg([](void* g) { static_cast<web::WebGame*>(g)->frame(); }, game, 0,
-                               false);
   return 0;
 }

@@ -9,8 +9,9 @@ namespace web {
 
 using Pointer = eng::InputFrame::PointerEvent;
 
-PageInput::PageInput(const WebCanvas& canvas, eng::ScriptedInput* script)
-    : canvas_(canvas), script_(script) {
+PageInput::PageInput(const WebCanvas& canvas, eng::ScriptedInput* script,
+                     std::function<void()> wake)
+    : canvas_(canvas), script_(script), wake_(std::move(wake)) {
   const char* target = WebCanvas::kSelector;
   emscripten_set_touchstart_callback(target, this, false, onTouch);
   emscripten_set_touchmove_callback(target, this, false, onTouch);
@@ -38,6 +39,7 @@ void PageInput::add(Pointer::Kind kind, long cssX, long cssY) {
   const float height = static_cast<float>(canvas_.drawableSize().y);
   last_ = {static_cast<float>(cssX) * scale.x, height - static_cast<float>(cssY) * scale.y};
   next_.pointer.push_back({kind, last_});
+  wake_();
 }
 
 int PageInput::onTouch(int type, const EmscriptenTouchEvent* e, void* data) {
@@ -75,6 +77,7 @@ int PageInput::onMouse(int type, const EmscriptenMouseEvent* e, void* data) {
     self->add(Pointer::Down, e->targetX, e->targetY);
   } else {
     self->next_.pointer.push_back({Pointer::Up, self->last_});
+    self->wake_();
   }
   return down ? 1 : 0;  // a press on the canvas selects no text
 }

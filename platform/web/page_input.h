@@ -6,7 +6,10 @@
 //
 // The browser's handlers queue what happened; the engine takes the collected frame through
 // poll(). Every touch on the canvas is taken by the game, so the page neither scrolls nor zooms
-// and no mouse events are made up from it. Main thread only.
+// and no mouse events are made up from it. Each event also wakes the page's loop, which sleeps
+// while the game is still. Main thread only.
+
+#include <functional>
 
 #include "engine/input.h"
 
@@ -23,8 +26,9 @@ class WebCanvas;
 
 class PageInput : public eng::InputSource {
  public:
-  /// `script` (may be null) is read every frame; both outlive this.
-  PageInput(const WebCanvas& canvas, eng::ScriptedInput* script);
+  /// `script` (may be null) is read every frame; both outlive this. `wake` is called after each
+  /// event was queued.
+  PageInput(const WebCanvas& canvas, eng::ScriptedInput* script, std::function<void()> wake);
   ~PageInput() override;
   PageInput(const PageInput&) = delete;
   PageInput& operator=(const PageInput&) = delete;
@@ -41,6 +45,7 @@ class PageInput : public eng::InputSource {
 
   const WebCanvas& canvas_;
   eng::ScriptedInput* script_;
+  const std::function<void()> wake_;
   eng::InputFrame next_;
   long finger_ = -1;  ///< the touch that is the pointer; -1 when none is down
   bool mouseHeld_ = false;

@@ -10,7 +10,7 @@ extern "C" void closet_page_safe_area(float* insets);
 
 namespace web {
 
-std::unique_ptr<WebCanvas> WebCanvas::open(std::string* error) {
+std::unique_ptr<WebCanvas> WebCanvas::open(std::function<void()> wake, std::string* error) {
   EmscriptenWebGLContextAttributes attributes;
   emscripten_webgl_init_context_attributes(&attributes);
   attributes.majorVersion = 2;
@@ -20,6 +20,7 @@ std::unique_ptr<WebCanvas> WebCanvas::open(std::string* error) {
   attributes.stencil = false;
   attributes.antialias = true;
   std::unique_ptr<WebCanvas> canvas(new WebCanvas());
+  canvas->wake_ = std::move(wake);
   canvas->context_ = emscripten_webgl_create_context(kSelector, &attributes);
   if (canvas->context_ <= 0) {
     if (error) *error = "this browser cannot draw with WebGL 2 (OpenGL ES 3.0)";
@@ -28,6 +29,8 @@ std::unique_ptr<WebCanvas> WebCanvas::open(std::string* error) {
   emscripten_webgl_make_context_current(canvas->context_);
   emscripten_set_webglcontextlost_callback(kSelector, canvas.get(), false, onLost);
   emscripten_set_webglcontextrestored_callback(kSelector, canvas.get(), false, onRestored);
+  // Rotated, zoomed, full screen or resized: the window changes size with the canvas.
+  emscripten_set_resize_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, canvas.get(), false, onResize);
   canvas->fitToPage();
   return canvas;
 }
@@ -35,6 +38,7 @@ std::unique_ptr<WebCanvas> WebCanvas::open(std::string* error) {
 WebCanvas::~WebCanvas() {
   emscripten_set_webglcontextlost_callback(kSelector, nullptr, false, nullptr);
   emscripten_set_webglcontextrestored_callback(kSelector, nullptr, false, nullptr);
+  emscripten_set_resize_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, false, nullptr);
   if (context_ > 0) emscripten_webgl_destroy_context(context_);
 }
 
@@ -68,7 +72,13 @@ int WebCanvas::onRestored(int, const void*, void* self) {
   auto* canvas = static_cast<WebCanvas*>(self);
   canvas->lost_ = false;
   canvas->restored_ = true;
+  canvas->wake_();
   return 1;
+}
+
+int WebCanvas::onResize(int, const EmscriptenUiEvent*, void* self) {
+  static_cast<WebCanvas*>(self)->wake_();
+  return 0;
 }
 
 }  // namespace web

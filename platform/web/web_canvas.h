@@ -7,11 +7,14 @@
 // A phone may take the context away (the browser was in the background, the GPU was reset).
 // Until it is given back nothing can be drawn; once it is, every GL object has to be made again.
 
+#include <functional>
 #include <memory>
 #include <string>
 
 #include "engine/math.h"
 #include "engine/safe_area.h"
+
+struct EmscriptenUiEvent;
 
 namespace web {
 
@@ -21,7 +24,9 @@ class WebCanvas {
   static constexpr const char* kSelector = "#canvas";
 
   /// Makes the context and makes it current; null with `error` when the browser has no WebGL 2.
-  static std::unique_ptr<WebCanvas> open(std::string* error);
+  /// `wake` is called when the page changed size (the canvas may need fitting again) and when
+  /// the context came back.
+  static std::unique_ptr<WebCanvas> open(std::function<void()> wake, std::string* error);
   ~WebCanvas();
   WebCanvas(const WebCanvas&) = delete;
   WebCanvas& operator=(const WebCanvas&) = delete;
@@ -45,7 +50,9 @@ class WebCanvas {
   WebCanvas() = default;
   static int onLost(int, const void*, void* self);
   static int onRestored(int, const void*, void* self);
+  static int onResize(int, const EmscriptenUiEvent*, void* self);
 
+  std::function<void()> wake_;
   int context_ = 0;
   eng::IVec2 size_{0};
   eng::Vec2 scale_{0};

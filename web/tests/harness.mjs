@@ -242,3 +242,65 @@ export function picturePath(name) {
   fs.mkdirSync(folder, {recursive: true});
   return path.join(folder, name);
 }
+
+/// The width and height a PNG's header gives.
+export function pngSize(png) {
+  const bytes = Buffer.from(png);
+  assertPng(bytes);
+  return {width: bytes.readUInt32BE(16), height: bytes.readUInt32BE(20)};
+}
+
+function assertPng(bytes) {
+  const signature = Buffer.from([0x89, 0x50, 0x4e, 0x47, 0x0d, 0x0a, 0x1a, 0x0a]);
+  if (bytes.length < 24 || !bytes.subarray(0, 8).equals(signature)) {
+    throw new Error(`not a PNG (${bytes.length} bytes)`);
+  }
+}
+
+/// Waits until the level's home icons have slid in and its menu buttons popped, so a tap on one
+/// lands where it stays.
+export function waitForHomeIcons(page) {
+  return waitForState(page, (s) => {
+    const home = s.menu && s.menu.home;
+    return home && home.homeIconsX.length > 0 &&
+        home.homeIconsX.every((x) => Math.abs(x - (home.homeIconsHiddenX - 225)) < 0.5) &&
+        home.menuButtonsScale.every((scale) => Math.abs(scale - 1) < 1e-3);
+  }, 'the home icons slid in');
+}
+
+/// The canvas's drawing surface in device pixels.
+export function canvasSize(page) {
+  return page.evaluate(() => {
+    const canvas = document.getElementById('canvas');
+    return {width: canvas.width, height: canvas.height};
+  });
+}
+
+/// From the next load on, counts every animation frame and timer the page asks the browser for,
+/// in `window.asked`.
+export function countWhatIsAsked(page) {
+  return page.evaluateOnNewDocument(() => {
+    window.asked = {frames: 0, timers: 0};
+    const frame = window.requestAnimationFrame.bind(window);
+    const timer = window.setTimeout.bind(window);
+    window.requestAnimationFrame = (f) => (++window.asked.frames, frame(f));
+    window.setTimeout = (...args) => (++window.asked.timers, timer(...args));
+  });
+}
+
+/// What the page has asked for so far (countWhatIsAsked), and how many frames the game played.
+export function asked(page) {
+  return page.evaluate(() => ({...window.asked, played: window.tidyCloset.state().frame}));
+}
+
+/// Waits until the page has asked for no animation frame for 1.5 s: nothing on screen moves.
+export async function untilStill(page) {
+  let before = await asked(page);
+  for (let tries = 0; tries < 10; ++tries) {
+    await sleep(1500);
+    const now = await asked(page);
+    if (now.frames === before.frames) return now;
+    before = now;
+  }
+  throw new Error('the page never stood still');
+}

@@ -2,10 +2,11 @@
 // 127.0.0.1. Run by ./run-tests after web/build; `node --test web/tests/` runs them alone.
 import assert from 'node:assert/strict';
 import fs from 'node:fs';
+import os from 'node:os';
 import path from 'node:path';
 import {after, before, test} from 'node:test';
 
-import {launch, newPage, openGame, openLevel, pictureDifference, picturePath, pictureStats, returningPlayer, serve, site, sleep, state, store, swipe, tap, target, waitForState} from './harness.mjs';
+import {asked, canvasSize, countWhatIsAsked, launch, newPage, openGame, openLevel, pictureDifference, picturePath, pictureStats, pngSize, returningPlayer, serve, site, sleep, state, store, swipe, tap, target, untilStill, waitForHomeIcons, waitForState} from './harness.mjs';
 
 let server;
 let browser;
@@ -356,9 +357,10 @@ browserTest(
 
 browserTest('a lost drawing context comes back and the game is drawn again', async () => {
   const page = await newPage(browser);
+  await countWhatIsAsked(page);
   await store(page, server.url, returningPlayer);  // a still scene: no hand guide moving
   await openLevel(page, server.url);
-  await sleep(500);
+  await untilStill(page);  // the level has come in
   const before = await page.screenshot();
   await page.evaluate(() => {
     const lose =
@@ -370,7 +372,37 @@ browserTest('a lost drawing context comes back and the game is drawn again', asy
   const again = await page.screenshot({path: picturePath('context-restored.png')});
   assert.ok((await pictureStats(browser, again)).colours >= 50, 'nothing is drawn');
   assert.ok(await pictureDifference(browser, before, again) < 0.05);
+  // Every object is made again in the context given back: none of the lost one's is used.
+  assert.deepEqual(page.lines.filter((l) => /WebGL|context/i.test(l)), []);
 });
+
+browserTest('a still page asks for no frames until a touch, and a hidden page plays nothing',
+            async () => {
+              const page = await newPage(browser);
+              await countWhatIsAsked(page);
+              await store(page, server.url, returningPlayer);
+              await openLevel(page, server.url);
+              // Once the level has come in, nothing moves until the player touches the screen.
+              const still = await untilStill(page);
+              await sleep(3000);
+              const later = await asked(page);
+              assert.equal(later.frames, still.frames, 'a frame was asked for while all is still');
+              // The level's ad timer still counts: its steps come from timers, once a second.
+              assert.ok(later.played - still.played <= 8, JSON.stringify({still, later}));
+
+              await tap(page, '@closet');
+              await waitForState(page, (s) => s.level.isClosetOpen, 'the closet open');
+              const opened = await asked(page);
+              assert.ok(opened.frames - later.frames >= 10, 'the doors open frame by frame');
+
+              await page.evaluate(() => {
+                Object.defineProperty(document, 'hidden', {value: true, configurable: true});
+                document.dispatchEvent(new Event('visibilitychange'));
+              });
+              const hidden = await asked(page);
+              await sleep(2000);
+              assert.deepEqual(await asked(page), hidden, 'a hidden page played or asked for more');
+            });
 
 browserTest('a wide window shows the game as an upright column in the middle', async () => {
   const page = await newPage(browser, {width: 1000, height: 600, deviceScaleFactor: 1});
@@ -442,3 +474,190 @@ browserTest('once loaded, the game starts again with no server at all', async ()
     await own.close();
   }
 });
+
+/// The toasts the game has shown so far.
+async function toasts(page) {
+  const s = await state(page);
+  return s.toast ? s.toast.shown.map((t) => t.text) : [];
+}
+
+browserTest(
+    'a share hands the system\'s sheet a picture of the screen with the text, and says so',
+    async () => {
+      const page = await newPage(browser);
+      // A phone browser's sheet, which takes pictures: what it was handed is kept.
+      await page.evaluateOnNewDocument(() => {
+        navigator.canShare = (data) => data.files.every((f) => f.type === 'image/png');
+        navigator.share = async (data) => {
+          const bytes = new Uint8Array(await data.files[0].arrayBuffer());
+          let binary = '';
+          for (const b of bytes) binary += String.fromCharCode(b);
+          window.sheet =
+              {title: data.title, text: data.text, name: data.files[0].name, png: btoa(binary)};
+        };
+      });
+      await store(page, server.url, returningPlayer);
+      await openLevel(page, server.url);
+      await waitForHomeIcons(page);
+      const shown = await page.screenshot();
+      await tap(page, '@button:ShareButton');
+      await waitForState(page, (s) => s.toast && s.toast.shown.length > 0, 'a toast');
+      assert.deepEqual(await toasts(page), ['Shared']);
+      const sheet = await page.evaluate(() => window.sheet);
+      assert.equal(sheet.title, 'Tidy Closet');
+      assert.equal(
+          sheet.text,
+          'Explore and release your Inner artist as did I\n' +
+              'https://play.google.com/store/apps/details?id=com.tidycloset.game\n');
+      assert.equal(sheet.name, 'screenshot.png');
+      const png = Buffer.from(sheet.png, 'base64');
+      fs.writeFileSync(picturePath('shared.png'), png);
+      assert.deepEqual(pngSize(png), await canvasSize(page));
+      const stats = await pictureStats(browser, png);
+      assert.ok(stats.colours >= 50 && stats.commonest < 0.8, JSON.stringify(stats));
+      // The picture the player saw, the right way up.
+      const differ = await pictureDifference(browser, shown, png);
+      assert.ok(differ < 0.02, `${differ} of the picture differs from the screen`);
+    });
+
+browserTest(
+    'without a sheet that takes pictures, the picture downloads and the text is copied',
+    async () => {
+      const page = await newPage(browser);
+      const folder = fs.mkdtempSync(path.join(os.tmpdir(), 'closet-downloads-'));
+      const cdp = await browser.target().createCDPSession();
+      const downloads = [];
+      cdp.on(
+          'Browser.downloadWillBegin',
+          (e) => downloads.push({guid: e.guid, name: e.suggestedFilename}));
+      const done = new Set();
+      cdp.on('Browser.downloadProgress', (e) => {
+        if (e.state === 'completed') done.add(e.guid);
+      });
+      await cdp.send('Browser.setDownloadBehavior', {
+        behavior: 'allowAndName',
+        downloadPath: folder,
+        eventsEnabled: true,
+        browserContextId: page.browserContext().id
+      });
+      await page.browserContext().overridePermissions(
+          server.url, ['clipboard-read', 'clipboard-write', 'clipboard-sanitized-write']);
+      // A desktop browser that shares text only.
+      await page.evaluateOnNewDocument(() => {
+        navigator.canShare = (data) => !data.files;
+        navigator.share = async () => {
+          window.sheetOpened = true;
+        };
+      });
+      try {
+        await store(page, server.url, returningPlayer);
+        await openLevel(page, server.url);
+        await waitForHomeIcons(page);
+        await tap(page, '@button:ShareButton');
+        await waitForState(page, (s) => s.toast && s.toast.shown.length > 0, 'a toast');
+        assert.deepEqual(await toasts(page), ['Picture downloaded, text copied']);
+        assert.equal(await page.evaluate(() => window.sheetOpened), undefined);
+        assert.equal(
+            await page.evaluate(() => navigator.clipboard.readText()),
+            'Explore and release your Inner artist as did I\n' +
+                'https://play.google.com/store/apps/details?id=com.tidycloset.game\n');
+
+        // A browser with no share sheet at all.
+        await page.evaluate(() => {
+          delete navigator.share;
+          delete navigator.canShare;
+        });
+        assert.equal(await page.evaluate(() => typeof navigator.share), 'undefined');
+        await tap(page, '@button:ShareButton');
+        await waitForState(page, (s) => s.toast.shown.length === 2, 'a second toast');
+        assert.deepEqual(await toasts(page), Array(2).fill('Picture downloaded, text copied'));
+
+        const until = Date.now() + 10000;
+        while (done.size < 2 && Date.now() < until) await sleep(100);
+        assert.deepEqual(downloads.map((d) => d.name), ['screenshot.png', 'screenshot.png']);
+        for (const d of downloads) {
+          const png = fs.readFileSync(path.join(folder, d.guid));
+          assert.deepEqual(pngSize(png), await canvasSize(page));
+          assert.ok((await pictureStats(browser, png)).colours >= 50);
+        }
+      } finally {
+        await cdp.detach();
+        fs.rmSync(folder, {recursive: true, force: true});
+      }
+    });
+
+browserTest(
+    'the page keeps the analytics events as the desktop writes them, only the latest 500',
+    async () => {
+      const page = await newPage(browser);
+      // A page played for a long time: its storage already holds as many events as are kept.
+      const old =
+          Array.from({length: 500}, (_, i) => JSON.stringify({time: i, design: `old ${i}`}));
+      await store(page, server.url, returningPlayer);
+      await page.evaluate((lines) => {
+        localStorage.setItem('tidy-closet.analytics', JSON.stringify(lines));
+      }, old);
+      await openLevel(page, server.url);
+      const s = await state(page);
+      const sent = s.analytics.map(({frame, ...event}) => event);
+      assert.ok(sent.length > 0, 'a level start sends events');
+      const kept = await page.evaluate(() => window.tidyCloset.analytics());
+      assert.equal(kept.length, 500);
+      const latest = kept.slice(500 - sent.length);
+      assert.deepEqual(latest.map(({time, ...event}) => event), sent, 'as the dump lists them');
+      const now = Date.now() / 1000;
+      assert.ok(latest.every((e) => Math.abs(e.time - now) < 120), 'stamped with the time sent');
+      assert.deepEqual(
+          kept.slice(0, 500 - sent.length).map((e) => e.design),
+          old.slice(sent.length).map((l) => JSON.parse(l).design), 'the oldest go first');
+    });
+
+/// The game's link rule, as the page's tests see it: http or https, a host of ASCII letters,
+/// digits, dots and hyphens (and a port), printable ASCII after it, at most 2,000 characters.
+function passesLinkRule(url) {
+  return url.length <= 2000 && /^https?:\/\/[A-Za-z0-9.-]+(:\d+)?([/?#][\x21-\x7e]*)?$/.test(url) &&
+      !/[`$;|&<>\\"'{}^*]/.test(url);
+}
+
+browserTest(
+    'each link button opens one new tab, apart from the game, on an allowed address', async () => {
+      const page = await newPage(browser);
+      await page.evaluateOnNewDocument(() => {
+        window.tabs = [];
+        window.open = (...args) => {
+          window.tabs.push(args);
+          return null;
+        };
+      });
+      await store(page, server.url, returningPlayer);
+      await openLevel(page, server.url);
+      await waitForHomeIcons(page);
+      const links = async () => (await state(page)).links;
+      const press = async (button) => {
+        const before = (await links()).length;
+        await tap(page, '@button:' + button);
+        const after =
+            await waitForState(page, (s) => s.links.length > before, `${button} asking for a link`);
+        await sleep(100);  // time for a second tab, should one come
+        const tabs = await page.evaluate(() => window.tabs.splice(0));
+        assert.equal(after.links.length, before + 1, button);
+        const asked = after.links[before];
+        assert.ok(asked.opened, `${button}: ${asked.url} was refused`);
+        assert.deepEqual(tabs, [[asked.url, '_blank', 'noopener']], button);
+        assert.ok(passesLinkRule(asked.url), `${button}: ${asked.url}`);
+        return asked.url;
+      };
+
+      const opened = [await press('SockQuestButton')];
+      await tap(page, '@button:SettingsButton');
+      await waitForState(page, (s) => s.menu.panel === 'SettingsPanel', 'settings open');
+      await sleep(600);  // the panel grows in
+      for (const button
+               of ['FacebookButton', 'YoutubeButton', 'InstagramButton', 'MoreGames',
+                   'PrivacyButton', 'TermsButton']) {
+        opened.push(await press(button));
+      }
+      // The store's pages are its web pages: the page sees no store app.
+      assert.deepEqual(
+          opened.filter((url) => url.includes('play.google.com')).length, 2, opened.join('\n'));
+    });
