@@ -1,5 +1,6 @@
 #include "author/closet_author.h"
 
+#include <cmath>
 #include <functional>
 #include <map>
 #include <memory>
@@ -23,7 +24,8 @@ namespace {
 
 /// An operation by its short name: the component and operation it runs, the flag it raises
 /// (the editor's inspector switch), the list or node field it points at the chosen node when
-/// the author left it empty, and the field that holds its result, always told.
+/// the author left it empty, the field that holds its result, always told, and the model field
+/// it cannot do without (without its model, `cells` would only empty the node).
 struct Operation {
   const char* name;
   const char* type;
@@ -31,17 +33,21 @@ struct Operation {
   const char* flag;
   const char* target;
   const char* output;
+  const char* needs;
 };
 
 constexpr Operation kOperations[] = {
-    {"grid", "ColliderCreaterRunTime", "build", nullptr, nullptr, nullptr},
-    {"prefilled", "GetListPlacedCollider", "OnValidate", "Allowed", nullptr, "outPutString"},
-    {"scale", "SaveStoragesScale", "setScale", nullptr, nullptr, nullptr},
-    {"arrows", "SetBasketArrows", "OnValidate", "setArrow", "allBaskets", nullptr},
-    {"basket-model", "SetBasketArrows", "replaceBasketMesh", nullptr, "allBaskets", nullptr},
-    {"bounds", "SetFridgeBounds", "OnValidate", "allowed", "fridges", nullptr},
-    {"differences", "PositionDifference", "OnValidate", "allowed", "storageParent", nullptr},
-    {"cells", "CreateLevelCells", "createCells", nullptr, nullptr, nullptr},
+    {"grid", "ColliderCreaterRunTime", "build", nullptr, nullptr, nullptr, nullptr},
+    {"prefilled", "GetListPlacedCollider", "OnValidate", "Allowed", nullptr, "outPutString",
+     nullptr},
+    {"scale", "SaveStoragesScale", "setScale", nullptr, nullptr, nullptr, nullptr},
+    {"arrows", "SetBasketArrows", "OnValidate", "setArrow", "allBaskets", nullptr, nullptr},
+    {"basket-model", "SetBasketArrows", "replaceBasketMesh", nullptr, "allBaskets", nullptr,
+     "newBasket"},
+    {"bounds", "SetFridgeBounds", "OnValidate", "allowed", "fridges", nullptr, nullptr},
+    {"differences", "PositionDifference", "OnValidate", "allowed", "storageParent", nullptr,
+     nullptr},
+    {"cells", "CreateLevelCells", "createCells", nullptr, nullptr, nullptr, "cellPrefab"},
 };
 
 std::string quoted(const std::string& s) { return "\"" + s + "\""; }
@@ -157,6 +163,12 @@ std::vector<std::string> differences(const eng::Node& root, const Snapshot& befo
   return lines;
 }
 
+/// The number reader takes "nan" and "inf", which no file can hold.
+std::optional<eng::FieldValue> notFinite(const std::string& value, std::string& why) {
+  why = quoted(value) + " holds a number that is not finite (nan or inf)";
+  return std::nullopt;
+}
+
 /// The field value the text `value` stands for, by what the field holds.
 std::optional<eng::FieldValue> parseValue(const eng::FieldInfo& f, const std::string& value,
                                           eng::Node& root, std::string& why) {
@@ -176,6 +188,7 @@ std::optional<eng::FieldValue> parseValue(const eng::FieldInfo& f, const std::st
     const long long i = std::stoll(value, &used);
     if (used == value.size()) return eng::FieldValue(i);
     const double d = std::stod(value, &used);
+    if (used == value.size() && !std::isfinite(d)) return notFinite(value, why);
     if (used == value.size()) return eng::FieldValue(d);
   } catch (const std::exception&) {
   }
@@ -185,7 +198,9 @@ std::optional<eng::FieldValue> parseValue(const eng::FieldInfo& f, const std::st
     for (;;) {
       const size_t comma = value.find(',', start);
       try {
-        list.emplace_back(std::stod(value.substr(start, comma - start)));
+        const double d = std::stod(value.substr(start, comma - start));
+        if (!std::isfinite(d)) return notFinite(value, why);
+        list.emplace_back(d);
       } catch (const std::exception&) {
         return eng::FieldValue(value);
       }
@@ -217,7 +232,7 @@ AuthorResult runAuthoring(const AuthorRequest& request) {
   registerGameTypes();
 
   // Which component and operation.
-  Operation op{nullptr, nullptr, nullptr, nullptr, nullptr, nullptr};
+  Operation op{nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr};
   std::string typeName, opName;
   for (const Operation& o : kOperations)
     if (request.operation == o.name) op = o;
@@ -284,6 +299,12 @@ AuthorResult runAuthoring(const AuthorRequest& request) {
       eng::FieldValue self(static_cast<eng::Object*>(target));
       if (!set(op.target, f->isList ? eng::FieldValue(eng::FieldList{self}) : self)) return result;
     }
+  }
+  if (op.needs) {
+    const eng::FieldInfo* f = type->field(op.needs);
+    if (fieldText(f->get(*component), *root, nullptr) == "null")
+      return bad(std::string(op.name) + " needs its model: " + typeName + "." + op.needs +
+                 " is not set (--set " + op.needs + "=RESOURCE)");
   }
   // The inspector switch is raised for the run and put back as it was.
   const eng::FieldInfo* flag = op.flag ? type->field(op.flag) : nullptr;

@@ -1,7 +1,9 @@
 #include "closet/storage.h"
 
+#include <cmath>
 #include <string>
 
+#include "closet/cell_state.h"
 #include "closet/grid_cell.h"
 #include "closet/prefilled_cells.h"
 #include "closet/storage_sounds.h"
@@ -79,14 +81,20 @@ void Storage::colliderCreation() {
                                 s * static_cast<float>(l),
                                 s * (rows / 2 - 0.5f - static_cast<float>(r))});
         cell->name = std::to_string(c);
-        if (l == 0) makeFree(*cell);
       }
     }
   }
-  if (alreadyPlaced) applyPrefilledCells(*grid);
+  writeCells(*grid, builtDims(), builtCells(builtDims(), prefilledCells()));
 }
 
-void Storage::applyPrefilledCells(eng::Node& grid) {
+eng::IVec3 Storage::builtDims() const {
+  // The float dimensions are compared with the index, so 2.5 columns build 3.
+  auto built = [](float n) { return n > 0 ? static_cast<int>(std::ceil(n)) : 0; };
+  return {built(gridCells.x), built(gridCells.y), built(gridCells.z)};
+}
+
+std::vector<eng::IVec3> Storage::prefilledCells() const {
+  if (!alreadyPlaced) return {};
   const std::string& list = alreadyPlaced->name;
   auto report = [&](const std::string& what) {
     eng::Log::dev("storage \"" + node().name + "\", pre-filled list \"" + list + "\": " + what +
@@ -94,21 +102,12 @@ void Storage::applyPrefilledCells(eng::Node& grid) {
   };
   PrefilledCells parsed = parsePrefilledCells(list);
   for (const std::string& problem : parsed.problems) report(problem);
-  for (eng::IVec3 address : parsed.cells) {
-    eng::Node* cell = cellAt(grid, address);
-    if (!cell) {
-      report("cell " + std::to_string(address.x) + "," + std::to_string(address.y) + "," +
-             std::to_string(address.z) + " is outside the grid");
-      continue;
-    }
-    cell->tag = std::string(cell_tag::kPrefilled);  // its active flag stays as built
-    // The pre-filled item supports the cell above. A cell above that is itself pre-filled keeps
-    // its tag, so the list's order does not matter.
-    if (eng::Node* above = cellAt(grid, address + eng::IVec3{0, 1, 0})) {
-      above->setActive(true);
-      if (above->tag != cell_tag::kPrefilled) above->tag = std::string(cell_tag::kFree);
-    }
-  }
+  const eng::IVec3 dims = builtDims();
+  for (eng::IVec3 a : parsed.cells)
+    if (a.x < 0 || a.y < 0 || a.z < 0 || a.x >= dims.x || a.y >= dims.y || a.z >= dims.z)
+      report("cell " + std::to_string(a.x) + "," + std::to_string(a.y) + "," + std::to_string(a.z) +
+             " is outside the grid");
+  return parsed.cells;
 }
 
 void Storage::showGrid() {

@@ -99,6 +99,10 @@ class Storage : public eng::ComponentOf<Storage> {
   /// Moving in: the grid root is hidden, with the cells' states and the items under it kept.
   void hideGrid();
 
- private:
-  void applyPrefilledCells(eng::Node& grid);
+ public:
+  /// Columns, layers and rows the grid is built with.
+  eng::IVec3 builtDims() const;
+  /// The pre-filled cells of `alreadyPlaced`'s list; each entry that is malformed or outside
+  /// the grid is reported (and left out when the grid is built).
+  std::vector<eng::IVec3> prefilledCells() const;
 };

@@ -1,5 +1,7 @@
 #include "engine/type_info.h"
 
+#include <cmath>
+#include <limits>
 #include <map>
 #include <sstream>
 
@@ -54,8 +56,17 @@ bool decodeFloats(const FieldValue& v, float* out, int n, std::string* why) {
   }
   for (int i = 0; i < n; ++i) {
     if (!(*list)[i].isNumber()) return fail(why, "numbers only");
-    out[i] = static_cast<float>((*list)[i].number());
+    if (!toFloat((*list)[i].number(), out[i], why)) return false;
   }
+  return true;
+}
+
+bool toFloat(double d, float& out, std::string* why) {
+  // Content's numbers are finite (JSON has no nan or inf); a finite one too large for a float
+  // would become inf.
+  constexpr double kMax = std::numeric_limits<float>::max();
+  if (std::isfinite(d) && (d < -kMax || d > kMax)) return fail(why, "numbers within float range");
+  out = static_cast<float>(d);
   return true;
 }
 

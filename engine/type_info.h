@@ -91,6 +91,8 @@ struct FieldCodec;  // undefined: a member type the content format cannot hold
 namespace codec_detail {
 bool fail(std::string* why, const char* expected);
 bool decodeFloats(const FieldValue& v, float* out, int n, std::string* why);
+/// `d` as a float; false when it is finite but beyond float range (it would become inf).
+bool toFloat(double d, float& out, std::string* why);
 FieldValue encodeFloats(const float* in, int n);
 }  // namespace codec_detail
 
@@ -133,8 +135,8 @@ template <>
 struct FieldCodec<float> {
   static FieldValue encode(float f) { return static_cast<double>(f); }
   static bool decode(const FieldValue& v, float& out, std::string* why) {
-    if (v.isNumber()) return out = static_cast<float>(v.number()), true;
-    return codec_detail::fail(why, "a number");
+    if (!v.isNumber()) return codec_detail::fail(why, "a number");
+    return codec_detail::toFloat(v.number(), out, why);
   }
 };
 template <>

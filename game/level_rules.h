@@ -21,6 +21,7 @@
 #include <optional>
 #include <vector>
 
+#include "closet/cell_state.h"
 #include "closet/level_controller.h"
 #include "engine/asset.h"
 #include "engine/component.h"
@@ -44,15 +45,6 @@ class LevelRules : public LevelController {
  public:
   /// The fields and operations both controllers declare as theirs (their types name it as base).
   static const eng::TypeInfo& Type();
-
-  /// A walker of the placement search: the cell it stands on in the hit row, and the next
-  /// cells it will try in the rows above and below, in its column. Grid positions are
-  /// (column, row) within one layer.
-  struct Node {
-    Node(eng::IVec2 current, eng::IVec2 top, eng::IVec2 bottom)
-        : current(current), top(top), bottom(bottom) {}
-    eng::IVec2 current, top, bottom;
-  };
 
   // ---- scene references --------------------------------------------------------------------
   /// HUD root; its children are in feedback/hud_children.h.
@@ -211,10 +203,11 @@ class LevelRules : public LevelController {
   void showArrowHints(const Storage& storage, bool byColumns);
   eng::Node* hitCell(eng::Vec2 pointer) const;
   void refreshItemDistance();
+  /// Switches the focused grid to the undo or the placing configuration (cell_state.h).
+  void reconfigureGrid(bool forUndo);
 
-  /// First (column, row) of the footprint chosen for an item of `itemSize` hit at `hit`.
-  std::optional<eng::IVec2> findFootprint(const eng::Node& layer, eng::IVec2 hit,
-                                          eng::IVec3 itemSize);
+  /// The hit layer's cell states for the footprint search, kept between placements.
+  std::vector<CellState> layerCells;
   bool refusePlacement(eng::IVec3 hit);
   void commitIfMovedOn(eng::IVec3 hit);
 };

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "closet/basket.h"
+#include "closet/cell_state.h"
 #include "closet/grid_cell.h"
 #include "closet/storage.h"
 #include "engine/node.h"
@@ -25,17 +26,6 @@ bool isCoveredByAnotherItem(const eng::Node& grid, const std::vector<eng::IVec3>
     if (cell && cell->tag == cell_tag::kPlaced) return true;
   }
   return false;
-}
-
-template <class Fn>
-void forEachCell(eng::Node& grid, Fn&& fn) {
-  for (int l = 0; l < grid.childCount(); ++l) {
-    eng::Node& layerNode = *grid.child(l);
-    for (int r = 0; r < layerNode.childCount(); ++r) {
-      eng::Node& rowNode = *layerNode.child(r);
-      for (int c = 0; c < rowNode.childCount(); ++c) fn(*rowNode.child(c), eng::IVec3{c, l, r});
-    }
-  }
 }
 
 }  // namespace
@@ -79,27 +69,25 @@ void LevelRules::deactivecollidersofCurrentLayer() {
 
 void LevelRules::makingStorageReadyForUndo() {
   if (!listA.empty()) activecollidersofUperLayer();
-  eng::Node* grid = Layers.get();
-  if (!grid) return;
-  forEachCell(*grid, [](eng::Node& cell, eng::IVec3) {
-    if (cell.tag == cell_tag::kFree) makeUnsupported(cell);
-  });
+  reconfigureGrid(true);
 }
 
 void LevelRules::makingStorageReadyForPlacing() {
   if (!listA.empty()) deactivecollidersofCurrentLayer();
+  reconfigureGrid(false);
+}
+
+void LevelRules::reconfigureGrid(bool forUndo) {
   eng::Node* grid = Layers.get();
   if (!grid) return;
-  // Bottom up, and only occupied or pre-filled cells support: a cell above one that this pass
-  // has just freed stays switched off.
-  forEachCell(*grid, [grid](eng::Node& cell, eng::IVec3 at) {
-    if (cell.activeSelf()) return;
-    const eng::Node* below = at.y > 0 ? cellAt(*grid, at - eng::IVec3{0, 1, 0}) : nullptr;
-    const bool supported =
-        at.y == 0 ||
-        (below && (below->tag == cell_tag::kPlaced || below->tag == cell_tag::kPrefilled));
-    if (supported) makeFree(cell);
-  });
+  const eng::IVec3 dims = gridDims(*grid);
+  std::vector<CellState> cells = readCells(*grid, dims);
+  if (forUndo) {
+    readyForUndo(cells);
+  } else {
+    readyForPlacing(cells, dims);
+  }
+  writeCells(*grid, dims, cells);
 }
 
 void LevelRules::OnClickUndoButton() {

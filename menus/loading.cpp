@@ -61,10 +61,15 @@ void Loading::AnimateText() {
 }
 
 eng::Sequence Loading::LoadAsyncScene() {
+  // What the bar shows as the scene starts is done already (the page's download, in a browser;
+  // nothing elsewhere): the load fills the rest, so the bar never runs back.
+  const eng::Image* shown = loadingBar.get();
+  const float before = shown ? shown->fillAmount() : 0.0f;
   co_await eng::waitSeconds(kPauseSeconds);
   const auto load = eng::Engine::current().loadSceneAsync(chooseScene());
   while (!load->isDone()) {
-    if (eng::Image* bar = loadingBar.get()) bar->setFillAmount(load->progress());
+    if (eng::Image* bar = loadingBar.get())
+      bar->setFillAmount(before + (1 - before) * load->progress());
     co_await eng::nextFrame();
   }
 }

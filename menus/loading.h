@@ -2,7 +2,9 @@
 // The loading scene's controller. It sets up what lives for the whole run (the analytics
 // clients, the sound manager, the menu canvas), animates its label, and after a short pause
 // loads the tutorial scene or the game scene, whichever the stored progress asks for, over a
-// few frames while the bar shows how far the load has come. The menu canvas is made from its
+// few frames while the bar shows how far the load has come. A bar that is partly filled when the
+// scene starts (a front end that has shown part of the wait already: the page's download) goes
+// on from there to full. The menu canvas is made from its
 // prefab (hidden: the level brings it up when its scene starts). Only this scene makes the
 // sound manager and the menu canvas, and it runs once per run, so each exists once.
 

@@ -3,7 +3,9 @@
 
     python3 scripts/make_web_icons.py
 
-A white fridge with its freezer door on top and a gold sparkle, on the game's blue.
+A white fridge with its freezer door on top and a gold sparkle, on the game's blue. The maskable
+icon (the one a phone cuts to its own shape) draws the same picture smaller, so all of it lies
+inside the middle circle of 40 % of the width that every shape keeps, and the blue to its edges.
 """
 
 import os
@@ -11,14 +13,18 @@ import os
 from make_sprites import cover, mix, over, png, rounded_rect, star
 
 SIZES = (192, 512)
+MASKABLE_SIZE = 512
+MASKABLE_SCALE = 0.76  # the sparkle's far tip is 49.7 units from the middle at full size
 
 
-def icon(size):
-    s = size / 100  # drawn on a 100 x 100 grid
+def icon(size, scale=1.0):
+    """The icon `size` pixels square, its picture `scale` times as big about the middle."""
+    grid = size / 100  # drawn on a 100 x 100 grid
+    s = grid * scale  # pixels per unit of the picture
 
     def pixel(x, y):
-        u, v = x / s, y / s
-        sky = (*mix((0.36, 0.66, 0.98), (0.16, 0.38, 0.72), v / 100), 1)
+        sky = (*mix((0.36, 0.66, 0.98), (0.16, 0.38, 0.72), y / grid / 100), 1)
+        u, v = 50 + (x / grid - 50) / scale, 50 + (y / grid - 50) / scale
         out = sky
         # The fridge: body, a shadow line under the freezer door, two handles.
         body = rounded_rect(u, v, 30, 18, 70, 84, 7)
@@ -43,6 +49,8 @@ def main():
     for size in SIZES:
         w, h, pixel = icon(size)
         png(os.path.join(folder, f"icon-{size}.png"), w, h, pixel)
+    w, h, pixel = icon(MASKABLE_SIZE, MASKABLE_SCALE)
+    png(os.path.join(folder, f"icon-maskable-{MASKABLE_SIZE}.png"), w, h, pixel)
 
 
 if __name__ == "__main__":

@@ -8,6 +8,8 @@
 #include "engine/prefab.h"
 #include "engine/prefs.h"
 #include "engine/resources.h"
+#include "engine/ui/image.h"
+#include "menus/loading.h"
 #include "session/game_types.h"
 #include "session/level_replay.h"
 #include "session/menu_replay.h"
@@ -121,6 +123,12 @@ std::unique_ptr<GameSession> GameSession::boot(const BootOptions& options, const
     return nullptr;
   }
   return session;
+}
+
+void GameSession::startLoadingBarAt(float share) {
+  for (eng::Component* c : engine_.scene().components())
+    if (auto* loading = dynamic_cast<Loading*>(c))
+      if (eng::Image* bar = loading->loadingBar.get()) bar->setFillAmount(share);
 }
 
 void GameSession::step() { engine_.step(frontEnd_.services.clock->frameSeconds()); }

@@ -52,6 +52,9 @@ class GameSession {
   eng::Engine& engine() { return engine_; }
   /// One frame, as long as the front end's clock says.
   void step();
+  /// Before the first step: the front end has shown `share` (0 to 1) of the wait already (the
+  /// page's own loader, its download), so the loading scene's bar starts there, not empty.
+  void startLoadingBarAt(float share);
   eng::ScriptedInput& input() { return *frontEnd_.script; }
   void setNextAdOutcome(bool rewarded) {
     if (frontEnd_.nextAdOutcome) frontEnd_.nextAdOutcome(rewarded);

@@ -6,12 +6,9 @@
 // behind an advertisement and decoys that never open are left shut: the proof uses only what
 // a player reaches without watching an ad.
 //
-// The search fills one storage at a time, always at its first free cell (lowest layer, then
-// row, then column): either some item covers that cell, hit at its footprint's centre, or the
-// cell is left empty for good. A dead branch is undone (the item goes back to its basket and the
-// cells get their states back) and remembered, so the same storage state with the same items
-// left is never searched twice. Storage types never share baskets, so each type is searched on
-// its own. The solution found is then replayed from a fresh closet as the proof.
+// The solution is the closet search's (search/closet_search.h), the one the game's hints come
+// from; it is then replayed from a fresh closet through the game's own level controller as the
+// proof.
 //
 // The difficulty figure comes from random play: a player who picks any basket, any storage it
 // may go into and any free cell at random, until the level is done or no basket has anywhere to

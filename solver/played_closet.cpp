@@ -1,8 +1,9 @@
 #include "solver/played_closet.h"
 
-#include <string_view>
+#include <string>
 
 #include "closet/basket.h"
+#include "closet/cell_state.h"
 #include "closet/closet_information.h"
 #include "closet/grid_cell.h"
 #include "closet/storage.h"
@@ -16,9 +17,6 @@
 
 namespace {
 
-constexpr std::string_view kTags[] = {cell_tag::kFree, cell_tag::kPlaced, cell_tag::kPrefilled,
-                                      cell_tag::kUnsupported};
-
 /// A frozen storage breaks free after `clicksToBreak` taps; more than this is broken content.
 constexpr int kMostIceTaps = 16;
 
@@ -27,14 +25,11 @@ eng::AssetRef<eng::Prefab> loadPrefab(const std::string& path, std::string* erro
       eng::Resources::load(eng::AssetKind::Prefab, path, error));
 }
 
-}  // namespace
-
-unsigned char cellState(const eng::Node& cell) {
-  int tag = kOtherTag;
-  for (int i = 0; i < kOtherTag; ++i)
-    if (cell.tag == kTags[i]) tag = i;
-  return static_cast<unsigned char>(tag * 2 + (cell.activeSelf() ? 1 : 0));
+std::string addressText(eng::IVec3 a) {
+  return std::to_string(a.x) + "," + std::to_string(a.y) + "," + std::to_string(a.z);
 }
+
+}  // namespace
 
 PlayedCloset::PlayedCloset(int number) {
   registerGameTypes();
@@ -112,8 +107,9 @@ bool PlayedCloset::openStorages() {
       s->breakIce();
     }
     if (s->clickBehaviour != StorageClickBehaviour::moveOut) continue;
-    if (s->gridRoot()->childCount() != 0) return fail(where, "its grid root is not empty");
-    s->moveOutAnimation();  // builds the grid, as the first focus does
+    // The grid is built as the first focus builds it, into an empty grid root; a grid the
+    // closet brings with it (closet-author's) is played as it stands, as the game plays it.
+    s->moveOutAnimation();
     OpenStorage open;
     open.index = i;
     open.storage = s;
@@ -124,7 +120,9 @@ bool PlayedCloset::openStorages() {
     open.cells.resize(static_cast<size_t>(dims.x * dims.y * dims.z));
     for (int c = 0; c < static_cast<int>(open.cells.size()); ++c) {
       open.cells[c] = cellAt(*open.grid, open.address(c));
-      if (!open.cells[c]) return fail(where, "its grid was not built whole");
+      if (!open.cells[c])
+        return fail(where, "its grid has no unit cell at " + addressText(open.address(c)) +
+                               " of its gridCells");
       if (tagOf(cellState(*open.cells[c])) == kOtherTag)
         return fail(where, "a unit cell has the tag \"" + open.cells[c]->tag + "\"");
     }
@@ -134,13 +132,22 @@ bool PlayedCloset::openStorages() {
 }
 
 bool PlayedCloset::mayGoIn(const OpenStorage& open, const Basket& basket) const {
-  const Storage& s = *open.storage;
-  const bool railHolds =
-      s.storageType != StorageType::hang || open.railHeight >= basket.hangerHeight;
-  return basket.itemType == s.storageType &&
-         s.gridCells.x >= static_cast<float>(basket.itemSize.x) &&
-         s.gridCells.y >= static_cast<float>(basket.itemSize.y) && railHolds &&
-         basket.itemCount >= 1 && s.capacity > 0;
+  StorageState s;
+  s.type = open.storage->storageType;
+  s.dims = open.dims;
+  s.railHeight = open.railHeight;
+  s.capacity = open.storage->capacity;
+  return ::mayGoIn(s, basketState(basket));
+}
+
+ClosetState PlayedCloset::state() const {
+  ClosetState closet;
+  for (const OpenStorage& open : open_) {
+    StorageState s;
+    if (readStorage(*open.storage, open.index, &s)) closet.storages.push_back(std::move(s));
+  }
+  for (const Basket* b : baskets_) closet.baskets.push_back(basketState(*b));
+  return closet;
 }
 
 bool PlayedCloset::place(OpenStorage& open, Basket& basket, eng::IVec3 hit,
@@ -166,12 +173,8 @@ void PlayedCloset::undo() {
   ItemInfo info = s.itemInfoList.back();
   s.itemInfoList.pop_back();
   if (info.basket && info.item) info.basket->ReAddBasketItem(*info.item);
-  for (size_t i = 0; i < last.cells.size(); ++i) {
-    eng::Node& cell = *last.storage->cells[i];
-    const CellTag tag = tagOf(last.cells[i]);
-    if (tag != kOtherTag) cell.tag = std::string(kTags[tag]);
-    cell.setActive(isActive(last.cells[i]));
-  }
+  for (size_t i = 0; i < last.cells.size(); ++i)
+    setCellState(*last.storage->cells[i], last.cells[i]);
   s.capacity = last.capacity;
 }
 

@@ -8,6 +8,7 @@
 
 #include "engine/engine.h"
 #include "engine/math.h"
+#include "search/closet_state.h"
 
 namespace eng {
 class Node;
@@ -31,15 +32,6 @@ struct OpenStorage {
   }
 };
 
-/// A cell's state as one small number: its tag (free, placed, pre-filled, unsupported, other)
-/// times two, plus one when it is active.
-enum CellTag : unsigned char { kFreeTag, kPlacedTag, kPrefilledTag, kUnsupportedTag, kOtherTag };
-unsigned char cellState(const eng::Node& cell);
-inline CellTag tagOf(unsigned char state) { return static_cast<CellTag>(state / 2); }
-inline bool isActive(unsigned char state) { return state % 2 == 1; }
-/// Free as the placement search sees it: active and "Untagged".
-inline bool isFree(unsigned char state) { return state == kFreeTag * 2 + 1; }
-
 class PlayedCloset {
  public:
   /// Loads closet `number` (closet_model.h) and its baskets; `problem()` says what went wrong,
@@ -60,6 +52,8 @@ class PlayedCloset {
 
   /// The swipe step's own refusals: type, columns, layers, rail height, items left, room left.
   bool mayGoIn(const OpenStorage& storage, const Basket& basket) const;
+  /// The closet as it is now, for the closet search: the open storages, the baskets.
+  ClosetState state() const;
 
   /// The finger hits `hit` of `storage` with `basket` selected, then is lifted. True when an
   /// item went in; `claimed` then holds its cells. Each success can be undone with `undo`.
@@ -78,7 +72,7 @@ class PlayedCloset {
 
   struct Placement {
     OpenStorage* storage;
-    std::vector<unsigned char> cells;  ///< the storage's cell states before
+    std::vector<CellState> cells;  ///< the storage's cell states before
     int capacity;
   };
 

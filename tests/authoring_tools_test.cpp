@@ -58,7 +58,7 @@ struct Tools : EngineFixture {
 
 }  // namespace
 
-TEST(AuthoringTools, GridBuilderSpacesCellsByTheMarkersAndSwitchesOffTheUpperLayers) {
+TEST(AuthoringTools, GridBuilderSpacesCellsByTheMarkersFreesLayer0AndSwitchesOffTheRest) {
   Tools f;
   eng::Node* storages = f.node("Storages");
   eng::Node* box = f.storage("Box", storages, {4, 2, 3}, {0, 0, 0}, {4, 2, 3});
@@ -85,7 +85,8 @@ TEST(AuthoringTools, GridBuilderSpacesCellsByTheMarkersAndSwitchesOffTheUpperLay
     for (int c = 0; c < 4; ++c) {
       const eng::Node* lower = cellAt(*grid, {c, 0, r});
       const eng::Node* upper = cellAt(*grid, {c, 1, r});
-      EXPECT_EQ(lower->tag, cell_tag::kUnsupported) << "layer 0 keeps the model's state";
+      EXPECT_TRUE(lower->activeSelf()) << "layer 0 is free, as in the game's own grid";
+      EXPECT_EQ(lower->tag, cell_tag::kFree);
       EXPECT_FALSE(upper->activeSelf());
       EXPECT_EQ(upper->tag, cell_tag::kUnsupported);
     }

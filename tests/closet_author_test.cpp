@@ -5,17 +5,21 @@
 #include "author/closet_author.h"
 
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <sstream>
 
 #include "engine/engine.h"
+#include "engine/node.h"
 #include "engine/prefab.h"
 #include "engine/prefab_loader.h"
 #include "engine/resources.h"
 #include "session/game_types.h"
+#include "solver/closet_solver.h"
 #include "tests/log_capture.h"
 #include "tests/temp_folder.h"
 #include "tools/prefab_writer.h"
@@ -156,6 +160,43 @@ TEST(ClosetAuthor, BadInputIsNamedAndChangesNothing) {
        {{"cellPrefab", "prefabs/NoCell"}},
        "CreateLevelCells.cellPrefab: missing resource",
        2},
+      // Without their models these would only empty the node or do nothing, and say done.
+      {"cells without its cell model",
+       "",
+       "cells",
+       "2",
+       {},
+       "cells needs its model: CreateLevelCells.cellPrefab is not set",
+       2},
+      {"basket-model without its basket model",
+       "",
+       "basket-model",
+       "3",
+       {},
+       "basket-model needs its model: SetBasketArrows.newBasket is not set",
+       2},
+      // JSON has no nan or inf: a number a float cannot hold is refused, not written as one.
+      {"a rotation beyond float range",
+       "",
+       "arrows",
+       "3",
+       {{"arrowRotation", "0,1e308,0"}},
+       "(SetBasketArrows).arrowRotation: expected numbers within float range",
+       2},
+      {"a number that is not finite",
+       "",
+       "arrows",
+       "3",
+       {{"arrowPosition", "0,nan,0"}},
+       "SetBasketArrows.arrowPosition: \"0,nan,0\" holds a number that is not finite",
+       2},
+      {"a number beyond float range",
+       "",
+       "grid",
+       "2",
+       {{"offsetX", "-1e39"}},
+       "(ColliderCreaterRunTime).offsetX: expected numbers within float range",
+       2},
   };
   for (const Case& k : cases) {
     SCOPED_TRACE(k.name);
@@ -193,4 +234,73 @@ TEST(ClosetAuthor, AFileIsNeverLeftHalfWritten) {
   std::vector<fs::path> left;
   for (const auto& e : fs::directory_iterator(f.folder.path())) left.push_back(e.path());
   EXPECT_EQ(left, std::vector<fs::path>{f.file}) << "no temporary file stays";
+}
+
+TEST(ClosetAuthor, AReadOnlyFileIsLeftAloneAndAWrittenOneKeepsItsMode) {
+  AuthorFixture f;
+  const std::string before = read(f.file);
+  // Refused by the file's permissions themselves, so root (who may write anything) is refused
+  // too: chmod a-w is the author's "do not touch".
+  fs::permissions(f.file, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+  const AuthorResult refused = f.run("grid", "2");
+  EXPECT_EQ(refused.status, 1);
+  EXPECT_FALSE(refused.written);
+  EXPECT_EQ(refused.error, f.file.string() + ": is read-only; it was left as it is");
+  EXPECT_EQ(read(f.file), before);
+  EXPECT_EQ(fs::status(f.file).permissions() & fs::perms::all,
+            fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+
+  const fs::perms shared = fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read |
+                           fs::perms::group_write;
+  fs::permissions(f.file, shared);
+  const AuthorResult written = f.run("grid", "2");
+  ASSERT_EQ(written.status, 0) << written.error;
+  EXPECT_TRUE(written.written);
+  EXPECT_EQ(fs::status(f.file).permissions() & fs::perms::all, shared);
+}
+
+TEST(ClosetAuthor, ATemporaryLeftByAKilledRunIsRemovedByTheNextRun) {
+  AuthorFixture f;
+  const pid_t killed = ::fork();
+  if (killed == 0) ::_exit(0);
+  ::waitpid(killed, nullptr, 0);
+  const fs::path left = f.folder.path() / (".closet.json.tmp" + std::to_string(killed));
+  std::ofstream(left) << "{\"name\": \"half a clos";
+  ASSERT_EQ(f.run("grid", "2").status, 0);
+  std::vector<fs::path> files;
+  for (const auto& e : fs::directory_iterator(f.folder.path())) files.push_back(e.path());
+  EXPECT_EQ(files, std::vector<fs::path>{f.file});
+}
+
+TEST(ClosetAuthor, TheWriterRefusesNumbersThatJsonCannotHold) {
+  registerGameTypes();
+  eng::Engine engine;
+  eng::Node* root = engine.scene().createNode("closet");
+  eng::Node* drawer = engine.scene().createNode("drawer", root);
+  drawer->setLocalPosition({0, std::numeric_limits<float>::infinity(), 0});
+  std::string error;
+  EXPECT_EQ(prefabText(*root, &error), "");
+  EXPECT_EQ(error, "node \"0\": its position is not a finite number (nan or inf)");
+}
+
+TEST(ClosetAuthor, AGridBuiltOnAShippedClosetIsPlayedAndProvedAsTheGamePlaysIt) {
+  registerGameTypes();
+  TempFolder content;
+  fs::copy(CLOSET_SOURCE_DIR "/content", content.path(), fs::copy_options::recursive);
+  eng::Resources::setContentRoot(content.path());
+  for (const int closet : {3, 12, 58}) {
+    SCOPED_TRACE("closet " + std::to_string(closet));
+    AuthorRequest grid;
+    grid.file = content.path() / "_Fridges" / (std::to_string(closet) + ".json");
+    grid.operation = "grid";
+    grid.node = "2";
+    const AuthorResult built = runAuthoring(grid);
+    ASSERT_EQ(built.status, 0) << built.error;
+    ASSERT_TRUE(built.written);
+    eng::Resources::clearCache();
+    const ClosetReport report = solveCloset(closet);
+    EXPECT_TRUE(report.proved) << report.problem;
+    EXPECT_GT(report.freeCells, 0);
+  }
+  eng::Resources::setContentRoot("content");
 }

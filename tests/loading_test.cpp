@@ -74,6 +74,27 @@ TEST(Loading, TheBarFollowsTheLoadOfTheGameSceneFileByFile) {
                                         std::vector<float>{0, 0.3f, 0.6f, 0.9f}));
 }
 
+TEST(Loading, ABarTheFrontEndStartedPartlyFilledGoesOnFromThereNeverBack) {
+  TempFolder data;
+  std::string error;
+  auto session = headless::boot({data.path(), CLOSET_SOURCE_DIR "/content", 7}, {}, &error);
+  ASSERT_TRUE(session) << error;
+  eng::Engine& engine = session->engine();
+  session->startLoadingBarAt(0.75f);  // the page's loader showed its download as three quarters
+  const eng::Handle<eng::Image> bar = engine.scene().findByName("Fill")->getComponent<eng::Image>();
+  std::vector<float> fills;
+  engine.addHook(eng::FrameStage::Render, [&] {
+    if (bar && (fills.empty() || bar->fillAmount() != fills.back()))
+      fills.push_back(bar->fillAmount());
+  });
+  while (engine.scene().index() == 0 && engine.time().frameCount < 120)
+    headless::stepFrames(engine, 1);
+  ASSERT_EQ(engine.scene().index(), 2);
+  // The first frame shows what the page showed; the load fills the last quarter.
+  EXPECT_THAT(fills, testing::Pointwise(testing::FloatNear(1e-6f),
+                                        std::vector<float>{0.75f, 0.825f, 0.9f, 0.975f}));
+}
+
 TEST(Loading, OneSoundManagerAndOneMenuCanvasHoweverManyScenesFollow) {
   TempFolder data;
   std::string error;

@@ -87,7 +87,13 @@ void ColliderCreaterRunTime::createColliderInStorage(eng::Node& storage) {
                                 startY + offsetY * static_cast<float>(l),
                                 startZ + offsetZ * static_cast<float>(n)});
         cell->name = std::to_string(c);
-        if (l > 0) makeUnsupported(*cell);
+        // The model is the game's inactive "notPlaceable" template: layer 0 is made free, as
+        // the game's own grid has it, or nothing could ever go into a storage built here.
+        if (l > 0) {
+          makeUnsupported(*cell);
+        } else {
+          makeFree(*cell);
+        }
         unitCell = cell;
       }
     }

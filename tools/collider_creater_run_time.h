@@ -7,9 +7,11 @@
 // "Layers" is put at sibling index 1 (inactive; at local z -0.5 for storages whose names begin
 // with "4", "Egg" or "Ice"), layers and rows are named "Layer n" and "Row n", cells are spaced
 // per axis by the markers and the grid size with layer 0 at the start marker's height, the cell
-// model is the resource "unitCollider", layer 0 keeps the model's state and the layers above are
-// switched off as "notPlaceable". Since the game only builds a grid into an empty grid root, a
-// storage prepared this way keeps these cells.
+// model is the resource "unitCollider", and the layers above layer 0 are switched off as
+// "notPlaceable". Layer 0 is made free (active, "Untagged") as in the game's own grid: the model
+// is the game's inactive template, and left as it is no item could go into the storage. Since
+// the game only builds a grid into an empty grid root, a storage prepared this way keeps these
+// cells, and closet-solve plays them as the game does.
 
 #include "engine/asset.h"
 #include "engine/component.h"

@@ -65,7 +65,21 @@ void writeComponent(const eng::Component& c, const eng::Node& root, std::string&
   out += "}";
 }
 
+bool isFinite(eng::Vec3 v) {
+  return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+}
+
 void writeNode(const eng::Node& n, const eng::Node& root, std::string& out, std::string* error) {
+  // JSON has no nan or inf, and no node of the game can stand anywhere with them.
+  for (const auto& [what, v] : {std::pair{"position", n.localPosition()},
+                                {"rotation", n.localEulerAngles()},
+                                {"scale", n.localScale()}}) {
+    if (!isFinite(v) && error->empty()) {
+      std::string path;
+      pathFrom(root, n, path);
+      *error = "node \"" + path + "\": its " + what + " is not a finite number (nan or inf)";
+    }
+  }
   out += "{\"name\":" + eng::JsonWriter::quote(n.name);
   if (n.tag != "Untagged") out += ",\"tag\":" + eng::JsonWriter::quote(n.tag);
   if (n.layer != 0) out += ",\"layer\":" + std::to_string(n.layer);
@@ -113,7 +127,11 @@ std::string fieldText(const eng::FieldValue& value, const eng::Node& root, std::
     std::string operator()(std::monostate) const { return "null"; }
     std::string operator()(bool b) const { return b ? "true" : "false"; }
     std::string operator()(long long i) const { return std::to_string(i); }
-    std::string operator()(double d) const { return number(d); }
+    std::string operator()(double d) const {
+      if (!std::isfinite(d) && error && error->empty())
+        *error = "a number that is not finite (nan or inf)";
+      return number(d);
+    }
     std::string operator()(const std::string& s) const { return eng::JsonWriter::quote(s); }
     std::string operator()(eng::Object* o) const {
       if (!o) return "null";

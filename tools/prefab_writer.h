@@ -19,7 +19,8 @@ struct FieldValue;
 }  // namespace eng
 
 /// The prefab text of the tree under `root`; empty with `error` set when something cannot be
-/// written: a reference to a node outside the tree, or an asset made in code (it has no path).
+/// written: a reference to a node outside the tree, an asset made in code (it has no path), or a
+/// number that is not finite (JSON has no nan or inf).
 std::string prefabText(const eng::Node& root, std::string* error);
 
 /// Euler angles as the file writes them: within (-180, 180], to a thousandth of a degree.

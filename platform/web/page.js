@@ -25,6 +25,10 @@ mergeInto(LibraryManager.library, {
     }
     for (let i = 0; i < 4; ++i) HEAPF32[(out >> 2) + i] = Math.max(0, insets[i] || 0);
   },
+  // How much of the loading bar the page's loader has filled (0 to 1).
+  closet_page_loader_share: function() {
+    return Module['loaderShare'] ? Module['loaderShare']() : 0;
+  },
   closet_page_failed: function(message) {
     if (Module['onFailure']) Module['onFailure'](UTF8ToString(message));
   },

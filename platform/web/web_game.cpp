@@ -14,7 +14,10 @@
 #include "session/stillness.h"
 
 // page.js
-extern "C" void closet_page_first_frame();
+extern "C" {
+void closet_page_first_frame();
+float closet_page_loader_share();
+}
 
 namespace web {
 
@@ -55,6 +58,8 @@ bool WebGame::start(std::string* error) {
   session_ = GameSession::boot(options, frontEnd, error);
   if (!session_) return false;
   session_->engine().setScreenSize(eng::Vec2(canvas_->drawableSize()));
+  // The loading scene's first frame shows the bar as the page's loader left it.
+  session_->startLoadingBarAt(closet_page_loader_share());
   session_->engine().setSafeArea(canvas_->safeArea());
   replay::StateDump::addSection("adService", [this](eng::JsonWriter& w) { ads_.writeState(w); });
   emscripten_set_visibilitychange_callback(this, false, onVisibility);

@@ -19,6 +19,7 @@ const types = {
   '.data': 'application/octet-stream',
   '.webmanifest': 'application/manifest+json',
   '.png': 'image/png',
+  '.ttf': 'font/ttf',
 };
 
 /// Serves `site` on 127.0.0.1 (a free port) as a web host would: gzip where the browser takes it,

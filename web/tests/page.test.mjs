@@ -442,7 +442,34 @@ browserTest('the page names itself as an app for the home screen', async () => {
       const image = new Image();
       image.src = icon.src;
       await image.decode();
-      return `${image.width}x${image.height}`;
+      const seen = {size: `${image.width}x${image.height}`, purpose: icon.purpose || 'any'};
+      if (icon.purpose !== 'maskable') return seen;
+      // A phone cuts a maskable icon to its own shape, keeping at least the middle circle of
+      // 40 % of the width: outside it there may be only the background, which is the same
+      // across each row.
+      const canvas = new OffscreenCanvas(image.width, image.height);
+      const context = canvas.getContext('2d');
+      context.drawImage(image, 0, 0);
+      const pixels = context.getImageData(0, 0, image.width, image.height).data;
+      const middle = image.width / 2;
+      seen.drawnOutsideTheCircle = 0;
+      seen.drawnInside = 0;
+      for (let y = 0; y < image.height; ++y) {
+        for (let x = 0; x < image.width; ++x) {
+          const at = 4 * (y * image.width + x);
+          const row = 4 * y * image.width;
+          let drawn = false;
+          for (let k = 0; k < 3; ++k) drawn ||= Math.abs(pixels[at + k] - pixels[row + k]) > 8;
+          if (!drawn) continue;
+          if (Math.hypot(x + 0.5 - middle, y + 0.5 - middle) > 0.4 * image.width) {
+            ++seen.drawnOutsideTheCircle;
+          } else {
+            ++seen.drawnInside;
+          }
+        }
+      }
+      seen.drawnInside = seen.drawnInside > 0.1 * image.width * image.height;
+      return seen;
     }));
     return {
       name: manifest.name,
@@ -456,21 +483,36 @@ browserTest('the page names itself as an app for the home screen', async () => {
     name: 'Tidy Closet',
     display: 'fullscreen',
     orientation: 'portrait',
-    sizes: ['192x192', '512x512'],
-    icons: ['192x192', '512x512']
+    sizes: ['192x192', '512x512', '512x512'],
+    icons: [
+      {size: '192x192', purpose: 'any'}, {size: '512x512', purpose: 'any'},
+      {size: '512x512', purpose: 'maskable', drawnOutsideTheCircle: 0, drawnInside: true}
+    ]
   });
 });
 
-browserTest('once loaded, the game starts again with no server at all', async () => {
+browserTest('after one visit, the game starts with the network cut', async () => {
   const own = await serve();  // stopped in the middle, so not the shared one
   const page = await newPage(browser);
   try {
     await openLevel(page, own.url);
     await page.waitForFunction(() => navigator.serviceWorker.controller !== null, {timeout: 15000});
+    // No server and no network: every file of the page, the install's icons too, comes from
+    // what the service worker kept.
     await own.close();
+    await page.setOfflineMode(true);
+    const failed = [];
+    page.on('requestfailed', (r) => failed.push(r.url()));
     await openLevel(page);
     assert.equal((await state(page)).scene, 1, 'the tutorial again');
+    const icons = await page.evaluate(async () => {
+      const manifest = await (await fetch('manifest.webmanifest')).json();
+      return Promise.all(manifest.icons.map(async (i) => (await fetch(i.src)).status));
+    });
+    assert.deepEqual(icons, [200, 200, 200]);
+    assert.deepEqual(failed, []);
   } finally {
+    await page.setOfflineMode(false);
     await own.close();
   }
 });
@@ -661,3 +703,70 @@ browserTest(
       assert.deepEqual(
           opened.filter((url) => url.includes('play.google.com')).length, 2, opened.join('\n'));
     });
+
+browserTest(
+    'the page\'s loader is the loading scene: the game\'s first frame takes over from it unseen',
+    async (t) => {
+      const page = await newPage(browser);
+      // Once the game has drawn its first frame, the page draws no more: that frame stays on
+      // screen.
+      await page.evaluateOnNewDocument(() => {
+        const requestFrame = window.requestAnimationFrame.bind(window);
+        window.requestAnimationFrame = (callback) => requestFrame((time) => {
+          if (!(window.tidyCloset && window.tidyCloset.firstFrameMs > 0)) callback(time);
+        });
+      });
+      // The game's code is held back until its content has arrived: the loader then shows what
+      // it shows in its last moment, the bar at the share the content filled.
+      let releaseCode;
+      const codeHeld = new Promise((resolve) => releaseCode = resolve);
+      await page.setRequestInterception(true);
+      page.on('request', async (request) => {
+        if (request.url().endsWith('/index.wasm')) await codeHeld;
+        request.continue();
+      });
+      const contentArrived = new Promise((resolve) => page.on('requestfinished', (request) => {
+        if (request.url().endsWith('/index.data')) resolve();
+      }));
+      await page.goto(server.url);
+      await contentArrived;
+      await page.waitForFunction(
+          () => document.getElementById('status').classList.contains('lettered') &&
+              document.querySelector('#progress div').style.width === '75%');
+      const loader = await page.screenshot({path: picturePath('loader.png')});
+      releaseCode();
+      // Polled by time: no frame comes any more to poll by.
+      await page.waitForFunction(
+          () => window.tidyCloset && window.tidyCloset.firstFrameMs > 0, {polling: 50});
+      assert.equal(
+          await page.$eval('#status', (e) => getComputedStyle(e).display), 'none',
+          'the loader has stepped aside');
+      const first = await page.screenshot({path: picturePath('loading-first-frame.png')});
+      assert.equal((await state(page)).scene, 0, 'the loading scene');
+
+      // The ad network's banner comes with the game's first frame, under the loading screen: the
+      // screen above it is compared.
+      const banner = await target(page, '@ad:banner');
+      const height = page.viewport().height;
+      const above = Math.floor(height - 2 * (height - banner.y));
+      const clip = {x: 0, y: 0, width: page.viewport().width, height: above};
+      const differ = await pictureDifference(
+          browser, await cropped(page, loader, clip), await cropped(page, first, clip));
+      t.diagnostic(`the loading screen: ${(100 * differ).toFixed(2)} % of its pixels changed`);
+      assert.ok(differ < 0.02, `${differ} of the loading screen changed as the game took over`);
+    });
+
+/// The part `clip` (CSS pixels) of a screenshot of `page`, as a PNG.
+async function cropped(page, png, clip) {
+  return Buffer.from(await page.evaluate(async (base64, clip, ratio) => {
+    const image = new Image();
+    image.src = 'data:image/png;base64,' + base64;
+    await image.decode();
+    const canvas = new OffscreenCanvas(clip.width * ratio, clip.height * ratio);
+    canvas.getContext('2d').drawImage(image, -clip.x * ratio, -clip.y * ratio);
+    const bytes = new Uint8Array(await (await canvas.convertToBlob()).arrayBuffer());
+    let binary = '';
+    for (const b of bytes) binary += String.fromCharCode(b);
+    return btoa(binary);
+  }, Buffer.from(png).toString('base64'), clip, page.viewport().deviceScaleFactor), 'base64');
+}

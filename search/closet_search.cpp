@@ -1,0 +1,375 @@
+#include "search/closet_search.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <map>
+#include <set>
+#include <unordered_set>
+#include <utility>
+
+namespace {
+
+/// The baskets whose items are alike: same type, size and rail height. Which of them an item
+/// comes from makes no difference to the storages.
+struct ItemKind {
+  StorageType type;
+  eng::IVec3 size;
+  int height;
+  std::vector<int> baskets;
+
+  int volume() const { return size.x * size.y * size.z; }
+  int left(const ClosetState& c) const {
+    int n = 0;
+    for (int b : baskets) n += c.baskets[b].count;
+    return n;
+  }
+  /// The basket the next item of this kind comes from: `preferred` when it is one of them.
+  int next(const ClosetState& c, int preferred) const {
+    if (std::find(baskets.begin(), baskets.end(), preferred) != baskets.end() &&
+        c.baskets[preferred].count > 0)
+      return preferred;
+    for (int b : baskets)
+      if (c.baskets[b].count > 0) return b;
+    return -1;
+  }
+};
+
+/// The kinds of the baskets, the bigger and the taller items first: they have the fewest places
+/// to go.
+std::vector<ItemKind> kindsOf(const ClosetState& c) {
+  std::vector<ItemKind> kinds;
+  for (int b = 0; b < static_cast<int>(c.baskets.size()); ++b) {
+    const BasketState& basket = c.baskets[b];
+    auto same = std::find_if(kinds.begin(), kinds.end(), [&](const ItemKind& k) {
+      return k.type == basket.type && k.size == basket.size && k.height == basket.height;
+    });
+    if (same == kinds.end()) {
+      kinds.push_back({basket.type, basket.size, basket.height, {}});
+      same = kinds.end() - 1;
+    }
+    same->baskets.push_back(b);
+  }
+  std::stable_sort(kinds.begin(), kinds.end(), [](const ItemKind& a, const ItemKind& b) {
+    return std::make_pair(a.volume(), a.height) > std::make_pair(b.volume(), b.height);
+  });
+  return kinds;
+}
+
+/// The search of one storage type: storages in order, each filled at its first free cell by an
+/// item or left empty there, with failed states remembered.
+class TypeProof {
+ public:
+  TypeProof(ClosetState& closet, std::vector<int> storages, std::vector<const ItemKind*> kinds,
+            const SearchOptions& options, long& tried)
+      : closet_(closet),
+        storages_(std::move(storages)),
+        kinds_(std::move(kinds)),
+        options_(options),
+        tried_(tried) {
+    for (int s : storages_) empty_.emplace_back(closet_.storages[s].cells.size(), 0);
+    for (const ItemKind* k : kinds_) heights_.insert(k->height);
+  }
+
+  bool run() { return search(0); }
+  bool gaveUp() const { return gaveUp_; }
+  std::vector<SearchMove> moves;
+
+ private:
+  bool search(int s);
+  bool roomFor(int s) const;
+  /// Cells of storage `s` that may still take an item: not taken, and not on or above a cell
+  /// left empty for good.
+  int room(int s) const;
+  std::string stateKey(int s) const;
+  bool footprintFree(int s, eng::IVec3 at, eng::IVec3 size) const;
+  const StorageState& storage(int s) const { return closet_.storages[storages_[s]]; }
+
+  ClosetState& closet_;
+  std::vector<int> storages_;  ///< into closet_.storages
+  std::vector<const ItemKind*> kinds_;
+  const SearchOptions& options_;
+  std::vector<std::vector<char>> empty_;  ///< per storage and cell: left empty for good
+  std::set<int> heights_;
+  std::unordered_set<std::string> failed_;
+  long& tried_;
+  bool gaveUp_ = false;
+};
+
+int TypeProof::room(int s) const {
+  const StorageState& st = storage(s);
+  int n = 0;
+  for (int c = 0; c < st.dims.x; ++c)
+    for (int r = 0; r < st.dims.z; ++r)
+      for (int l = 0; l < st.dims.y; ++l) {
+        const int i = cellIndex(st.dims, {c, l, r});
+        if (empty_[s][i]) break;
+        if (!supports(st.cells[i])) ++n;
+      }
+  return n;
+}
+
+bool TypeProof::roomFor(int s) const {
+  // Rails hold every item up to their height, so each height needs room on rails that tall.
+  for (int h : heights_) {
+    int need = 0, have = 0;
+    for (const ItemKind* k : kinds_)
+      if (k->height >= h) need += k->left(closet_) * k->volume();
+    for (int j = s; j < static_cast<int>(storages_.size()); ++j)
+      if (storage(j).type != StorageType::hang || storage(j).railHeight >= h) have += room(j);
+    if (need > have) return false;
+  }
+  return true;
+}
+
+std::string TypeProof::stateKey(int s) const {
+  const StorageState& st = storage(s);
+  std::string key(1, static_cast<char>(s));
+  for (size_t i = 0; i < st.cells.size(); ++i)
+    key.push_back(static_cast<char>(st.cells[i] | (empty_[s][i] ? 0x10 : 0)));
+  for (const ItemKind* k : kinds_) {
+    const int left = k->left(closet_);
+    key.push_back(static_cast<char>(left & 0xff));
+    key.push_back(static_cast<char>(left >> 8));
+  }
+  return key;
+}
+
+bool TypeProof::footprintFree(int s, eng::IVec3 at, eng::IVec3 size) const {
+  const StorageState& st = storage(s);
+  if (at.x + size.x > st.dims.x || at.y + size.y > st.dims.y || at.z + size.z > st.dims.z)
+    return false;
+  for (int dx = 0; dx < size.x; ++dx)
+    for (int dz = 0; dz < size.z; ++dz) {
+      const int i = cellIndex(st.dims, {at.x + dx, at.y, at.z + dz});
+      if (empty_[s][i] || !isFree(st.cells[i])) return false;
+    }
+  return true;
+}
+
+bool TypeProof::search(int s) {
+  if (std::all_of(kinds_.begin(), kinds_.end(),
+                  [this](const ItemKind* k) { return k->left(closet_) == 0; }))
+    return true;
+  if (s == static_cast<int>(storages_.size())) return false;
+  if (tried_ >= options_.placementLimit) {
+    gaveUp_ = true;
+    return false;
+  }
+  if (!roomFor(s)) return false;
+  const std::string key = stateKey(s);
+  if (failed_.count(key)) return false;
+
+  StorageState& st = closet_.storages[storages_[s]];
+  int first = -1;
+  for (size_t i = 0; i < st.cells.size() && first < 0; ++i)
+    if (isFree(st.cells[i]) && !empty_[s][i]) first = static_cast<int>(i);
+  if (first < 0) {
+    const bool done = search(s + 1);
+    if (!done && !gaveUp_) failed_.insert(key);
+    return done;
+  }
+
+  // Every cell before `first` is decided, so an item covering it has it as its first column
+  // and row; the finger hits the footprint's centre, which the placement tries first.
+  const eng::IVec3 at = cellAddressOf(st.dims, first);
+  for (const ItemKind* kind : kinds_) {
+    const int basket = kind->next(closet_, options_.basket);
+    if (basket < 0 || !mayGoIn(st, closet_.baskets[basket]) || !footprintFree(s, at, kind->size))
+      continue;
+    const eng::IVec3 hit{at.x + (kind->size.x - 1) / 2, at.y, at.z + (kind->size.z - 1) / 2};
+    ++tried_;
+    const std::vector<CellState> cellsBefore = st.cells;
+    const int capacityBefore = st.capacity;
+    std::vector<eng::IVec3> claimed;
+    if (!place(closet_, storages_[s], basket, hit, &claimed)) continue;
+    if (std::find(claimed.begin(), claimed.end(), at) != claimed.end()) {
+      moves.push_back({st.index, basket, hit, claimed});
+      if (search(s)) return true;
+      moves.pop_back();
+    }
+    closet_.items.pop_back();
+    ++closet_.baskets[basket].count;
+    st.cells = cellsBefore;
+    st.capacity = capacityBefore;
+    if (gaveUp_) return false;
+  }
+  empty_[s][first] = 1;
+  if (search(s)) return true;
+  empty_[s][first] = 0;
+  if (!gaveUp_) failed_.insert(key);
+  return false;
+}
+
+/// The storage types with items left, the preferred ones first.
+std::vector<StorageType> typesToSearch(const ClosetState& c, const SearchOptions& o) {
+  std::vector<StorageType> types;
+  auto add = [&](StorageType t) {
+    if (std::find(types.begin(), types.end(), t) != types.end()) return;
+    for (const BasketState& b : c.baskets)
+      if (b.type == t && b.count > 0) return types.push_back(t);
+  };
+  if (o.basket >= 0 && o.basket < static_cast<int>(c.baskets.size())) add(c.baskets[o.basket].type);
+  for (const StorageState& s : c.storages)
+    if (s.index == o.storage) add(s.type);
+  for (const BasketState& b : c.baskets) add(b.type);
+  return types;
+}
+
+/// Puts away every item of `type` left in `closet` (which the search changes); the moves in
+/// `moves`. False when they cannot all go, with `gaveUp` when the limit was the reason.
+bool solveType(ClosetState& closet, StorageType type, const SearchOptions& options, long& tried,
+               std::vector<SearchMove>& moves, bool& gaveUp) {
+  const std::vector<ItemKind> kinds = kindsOf(closet);
+  std::vector<const ItemKind*> typeKinds;
+  for (const ItemKind& k : kinds)
+    if (k.type == type && k.left(closet) > 0) typeKinds.push_back(&k);
+  std::vector<int> storages;
+  for (int i = 0; i < static_cast<int>(closet.storages.size()); ++i)
+    if (closet.storages[i].type == type) storages.push_back(i);
+  // The preferred storage is filled first, so the first move is in it when it can be.
+  std::stable_partition(storages.begin(), storages.end(),
+                        [&](int i) { return closet.storages[i].index == options.storage; });
+  TypeProof proof(closet, storages, typeKinds, options, tried);
+  const bool done = proof.run();
+  gaveUp = proof.gaveUp();
+  if (done) moves.insert(moves.end(), proof.moves.begin(), proof.moves.end());
+  return done;
+}
+
+/// Takes back the items of `set` (bits into closet.items) in an order in which each may go;
+/// false when some can never go, leaving `closet` as it was. `order` gets the items taken.
+bool takeBackAll(ClosetState& closet, uint64_t set, std::vector<PlacedItem>& order) {
+  ClosetState after = closet;
+  std::vector<int> ids;  // ids[i]: the original item now at after.items[i]
+  for (int i = 0; i < static_cast<int>(closet.items.size()); ++i) ids.push_back(i);
+  order.clear();
+  while (set) {
+    int found = -1;
+    for (int i = 0; i < static_cast<int>(after.items.size()) && found < 0; ++i)
+      if ((set >> ids[i] & 1) && mayTakeBack(after, i)) found = i;
+    if (found < 0) return false;
+    set &= ~(uint64_t{1} << ids[found]);
+    order.push_back(after.items[found]);
+    takeBack(after, found);
+    ids.erase(ids.begin() + found);
+  }
+  closet = std::move(after);
+  return true;
+}
+
+}  // namespace
+
+SearchResult solveCloset(const ClosetState& start, const SearchOptions& options) {
+  SearchResult result;
+  ClosetState closet = start;
+  for (StorageType type : typesToSearch(closet, options)) {
+    if (!solveType(closet, type, options, result.placementsTried, result.moves, result.gaveUp)) {
+      result.stuck = type;
+      return result;
+    }
+  }
+  result.solved = true;
+  return result;
+}
+
+Hint findHint(const ClosetState& start, const SearchOptions& options) {
+  Hint hint;
+  // Which types are stuck, each searched on its own.
+  std::vector<StorageType> stuck;
+  std::optional<SearchMove> first;
+  for (StorageType type : typesToSearch(start, options)) {
+    ClosetState closet = start;
+    std::vector<SearchMove> moves;
+    bool gaveUp = false;
+    if (solveType(closet, type, options, hint.placementsTried, moves, gaveUp)) {
+      if (!first && !moves.empty()) first = moves.front();
+    } else {
+      stuck.push_back(type);
+    }
+  }
+  if (stuck.empty()) {
+    hint.found = true;
+    hint.move = first;
+    return hint;
+  }
+
+  auto isStuckItem = [&](const PlacedItem& item) {
+    return std::find(stuck.begin(), stuck.end(), start.storages[item.storage].type) != stuck.end();
+  };
+  auto finishable = [&](const ClosetState& closet) {
+    for (StorageType type : stuck) {
+      ClosetState trial = closet;
+      std::vector<SearchMove> moves;
+      bool gaveUp = false;
+      if (!solveType(trial, type, options, hint.placementsTried, moves, gaveUp)) return false;
+    }
+    return true;
+  };
+
+  // Sets of items taken back, one item more at each round; a set of k items is one of k - 1
+  // with one item more that may go after them.
+  constexpr int kMostItems = 64;
+  const long budgetEnd = options.placementLimit;
+  uint64_t all = 0;
+  for (int i = 0; i < static_cast<int>(start.items.size()); ++i)
+    if (isStuckItem(start.items[i]) && i < kMostItems) all |= uint64_t{1} << i;
+  const bool fewEnough = start.items.size() <= kMostItems;
+  std::vector<uint64_t> round{0};
+  std::set<uint64_t> seen{0};
+  std::vector<PlacedItem> order;
+  while (fewEnough && !round.empty() && hint.placementsTried < budgetEnd) {
+    std::vector<uint64_t> next;
+    for (uint64_t set : round) {
+      for (int i = 0; i < static_cast<int>(start.items.size()); ++i) {
+        const uint64_t bit = uint64_t{1} << i;
+        if (!(all & bit) || (set & bit) || !seen.insert(set | bit).second) continue;
+        ClosetState trial = start;
+        if (!takeBackAll(trial, set | bit, order)) continue;
+        next.push_back(set | bit);
+        if (finishable(trial)) {
+          hint.found = true;
+          hint.takeBack = order;
+          return hint;
+        }
+        if (hint.placementsTried >= budgetEnd) break;
+      }
+      if (hint.placementsTried >= budgetEnd) break;
+    }
+    round = std::move(next);
+  }
+
+  // Past the budget: every item of the stuck types goes back.
+  ClosetState trial = start;
+  std::vector<PlacedItem> taken;
+  for (bool again = true; again;) {
+    again = false;
+    for (int i = 0; i < static_cast<int>(trial.items.size()); ++i)
+      if (isStuckItem(trial.items[i]) && mayTakeBack(trial, i)) {
+        taken.push_back(trial.items[i]);
+        takeBack(trial, i);
+        again = true;
+        break;
+      }
+  }
+  // Their storages are then as the level began, which the content check proves finishable.
+  hint.found = true;
+  hint.wholeTypes = true;
+  hint.takeBack = std::move(taken);
+  return hint;
+}
+
+const char* itemTypeName(StorageType t) {
+  switch (t) {
+    case StorageType::hang:
+      return "hanging";
+    case StorageType::place:
+      return "shelf and drawer";
+    case StorageType::stand:
+      return "stand";
+    case StorageType::iceCream:
+      return "ice-cream";
+    case StorageType::eggs:
+      return "egg";
+  }
+  return "unknown";
+}

@@ -1,0 +1,76 @@
+#pragma once
+// The closet search: a way to put every item left away, from any state of a closet, and from it
+// the hint, the next move that keeps the closet finishable. `closet-solve` proves the shipped
+// closets with it from their start; the game's Hint button asks it from the level as it is.
+//
+// The search fills one storage at a time, always at its first free cell (lowest layer, then
+// row, then column): either some item covers that cell, hit at its footprint's centre, or the
+// cell is left empty for good. Every cell before the first free one is decided, so an item
+// covering it starts there, whatever the player has put in already. A dead branch is undone and
+// remembered, so the same storage state with the same items left is never searched twice.
+// Storage types never share baskets, so each type is searched on its own.
+//
+// When the items left cannot all be put away, the hint takes the fewest of the player's items
+// back first: sets of one item, then of two, and so on, each one that may be taken back in some
+// order (nothing resting on an item when it goes), of the types that are stuck only. A hint has
+// a budget of placements (kHintPlacementLimit); a type the search cannot settle within it counts
+// as stuck, and when the take-backs run past it too, every item of the stuck types goes back:
+// their storages are then as at the level's start, which the content check proves finishable.
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "search/closet_state.h"
+
+/// One placement: the finger hits `hit` of storage `storage` with basket `basket` selected, and
+/// the item takes `cells`.
+struct SearchMove {
+  int storage = 0;  ///< index under the closet's storages node
+  int basket = 0;   ///< cell of the basket bar
+  eng::IVec3 hit{0};
+  std::vector<eng::IVec3> cells;
+};
+
+struct SearchOptions {
+  /// Placements a search may try before it gives up.
+  long placementLimit = 2'000'000;
+  /// Preferred, where the search has a choice: a storage (index under the storages node) and a
+  /// basket (bar cell); -1 for none. The hint prefers what the player has focused and selected.
+  int storage = -1;
+  int basket = -1;
+};
+
+struct SearchResult {
+  bool solved = false;
+  bool gaveUp = false;  ///< the placement limit was reached
+  long placementsTried = 0;
+  std::vector<SearchMove> moves;  ///< every item left, in an order that works
+  /// When not solved: the first storage type whose items cannot all be put away.
+  std::optional<StorageType> stuck;
+};
+
+SearchResult solveCloset(const ClosetState& closet, const SearchOptions& options = {});
+
+struct Hint {
+  /// False only when no take-back makes the closet finishable (it was never finishable).
+  bool found = false;
+  /// The player's items to take back first, as ClosetState::items of the state asked about, in
+  /// an order in which each may go (nothing rests on it then). Empty when the closet can be
+  /// finished as it is.
+  std::vector<PlacedItem> takeBack;
+  /// The next placement, when nothing is to be taken back and an item is left.
+  std::optional<SearchMove> move;
+  long placementsTried = 0;
+  /// The search ran out of placements, and every item of the stuck types goes back.
+  bool wholeTypes = false;
+};
+
+/// The placements one hint may try in all (SearchOptions::placementLimit): about 15 ms on one
+/// core of a laptop.
+inline constexpr long kHintPlacementLimit = 6000;
+
+Hint findHint(const ClosetState& closet, const SearchOptions& options = {});
+
+/// "hanging", "shelf and drawer", ...: how messages name the items of a storage type.
+const char* itemTypeName(StorageType type);

@@ -1,0 +1,137 @@
+// The closet search and its hints, on closets written as plain numbers and on every shipped
+// closet from random mid-level states: a hint never leads into a dead end, and from a dead end
+// it takes the fewest items back.
+
+#include "search/closet_search.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+#include <string>
+
+#include "engine/resources.h"
+#include "solver/played_closet.h"
+#include "tests/random_closet_states.h"
+
+namespace {
+
+/// A shelf of `columns` x 1 layer x `rows`, empty.
+StorageState shelf(int index, int columns, int rows = 1) {
+  StorageState s;
+  s.index = index;
+  s.type = StorageType::place;
+  s.dims = {columns, 1, rows};
+  s.capacity = columns * rows;
+  s.cells = builtCells(s.dims, {});
+  return s;
+}
+
+BasketState items(int columns, int count, int rows = 1) {
+  return {StorageType::place, {columns, 1, rows}, 0, count};
+}
+
+SearchOptions hintOptions() {
+  SearchOptions o;
+  o.placementLimit = kHintPlacementLimit;
+  return o;
+}
+
+/// Follows hints alone until no item is left; false when a hint is missing or does not play.
+::testing::AssertionResult followsHintsToTheEnd(ClosetState closet) {
+  for (int step = 0; closet.itemsLeft() > 0; ++step) {
+    if (step > 400) return ::testing::AssertionFailure() << "no end after 400 hints";
+    const Hint hint = findHint(closet, hintOptions());
+    if (!hint.found) return ::testing::AssertionFailure() << "no hint at step " << step;
+    for (const PlacedItem& back : hint.takeBack) {
+      auto it = std::find_if(closet.items.begin(), closet.items.end(), [&](const PlacedItem& p) {
+        return p.storage == back.storage && p.cells == back.cells;
+      });
+      if (it == closet.items.end() ||
+          !mayTakeBack(closet, static_cast<int>(it - closet.items.begin())))
+        return ::testing::AssertionFailure() << "a take-back that cannot be made at step " << step;
+      takeBack(closet, static_cast<int>(it - closet.items.begin()));
+    }
+    if (!hint.takeBack.empty()) continue;
+    if (!hint.move) return ::testing::AssertionFailure() << "neither a move nor a take-back";
+    int storage = -1;
+    for (int i = 0; i < static_cast<int>(closet.storages.size()); ++i)
+      if (closet.storages[i].index == hint.move->storage) storage = i;
+    std::vector<eng::IVec3> claimed;
+    if (storage < 0 || !place(closet, storage, hint.move->basket, hint.move->hit, &claimed) ||
+        claimed != hint.move->cells)
+      return ::testing::AssertionFailure() << "a move that does not play at step " << step;
+  }
+  return ::testing::AssertionSuccess();
+}
+
+TEST(ClosetHint, FromADeadEndTakesTheFewestItemsBackFirst) {
+  // Three columns; a one-wide item in the middle leaves no room for the two-wide one.
+  ClosetState closet;
+  closet.storages = {shelf(0, 3), shelf(1, 1)};
+  closet.baskets = {items(2, 1), items(1, 2)};
+  ASSERT_TRUE(place(closet, 0, 1, {1, 0, 0}));
+  ASSERT_TRUE(place(closet, 1, 1, {0, 0, 0}));
+  ASSERT_FALSE(solveCloset(closet).solved);
+
+  const Hint hint = findHint(closet, hintOptions());
+  ASSERT_TRUE(hint.found);
+  EXPECT_FALSE(hint.move);
+  ASSERT_EQ(hint.takeBack.size(), 1u) << "only the middle item is in the way";
+  EXPECT_EQ(hint.takeBack[0].storage, 0);
+  EXPECT_EQ(hint.takeBack[0].cells, std::vector<eng::IVec3>{eng::IVec3(1, 0, 0)});
+  EXPECT_FALSE(hint.wholeTypes);
+  EXPECT_TRUE(followsHintsToTheEnd(closet));
+}
+
+TEST(ClosetHint, TakesBackWhatRestsOnAnItemBeforeTheItem) {
+  // Two layers of one column: the lower item is in the way of the tall one, and another rests
+  // on it.
+  ClosetState closet;
+  StorageState tall = shelf(0, 1);
+  tall.dims = {1, 2, 1};
+  tall.capacity = 2;
+  tall.cells = builtCells(tall.dims, {});
+  closet.storages = {tall, shelf(1, 2)};
+  closet.baskets = {{StorageType::place, {1, 2, 1}, 0, 1}, items(1, 2)};
+  ASSERT_TRUE(place(closet, 0, 1, {0, 0, 0}));
+  ASSERT_TRUE(place(closet, 0, 1, {0, 1, 0}));
+  const Hint hint = findHint(closet, hintOptions());
+  ASSERT_TRUE(hint.found);
+  ASSERT_EQ(hint.takeBack.size(), 2u);
+  EXPECT_EQ(hint.takeBack[0].cells[0], eng::IVec3(0, 1, 0)) << "the top one first";
+  EXPECT_EQ(hint.takeBack[1].cells[0], eng::IVec3(0, 0, 0));
+  EXPECT_TRUE(followsHintsToTheEnd(closet));
+}
+
+TEST(ClosetHint, PrefersTheFocusedStorageAndTheSelectedBasket) {
+  ClosetState closet;
+  closet.storages = {shelf(0, 2), shelf(1, 2)};
+  closet.baskets = {items(1, 2), items(1, 2)};
+  struct Case {
+    int storage, basket;
+  } cases[] = {{0, 0}, {1, 1}, {1, 0}, {0, 1}};
+  for (const Case& c : cases) {
+    SearchOptions o = hintOptions();
+    o.storage = c.storage;
+    o.basket = c.basket;
+    const Hint hint = findHint(closet, o);
+    ASSERT_TRUE(hint.move);
+    EXPECT_EQ(hint.move->storage, c.storage);
+    EXPECT_EQ(hint.move->basket, c.basket);
+  }
+}
+
+TEST(ClosetHint, FollowingHintsFinishesEveryShippedClosetFromRandomMidLevelStates) {
+  eng::Resources::setContentRoot(CLOSET_SOURCE_DIR "/content");
+  std::mt19937 random(26);
+  for (int n = 1; n <= 74; ++n) {
+    const ClosetState start = PlayedCloset(n).state();
+    for (int i = 0; i < 3; ++i) {
+      const ClosetState mid =
+          randomMidLevel(start, random, 1 + static_cast<int>(random() % start.itemsLeft()));
+      EXPECT_TRUE(followsHintsToTheEnd(mid)) << "closet " << n << ", state " << i;
+    }
+  }
+}
+
+}  // namespace
