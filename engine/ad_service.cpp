@@ -1,6 +1,29 @@
 #include "engine/ad_service.h"
 
+#include <algorithm>
+#include <cmath>
+
 namespace eng {
+namespace {
+
+/// Adaptive banners: this share of the width in height, within these bounds (points).
+constexpr float kAdaptiveShare = 0.15f, kAdaptiveMin = 50, kAdaptiveMax = 90;
+constexpr Vec2 kStandardBanner{320, 50};
+
+}  // namespace
+
+float adPointPixels(Vec2 screen) { return std::min(screen.x, screen.y * 9.0f / 16.0f) / 360.0f; }
+
+Rect bannerRect(Vec2 screen, BannerPosition position, BannerSize size) {
+  const float pt = adPointPixels(screen);
+  Vec2 extent = kStandardBanner * pt;
+  if (size == BannerSize::Adaptive) {
+    const float height = std::clamp(screen.x / pt * kAdaptiveShare, kAdaptiveMin, kAdaptiveMax);
+    extent = {screen.x, std::round(height * pt)};
+  }
+  const float y = position == BannerPosition::Bottom ? 0 : screen.y - extent.y;
+  return {{std::round((screen.x - extent.x) * 0.5f), y}, extent};
+}
 
 std::string_view appStateName(AppState state) {
   return state == AppState::Foreground ? "Foreground" : "Background";

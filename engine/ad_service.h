@@ -12,6 +12,9 @@
 #include <functional>
 #include <string_view>
 
+#include "engine/math.h"
+#include "engine/rect_transform.h"
+
 namespace eng {
 
 /// As the service reports it.
@@ -22,6 +25,14 @@ enum class BannerPosition { Top, Bottom };
 /// Standard: the fixed 320 x 50 banner; Adaptive: as wide as the screen, its height chosen by
 /// the service for that width.
 enum class BannerSize { Standard, Adaptive };
+
+/// Pixels per point of the ads' drawings on a screen of `screen` pixels: a 360-point-wide phone,
+/// or a 640-point-tall one on a screen wider than 9:16.
+float adPointPixels(Vec2 screen);
+/// Where the banner lies on a screen of `screen` pixels (origin bottom left): an adaptive one as
+/// wide as the screen, its height a share of the width within bounds, a standard one 320 x 50
+/// points in the middle; at the bottom or the top edge.
+Rect bannerRect(Vec2 screen, BannerPosition position, BannerSize size);
 
 class AdService {
  public:

@@ -1,5 +1,6 @@
 #include "engine/camera.h"
 
+#include <algorithm>
 #include <cmath>
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/quaternion.hpp>
@@ -31,23 +32,44 @@ float Camera::aspect() const {
 void Camera::onEnable() { EnabledComponents<Camera>::add(this); }
 void Camera::onDisable() { EnabledComponents<Camera>::remove(this); }
 
+void Camera::fitScreen(Vec2 designScreen, Rect designArea, Rect area) {
+  if (designScreen.x <= 0 || designScreen.y <= 0 || designArea.size.x <= 0 ||
+      designArea.size.y <= 0 || area.size.x <= 0 || area.size.y <= 0)
+    return;
+  fit_ = ScreenFit{designScreen, designArea, area};
+}
+
+Rect Camera::fitFrame() const {
+  const Vec2 size = frameMax - frameMin;
+  return size.x > 0 && size.y > 0 ? Rect{frameMin, size} : fit_->designArea;
+}
+
+float Camera::fitScale() const {
+  const Rect frame = fitFrame();
+  return std::min(fit_->area.size.x / frame.size.x, fit_->area.size.y / frame.size.y);
+}
+
+float Camera::focalPixels() const {
+  const float t = std::tan(glm::radians(fieldOfView) * 0.5f);
+  if (!fit_) return screenSize().y * 0.5f / t;
+  return fitScale() * fit_->designScreen.y * 0.5f / t;
+}
+
+Vec2 Camera::principalPoint() const {
+  if (!fit_) return screenSize() * 0.5f;
+  return fit_->area.center() - fitScale() * (fitFrame().center() - fit_->designScreen * 0.5f);
+}
+
 Vec3 Camera::worldToScreenPoint(Vec3 world) const {
   const Vec3 local = glm::inverse(node().rotation()) * (world - node().position());
-  const float t = std::tan(glm::radians(fieldOfView) * 0.5f);
-  const Vec2 size = screenSize();
   const float z = local.z != 0 ? local.z : 1e-6f;
-  const float nx = local.x / (z * t * aspect());
-  const float ny = local.y / (z * t);
-  return {(nx + 1) * 0.5f * size.x, (ny + 1) * 0.5f * size.y, local.z};
+  const Vec2 p = principalPoint() + focalPixels() * Vec2(local.x / z, local.y / z);
+  return {p, local.z};
 }
 
 Vec3 Camera::screenToWorldPoint(Vec3 screen) const {
-  const float t = std::tan(glm::radians(fieldOfView) * 0.5f);
-  const Vec2 size = screenSize();
-  const float nx = screen.x / size.x * 2 - 1;
-  const float ny = screen.y / size.y * 2 - 1;
-  const Vec3 local(nx * screen.z * t * aspect(), ny * screen.z * t, screen.z);
-  return node().position() + node().rotation() * local;
+  const Vec2 xy = (Vec2(screen) - principalPoint()) / focalPixels() * screen.z;
+  return node().position() + node().rotation() * Vec3(xy, screen.z);
 }
 
 Ray Camera::screenPointToRay(Vec2 screen) const {
@@ -64,7 +86,16 @@ Mat4 Camera::viewMatrix() const {
 }
 
 Mat4 Camera::projectionMatrix() const {
-  return glm::perspective(glm::radians(fieldOfView), aspect(), nearClip, farClip);
+  Mat4 m = glm::perspective(glm::radians(fieldOfView), aspect(), nearClip, farClip);
+  // The focal length and the view axis's screen point in clip space; GL's view looks down -z.
+  const Vec2 size = screenSize();
+  const float f = focalPixels();
+  const Vec2 p = principalPoint();
+  m[0][0] = 2 * f / size.x;
+  m[1][1] = 2 * f / size.y;
+  m[2][0] = 1 - 2 * p.x / size.x;
+  m[2][1] = 1 - 2 * p.y / size.y;
+  return m;
 }
 
 }  // namespace eng

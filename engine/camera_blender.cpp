@@ -22,6 +22,11 @@ VirtualCamera* pickLive() {
 
 float smoothstep(float t) { return t * t * (3 - 2 * t); }
 
+template <class Pose>
+bool hasFrame(const Pose& p) {
+  return p.frameMax.x > p.frameMin.x && p.frameMax.y > p.frameMin.y;
+}
+
 }  // namespace
 
 const TypeInfo& CameraBlender::Type() {
@@ -37,6 +42,8 @@ CameraBlender::Pose CameraBlender::currentPose() const {
     p.fieldOfView = cam->fieldOfView;
     p.nearClip = cam->nearClip;
     p.farClip = cam->farClip;
+    p.frameMin = cam->frameMin;
+    p.frameMax = cam->frameMax;
   }
   return p;
 }
@@ -48,6 +55,8 @@ void CameraBlender::apply(const Pose& pose) {
     cam->fieldOfView = pose.fieldOfView;
     cam->nearClip = pose.nearClip;
     cam->farClip = pose.farClip;
+    cam->frameMin = pose.frameMin;
+    cam->frameMax = pose.frameMax;
   }
 }
 
@@ -72,7 +81,7 @@ void CameraBlender::lateUpdate() {
 
   const Node& target = live->node();
   const Pose to{target.position(), target.rotation(), live->fieldOfView, live->nearClip,
-                live->farClip};
+                live->farClip,     live->frameMin,    live->frameMax};
   // The frame clock is float, so whole-frame durations land a hair off; a microsecond settles it.
   if (blending_ && elapsed_ >= duration_ - 1e-6) blending_ = false;
   if (!blending_) {
@@ -80,9 +89,12 @@ void CameraBlender::lateUpdate() {
     return;
   }
   const float w = smoothstep(static_cast<float>(elapsed_ / duration_));
+  const bool frames = hasFrame(from_) && hasFrame(to);
   apply({glm::mix(from_.position, to.position, w), glm::slerp(from_.rotation, to.rotation, w),
          glm::mix(from_.fieldOfView, to.fieldOfView, w), glm::mix(from_.nearClip, to.nearClip, w),
-         glm::mix(from_.farClip, to.farClip, w)});
+         glm::mix(from_.farClip, to.farClip, w),
+         frames ? glm::mix(from_.frameMin, to.frameMin, w) : to.frameMin,
+         frames ? glm::mix(from_.frameMax, to.frameMax, w) : to.frameMax});
 }
 
 }  // namespace eng

@@ -2,7 +2,8 @@
 // Moves the main camera between virtual cameras. Sits on the main camera's node, beside its
 // Camera. In every late update it picks the live virtual camera — the enabled one with the
 // highest priority; on a tie the one activated most recently — and puts the node's world
-// position and rotation and the Camera's lens (field of view, near, far) on it.
+// position and rotation and the Camera's lens (field of view, near, far, frame) on it. A frame
+// is blended only between two views that both have one; otherwise the target's is taken.
 //
 // When the live camera changes, the move is a blend over `defaultBlendSeconds` (read when the
 // blend begins) of game time, eased in and out with smoothstep, from wherever the camera is at
@@ -42,6 +43,8 @@ class CameraBlender : public ComponentOf<CameraBlender> {
     float fieldOfView = 60;
     float nearClip = 0.3f;
     float farClip = 1000;
+    Vec2 frameMin{0};
+    Vec2 frameMax{0};
   };
   Pose currentPose() const;
   void apply(const Pose& pose);

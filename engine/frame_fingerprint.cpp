@@ -57,6 +57,8 @@ void addComponent(Fingerprint& f, Component& c) {
     f.add(node.tag);
     f.add(node.localToWorld());
     f.add(camera->fieldOfView);
+    f.add(camera->focalPixels());
+    f.add(camera->principalPoint());
     f.add(camera->nearClip);
     f.add(camera->farClip);
     f.add(camera->background);

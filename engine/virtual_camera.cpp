@@ -25,7 +25,9 @@ const TypeInfo& VirtualCamera::Type() {
                                    .field("priority", &VirtualCamera::priority)
                                    .field("fieldOfView", &VirtualCamera::fieldOfView)
                                    .field("nearClip", &VirtualCamera::nearClip)
-                                   .field("farClip", &VirtualCamera::farClip);
+                                   .field("farClip", &VirtualCamera::farClip)
+                                   .field("frameMin", &VirtualCamera::frameMin)
+                                   .field("frameMax", &VirtualCamera::frameMax);
   return type;
 }
 

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/component.h"
+#include "engine/math.h"
 
 namespace eng {
 
@@ -21,6 +22,9 @@ class VirtualCamera : public ComponentOf<VirtualCamera> {
   float fieldOfView = 60;  ///< vertical, degrees
   float nearClip = 0.3f;
   float farClip = 1000;
+  /// The part of the design screen its subject fills (Camera::frameMin); none: all of it.
+  Vec2 frameMin{0};
+  Vec2 frameMax{0};
 
   /// Every enabled virtual camera, least recently activated first.
   static const std::vector<Handle<VirtualCamera>>& enabledInActivationOrder();

@@ -5,11 +5,15 @@ table below, closets 7 to 74 from the rules of `ruled_closet` with a fixed seed.
     python3 scripts/make_closets.py            # rewrites content/_Fridges, _Baskets, _Cells,
                                                 # content/unitColliderBox.json and unitCollider.json
 
-A closet is rows of storages, bottom row first; each row is laid out left to right, centred,
-and the generator places the marker points and the cameras from the grids' geometry: through a
-main camera with a 60 degree field of view on a 1080 x 1920 screen the closet fills the closet
-view, and each storage's grid, in the pose it takes when focused, fills its storage view inside
-its swipe rectangle. It refuses a table whose baskets cannot all be put away.
+A closet is rows of storages, bottom row first; each row is laid out left to right, centred.
+The table's order of storages is kept, and its rows are the ones, of every way to break that
+order into rows, that make the smallest storage's tap rectangle largest. The generator places
+the marker points and the cameras from the grids' geometry, on the 1080 x 1920 screen the
+cameras are made for: the closet fills the free area the HUD leaves it (FREE_AREA), and each
+storage, in the pose it takes when focused, fills it too, seen at the pitch that sets its cells'
+aim points furthest apart, its grid inside its swipe rectangle. It refuses a table whose
+baskets cannot all be put away, and a closet a finger cannot play: a tap rectangle under
+44 x 44 dp, or two neighbouring cells' aim points under 44 dp apart.
 
 The look is built here too, from the engine's primitive meshes: the cabinet with its doors and
 glass shelves, the storages' drawers, trays, tubs, racks, rails and shelves, the items (jars,
@@ -99,12 +103,13 @@ PLACE_ITEMS = [((1, 1, 1), 1, 6, 2), ((2, 1, 1), 7, 2, 3), ((1, 2, 1), 8, 1, 2),
                ((1, 1, 2), 9, 1, 2), ((2, 1, 2), 12, 1, 3), ((3, 1, 1), 14, 1, 2),
                ((2, 2, 2), 16, 1, 3), ((1, 3, 1), 18, 1, 2)]
 # What a kind's grid may be at the first and at the last closet: columns, layers, rows.
-GRID_RANGES = {"box": ((2, 3), (1, 2), (1, 2), (4, 6), (2, 3), (2, 3)),
-               "shelf": ((3, 4), (1, 2), (1, 2), (4, 6), (2, 3), (2, 3)),
+GRID_RANGES = {"box": ((2, 3), (1, 2), (1, 2), (4, 5), (2, 3), (2, 3)),
+               "shelf": ((3, 4), (1, 2), (1, 2), (4, 5), (2, 3), (2, 3)),
                "egg": ((2, 3), (1, 1), (1, 2), (3, 5), (1, 2), (2, 3)),
                "iceCream": ((2, 3), (1, 1), (2, 2), (3, 5), (1, 2), (2, 2)),
                "stand": ((2, 3), (1, 1), (1, 1), (3, 5), (1, 1), (1, 2)),
                "hanger": ((3, 4), (1, 1), (1, 1), (4, 6), (1, 1), (1, 2))}
+MAX_LAYERS_AND_ROWS = 5
 KIND_WEIGHTS = {"box": 3, "shelf": 3, "egg": 2, "iceCream": 2, "stand": 2, "hanger": 2}
 DECOYS = ["showAd", "startTimedChallenge", "doNothing"]
 # Only drawers, egg trays and ice-cream boxes carry chains or ice: their kinds collect the chain
@@ -130,7 +135,15 @@ def draw_grid(rng, kind, t):
         v = rng.uniform(lerp(lo[0], hi[0], t), lerp(lo[1], hi[1], t))
         return int(v) + (rng.random() < v - int(v))
 
-    return (pick(lo_c, hi_c), pick(lo_l, hi_l), pick(lo_r, hi_r))
+    columns, layers, rows = pick(lo_c, hi_c), pick(lo_l, hi_l), pick(lo_r, hi_r)
+    # A storage view shows the grid whole within the free area's height, which holds the layers
+    # and the rows (seen from above) of five cells a finger can tell apart, not more.
+    while layers + rows > MAX_LAYERS_AND_ROWS:
+        if layers >= rows:
+            layers -= 1
+        else:
+            rows -= 1
+    return columns, layers, rows
 
 
 def draw_prefilled(rng, grid, t):
@@ -283,14 +296,30 @@ CELL_MODELS = {"unitColliderBox": 2, "_Cells/standCell": 1, "_Cells/hangerCell":
                "_Cells/shelfCell": 1, "unitCollider": 1}  # collider edge = the spacing of the storages using it
 CELL_LAYER = 9
 
-# The focused pose: (local z from z0, tilt about x) per kind; the camera's own downward pitch.
+# The screen the cameras are made for, and the free area on it that they frame: below the top
+# bar and the HUD's buttons, above the basket bar and the banner (content/scenes/2.json's HUD at
+# 1080 x 1920, where `PlayAreaFit` carries the same rectangle; on other screens it maps this
+# area into theirs). Pixels, origin bottom left.
 SCREEN = (1080.0, 1920.0)
-TAN = math.tan(math.radians(30))  # half the 60 degree field of view
+FREE_AREA = (0.0, 612.0, 1080.0, 1500.0)  # x0, y0, x1, y1
 ASPECT = SCREEN[0] / SCREEN[1]
-CLOSET_WINDOW = (-0.92, 0.92, -0.45, 0.9)  # NDC left, right, bottom, top: the basket bar below
-STORAGE_WINDOW = (-0.85, 0.85, -0.4, 0.75)
+DP = SCREEN[0] / 412  # pixels per density-independent pixel on a 412-dp-wide phone
+MIN_TARGET_DP = 44  # the smallest touch target a finger hits reliably
+
+
+def ndc_window(margin):
+    """The free area less `margin` pixels on every side, in normalised device coordinates."""
+    x0, y0, x1, y1 = FREE_AREA
+    return ((x0 + margin) / SCREEN[0] * 2 - 1, (x1 - margin) / SCREEN[0] * 2 - 1,
+            (y0 + margin) / SCREEN[1] * 2 - 1, (y1 - margin) / SCREEN[1] * 2 - 1)
+
+
+CLOSET_MARGIN = 4.0  # pixels between the closet and the free area's edges
+CLOSET_WINDOW = ndc_window(CLOSET_MARGIN)
 SWIPE_MARGIN = 40.0  # pixels around the grid's on-screen cells
+STORAGE_WINDOW = ndc_window(SWIPE_MARGIN)
 GAP = 1.0  # between storages and around them in the closet
+TAP_INSET = 0.02  # keeps neighbouring tap rectangles from sharing a border
 
 
 def out_pose(kind, z0):
@@ -302,8 +331,29 @@ def out_pose(kind, z0):
     return z0, 0.0
 
 
-CAMERA_PITCH = {"box": 10.0, "egg": 10.0, "iceCream": 10.0, "stand": 20.0,
-                "hanger": 40.0, "shelf": 40.0}
+# How steeply a storage's camera may look down on it: storages that stay in the closet (shelves,
+# rails) are seen between the storages above and below them.
+def pitches(lo, hi):
+    return [lo + 2.5 * i for i in range(int((hi - lo) / 2.5) + 1)]
+
+
+CAMERA_PITCHES = {"box": pitches(-15, 50), "egg": pitches(-15, 50), "iceCream": pitches(-15, 50),
+                  "stand": pitches(10, 50), "hanger": pitches(20, 60), "shelf": pitches(20, 60)}
+STORAGE_FOV = 20.0  # narrower than the closet's: the grid's back cells shrink less
+
+
+def storage_camera(st):
+    """The camera that shows the focused storage whole in the free area with its cells furthest
+    apart: of the kind's pitches, the one whose nearest two neighbouring cells are furthest apart
+    on screen; with that distance in pixels."""
+    pts = [st["pose_out"].world(c) for c in storage_box(st["grid"], st["s"])]
+    best = None
+    for pitch in CAMERA_PITCHES[st["kind"]]:
+        st["cam"] = fit_camera(pts, float(pitch), STORAGE_WINDOW, STORAGE_FOV)
+        spacing = smallest_cell_spacing_px(st)
+        if best is None or spacing > best[1] + 1e-6:
+            best = (st["cam"], spacing)
+    return best
 
 # ---- geometry ----------------------------------------------------------------------------------
 
@@ -336,16 +386,54 @@ def grid_box(grid, s):
     return [(a, b, c) for a in xs for b in ys for c in zs]
 
 
+LOOK_MARGIN = 0.3  # how far a storage's walls and fronts stand out of its grid, in cells
+
+
+def storage_box(grid, s):
+    """Corners of what a storage view must show whole: the grid and the storage's look around
+    it, in the storage's local space."""
+    (x0, y0, z0), (x1, y1, z1) = grid_box(grid, s)[0], grid_box(grid, s)[-1]
+    m = LOOK_MARGIN * s
+    return [(a, b, c) for a in (x0 - m, x1 + m) for b in (y0 - m, y1 + m) for c in (z0 - m, z1 + m)]
+
+
+AIM_BELOW_TOP = 0.9  # where a finger aims at a cell: this far up its half height (grid_cell.cpp)
+
+
+def smallest_cell_spacing_px(st):
+    """The shortest on-screen distance between the aim points of two neighbouring cells (one
+    step apart along one axis) in the storage's view."""
+    grid, s, cam = st["grid"], st["s"], st["cam"]
+    x, y, z = grid
+
+    def aim(c, l, r):
+        cx, cy, cz = cell_local(grid, s, c, l, r)
+        return cam.screen(st["pose_out"].world((cx, cy + AIM_BELOW_TOP * s / 2, cz)))
+
+    best = float("inf")
+    for c in range(x):
+        for l in range(y):
+            for r in range(z):
+                a = aim(c, l, r)
+                for dc, dl, dr in ((1, 0, 0), (0, 1, 0), (0, 0, 1)):
+                    if c + dc < x and l + dl < y and r + dr < z:
+                        b = aim(c + dc, l + dl, r + dr)
+                        best = min(best, math.hypot(b[0] - a[0], b[1] - a[1]))
+    return best
+
+
 def cell_local(grid, s, c, l, r):
     x, _, z = grid
     return (s * (c + 0.5 - x / 2), s * l, s * (z / 2 - 0.5 - r))
 
 
 class Camera:
-    """An unrolled, unturned camera pitched down by `pitch` degrees, as the engine projects."""
+    """An unrolled, unturned camera pitched down by `pitch` degrees with a vertical field of view
+    of `fov` degrees, as the engine projects on the design screen."""
 
-    def __init__(self, position, pitch):
-        self.pos, self.pitch = position, pitch
+    def __init__(self, position, pitch, fov=60.0):
+        self.pos, self.pitch, self.fov = position, pitch, fov
+        self.tan = math.tan(math.radians(fov / 2))
         self.right = (1.0, 0.0, 0.0)
         self.up = rot_x((0, 1, 0), pitch)
         self.fwd = rot_x((0, 0, 1), pitch)
@@ -356,32 +444,34 @@ class Camera:
 
     def screen(self, w):
         x, y, z = self.to_camera(w)
-        return ((x / (z * TAN * ASPECT) + 1) * 0.5 * SCREEN[0], (y / (z * TAN) + 1) * 0.5 * SCREEN[1])
+        return ((x / (z * self.tan * ASPECT) + 1) * 0.5 * SCREEN[0],
+                (y / (z * self.tan) + 1) * 0.5 * SCREEN[1])
 
     def unproject(self, sx, sy, depth):
         nx, ny = sx / SCREEN[0] * 2 - 1, sy / SCREEN[1] * 2 - 1
-        local = (nx * depth * TAN * ASPECT, ny * depth * TAN, depth)
+        local = (nx * depth * self.tan * ASPECT, ny * depth * self.tan, depth)
         return tuple(self.pos[i] + sum(local[j] * (self.right, self.up, self.fwd)[j][i]
                                         for j in range(3)) for i in range(3))
 
 
-def fit_camera(points, pitch, window):
+def fit_camera(points, pitch, window, fov=60.0):
     """The camera pitched by `pitch` closest to `points` that shows them all inside `window`."""
     base = tuple(sum(p[i] for p in points) / len(points) for i in range(3))
-    probe = Camera(base, pitch)
+    probe = Camera(base, pitch, fov)
     rel = [probe.to_camera(p) for p in points]
     x0, x1, y0, y1 = window
+    tan = probe.tan
 
     def spans(d):
-        lo_x = max(px - x1 * (pz + d) * TAN * ASPECT for px, _, pz in rel)
-        hi_x = min(px - x0 * (pz + d) * TAN * ASPECT for px, _, pz in rel)
-        lo_y = max(py - y1 * (pz + d) * TAN for _, py, pz in rel)
-        hi_y = min(py - y0 * (pz + d) * TAN for _, py, pz in rel)
+        lo_x = max(px - x1 * (pz + d) * tan * ASPECT for px, _, pz in rel)
+        hi_x = min(px - x0 * (pz + d) * tan * ASPECT for px, _, pz in rel)
+        lo_y = max(py - y1 * (pz + d) * tan for _, py, pz in rel)
+        hi_y = min(py - y0 * (pz + d) * tan for _, py, pz in rel)
         return lo_x, hi_x, lo_y, hi_y
 
     near = max(-pz for _, _, pz in rel) + 0.5
     lo, hi = near, 1000.0
-    for _ in range(80):
+    for _ in range(60):
         mid = (lo + hi) / 2
         a, b, c, e = spans(mid)
         lo, hi = (lo, mid) if a <= b and c <= e else (mid, hi)
@@ -389,7 +479,7 @@ def fit_camera(points, pitch, window):
     ox, oy = (a + b) / 2, (c + e) / 2
     pos = tuple(base[i] + ox * probe.right[i] + oy * probe.up[i] - hi * probe.fwd[i]
                 for i in range(3))
-    return Camera(pos, pitch)
+    return Camera(pos, pitch, fov)
 
 
 # ---- the checks the table must pass ------------------------------------------------------------
@@ -691,51 +781,53 @@ def ref(path):
     return {"node": path}
 
 
-def vcam(name, cam, priority):
+def vcam(name, cam, priority, frame):
+    """A virtual camera with the frame of its subject on the design screen: what the game's
+    screen fit puts, as large as fits, into another screen's free area."""
+    (x0, y0), (x1, y1) = frame
     return node(name, position=cam.pos, rotation=(cam.pitch, 0, 0),
-                components=[{"type": "VirtualCamera", "priority": priority, "fieldOfView": 60}])
+                components=[{"type": "VirtualCamera", "priority": priority,
+                             "fieldOfView": cam.fov, "frameMin": r4((x0, y0)),
+                             "frameMax": r4((x1, y1))}])
+
+
+def frame_of(cam, points, margin):
+    """The rectangle `points` fill on the design screen through `cam`, and `margin` pixels round
+    it, within the free area."""
+    pts = [cam.screen(p) for p in points]
+    x0, y0, x1, y1 = FREE_AREA
+    return ((max(x0, min(p[0] for p in pts) - margin), max(y0, min(p[1] for p in pts) - margin)),
+            (min(x1, max(p[0] for p in pts) + margin), min(y1, max(p[1] for p in pts) + margin)))
 
 
 def particles():
     return {"type": "ParticleSystem", "playOnAwake": False, "count": 12, "lifetime": 0.8}
 
 
-def build_storage(index, entry, position):
+def build_storage(index, entry, position, slot):
     kind, grid, opt = entry
     component, stype, s, model, k_in = KINDS[kind]
     z0 = position[2]
     pose_in = Pose(position, 0, k_in)
     z_out, tilt = out_pose(kind, z0)
-    pose_out = Pose((position[0], position[1], z_out), tilt, 1 if k_in != 1 else 1)
+    pose_out = Pose((position[0], position[1], z_out), tilt, 1)
     path = f"2/{index}"
-
-    # Tap rectangle: the front of the grid as the closet camera sees it, on the plane z = 0 that
-    # the level controller turns taps into.
-    front = [c for c in grid_box(grid, s) if c[2] < 0]
     return dict(kind=kind, grid=grid, s=s, opt=opt, pose_in=pose_in, pose_out=pose_out,
-                front=front, component=component, stype=stype, model=model, path=path,
-                k_in=k_in)
+                slot=slot, component=component, stype=stype, model=model, path=path, k_in=k_in)
 
 
 def storage_prefab(st, closet_cam, storage_cam_path, colour):
     grid, s, opt = st["grid"], st["s"], st["opt"]
-    # Tap corners: the grid's front through the closet camera onto z = 0.
-    flat = []
-    for c in st["front"]:
-        w = st["pose_in"].world(c)
-        t = -closet_cam.pos[2] / (w[2] - closet_cam.pos[2])
-        flat.append(tuple(closet_cam.pos[i] + t * (w[i] - closet_cam.pos[i]) for i in range(2)))
-    tap_lo = (min(p[0] for p in flat), min(p[1] for p in flat), 0.0)
-    tap_hi = (max(p[0] for p in flat), max(p[1] for p in flat), 0.0)
+    tap_lo, tap_hi = ((*p, 0.0) for p in tap_rect(st, closet_cam))
 
     # Swipe corners: the focused grid's on-screen cells and a margin, through the storage camera.
     cam = st["cam"]
     corners = [st["pose_out"].world(c) for c in grid_box(grid, s)]
     pts = [cam.screen(w) for w in corners]
-    sx0 = max(0.0, min(p[0] for p in pts) - SWIPE_MARGIN)
-    sy0 = max(0.0, min(p[1] for p in pts) - SWIPE_MARGIN)
-    sx1 = min(SCREEN[0], max(p[0] for p in pts) + SWIPE_MARGIN)
-    sy1 = min(SCREEN[1], max(p[1] for p in pts) + SWIPE_MARGIN)
+    sx0 = max(FREE_AREA[0], min(p[0] for p in pts) - SWIPE_MARGIN)
+    sy0 = max(FREE_AREA[1], min(p[1] for p in pts) - SWIPE_MARGIN)
+    sx1 = min(FREE_AREA[2], max(p[0] for p in pts) + SWIPE_MARGIN)
+    sy1 = min(FREE_AREA[3], max(p[1] for p in pts) + SWIPE_MARGIN)
     depth = cam.to_camera(st["pose_out"].world((0, 0, 0)))[2]
     swipe_lo = st["pose_out"].local(cam.unproject(sx0, sy0, depth))
     swipe_hi = st["pose_out"].local(cam.unproject(sx1, sy1, depth))
@@ -807,39 +899,108 @@ def storage_prefab(st, closet_cam, storage_cam_path, colour):
                 scale=(st["k_in"],) * 3)
 
 
-def layout(closet):
-    """Positions of the storages: rows bottom up, each row centred, GAP between and around."""
+def layout(rows):
+    """Positions of the storages: rows bottom up, each row centred, GAP between and around;
+    with each storage its row's floor and height (its slot in the closet)."""
     placed, y = [], GAP
-    for row in closet["rows"]:
+    for row in rows:
         widths = [KINDS[k][2] * KINDS[k][4] * g[0] for k, g, _ in row]
-        heights = [KINDS[k][2] * KINDS[k][4] * g[1] for k, g, _ in row]
+        height = max(KINDS[k][2] * KINDS[k][4] * g[1] for k, g, _ in row)
         x = -(sum(widths) + GAP * (len(row) - 1)) / 2
         for entry, w in zip(row, widths):
             kind, grid, opt = entry
             s, k = KINDS[kind][2], KINDS[kind][4]
-            placed.append((entry, (x + w / 2, y + s * k / 2, opt.get("z", 0.0))))
+            placed.append((entry, (x + w / 2, y + s * k / 2, opt.get("z", 0.0)), (y, height)))
             x += w + GAP
-        y += max(heights) + GAP
+        y += height + GAP
     return placed
 
 
-def closet_prefab(number, closet, basket_numbers):
-    storages = [build_storage(i, entry, pos) for i, (entry, pos) in enumerate(layout(closet))]
+def on_plane(cam, w):
+    """Where the ray from the camera through world point `w` meets the plane z = 0: the point a
+    tap on `w` is read as."""
+    t = -cam.pos[2] / (w[2] - cam.pos[2])
+    return tuple(cam.pos[i] + t * (w[i] - cam.pos[i]) for i in range(2))
+
+
+def tap_rect(st, cam):
+    """A storage's tap rectangle on the plane z = 0: its slot in the closet (its width and its
+    row's height, and half the gap around), at the storage's front, as the closet camera sees it,
+    so that a tap anywhere on the storage or the room around it picks it."""
+    half = st["grid"][0] * st["s"] * st["k_in"] / 2 + GAP / 2 - TAP_INSET
+    floor, height = st["slot"]
+    x, _, z = st["pose_in"].p
+    front = z - st["grid"][2] * st["s"] * st["k_in"] / 2
+    y0, y1 = floor - GAP / 2 + TAP_INSET, floor + height + GAP / 2 - TAP_INSET
+    flat = [on_plane(cam, (x + dx, y, front)) for dx in (-half, half) for y in (y0, y1)]
+    return ((min(p[0] for p in flat), min(p[1] for p in flat)),
+            (max(p[0] for p in flat), max(p[1] for p in flat)))
+
+
+def closet_geometry(rows):
+    """The storages laid out in `rows`, the cabinet's bounds and the closet camera that frames it
+    in the free area."""
+    storages = [build_storage(i, entry, pos, slot)
+                for i, (entry, pos, slot) in enumerate(layout(rows))]
     every = [st["pose_in"].world(c) for st in storages for c in grid_box(st["grid"], st["s"])]
     lo = (min(p[0] for p in every) - GAP, min(p[1] for p in every) - GAP)
     hi = (max(p[0] for p in every) + GAP, max(p[1] for p in every) + GAP)
     zs = (min(p[2] for p in every), max(p[2] for p in every))
-    body = [(x, y, z) for x in (lo[0], hi[0]) for y in (lo[1], hi[1]) for z in zs]
-    closet_cam = fit_camera(body, 0, CLOSET_WINDOW)
+    # The cabinet's walls and feet stand a little outside the bounds (body_look).
+    body = [(x, y, z) for x in (lo[0] - 0.3, hi[0] + 0.3) for y in (lo[1] - 0.7, hi[1] + 0.3)
+            for z in (zs[0] - 0.4, zs[1])]
+    return storages, lo, hi, zs, body, fit_camera(body, 0, CLOSET_WINDOW)
+
+
+def smallest_tap_px(storages, cam):
+    """The shortest side of any storage's tap rectangle on screen, in pixels."""
+    sides = []
+    for st in storages:
+        (x0, y0), (x1, y1) = tap_rect(st, cam)
+        a, b = cam.screen((x0, y0, 0)), cam.screen((x1, y1, 0))
+        sides += [b[0] - a[0], b[1] - a[1]]
+    return min(sides)
+
+
+def arrange(number, closet):
+    """The rows the closet's storages are laid out in, in their order: of every way to break the
+    list into rows, the one whose smallest tap rectangle is largest on screen. Refuses a closet
+    whose smallest tap rectangle is still under a finger's size."""
+    entries = [s for row in closet["rows"] for s in row]
+    best = None
+    for mask in range(1 << (len(entries) - 1)):
+        rows, row = [], [entries[0]]
+        for i, entry in enumerate(entries[1:]):
+            if mask >> i & 1:
+                rows.append(row)
+                row = []
+            row.append(entry)
+        rows.append(row)
+        if max(len(r) for r in rows) > 4:
+            continue
+        geometry = closet_geometry(rows)
+        side = smallest_tap_px(geometry[0], geometry[-1])
+        if best is None or side > best[0] + 1e-6:
+            best = (side, rows, geometry)
+    if best[0] < MIN_TARGET_DP * DP:
+        refuse(f"closet {number}: a storage's tap rectangle is {best[0] / DP:.0f} dp across at "
+               f"its narrowest, under {MIN_TARGET_DP} dp")
+    return best[1], best[2]
+
+
+def closet_prefab(number, closet, basket_numbers):
+    rows, (storages, lo, hi, zs, body, closet_cam) = arrange(number, closet)
     start_cam = Camera((closet_cam.pos[0], closet_cam.pos[1],
                         closet_cam.pos[2] * 1.6), 0)
     for i, st in enumerate(storages):
-        pts = [st["pose_out"].world(c) for c in grid_box(st["grid"], st["s"])]
-        st["cam"] = fit_camera(pts, CAMERA_PITCH[st["kind"]], STORAGE_WINDOW)
+        st["cam"], spacing = storage_camera(st)
+        if spacing < MIN_TARGET_DP * DP:
+            refuse(f"closet {number}: storage {i}'s cells are {spacing / DP:.0f} dp apart in its "
+                   f"view, under {MIN_TARGET_DP} dp")
     # Both doors swing the same way (to -135 degrees about y), so both hinge on the right, as on
     # a fridge with its freezer on top: the freezer door over the top row, the fridge door below.
     colour = closet_colour(number)
-    top_row = storages[-len(closet["rows"][-1]):]
+    top_row = storages[-len(rows[-1]):]
     split = min(st["pose_in"].p[1] - st["s"] * st["k_in"] / 2 for st in top_row) - GAP / 2
     outer = (lo[0] - 0.3, lo[1] - 0.3, hi[0] + 0.3, hi[1] + 0.3)
     freezer_bottom = split if closet["fridge"] else outer[1]
@@ -854,12 +1015,18 @@ def closet_prefab(number, closet, basket_numbers):
         node("Smoke", [node("Smoke L", components=[smoke], position=(0, split, zs[0] - 0.5)),
                        node("Smoke R", components=[smoke], position=(0, lo[1], zs[0] - 0.5))]),
     ])
+    whole = ((FREE_AREA[0], FREE_AREA[1]), (FREE_AREA[2], FREE_AREA[3]))
     cameras = node("Cameras", [
         node("ClosetBounds", [node("LowerLeft", position=(lo[0], lo[1], 0.0)),
                               node("UpperRight", position=(hi[0], hi[1], 0.0)),
-                              vcam("ClosetView", closet_cam, 0)]),
-        node("StorageViews", [vcam(f"View {i}", st["cam"], 0) for i, st in enumerate(storages)]),
-        vcam("StartView", start_cam, 1),
+                              vcam("ClosetView", closet_cam, 0,
+                                   frame_of(closet_cam, body, CLOSET_MARGIN))]),
+        node("StorageViews", [
+            vcam(f"View {i}", st["cam"], 0,
+                 frame_of(st["cam"], [st["pose_out"].world(c) for c in
+                                      storage_box(st["grid"], st["s"])], SWIPE_MARGIN))
+            for i, st in enumerate(storages)]),
+        vcam("StartView", start_cam, 1, whole),
     ])
     prefabs = [storage_prefab(st, closet_cam, f"1/1/{i}", colour) for i, st in enumerate(storages)]
     floors = sorted({round(st["pose_in"].p[1] - st["s"] * st["k_in"] / 2, 4) for st in storages})

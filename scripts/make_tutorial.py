@@ -32,8 +32,8 @@ REFERENCE = [720, 1280]  # the canvases' reference resolution, as the game scene
 
 # Where a HUD button sits when shown, from the top right of the screen: its middle (canvas
 # units); the HUD slides it to anchored x 15 of its 140 x 80 rectangle hanging from the top.
-BACK_MIDDLE = (-82, -70)
-UNDO_MIDDLE = (-82, -170)
+BACK_MIDDLE = (-82, -58)
+UNDO_MIDDLE = (-82, -146)
 # The guide points 100 screen pixels left of anchors 5 and 10: 100 units right of the button's
 # middle, it lands on the middle at the reference size and within the button at any other.
 BUTTON_ANCHOR_SHIFT = 100

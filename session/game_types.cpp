@@ -11,6 +11,7 @@
 #include "feedback/cheer_anim.h"
 #include "feedback/destroy_audio_source.h"
 #include "feedback/hanger_storage.h"
+#include "feedback/play_area_fit.h"
 #include "feedback/shelf_storage.h"
 #include "feedback/sound_manager.h"
 #include "feedback/stand_storage.h"
@@ -54,6 +55,7 @@ void registerGameTypes() {
   eng::TypeRegistry::add(AppLounch::Type());
   eng::TypeRegistry::add(OurAds::Type());
   eng::TypeRegistry::add(CameraBlendController::Type());
+  eng::TypeRegistry::add(PlayAreaFit::Type());
   eng::TypeRegistry::add(Storage::Type());
   eng::TypeRegistry::add(BoxStorage::Type());
   eng::TypeRegistry::add(EggStorage::Type());

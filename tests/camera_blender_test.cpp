@@ -134,6 +134,37 @@ TEST(CameraBlender, MidpointIsHalfwayInPositionRotationAndLens) {
   EXPECT_NEAR(r.camera->farClip, 750, 1e-2f);
 }
 
+TEST(CameraBlender, AFrameBlendsWithTheLensOnlyBetweenTwoViewsThatHaveOne) {
+  struct Case {
+    const char* what;
+    bool fromHasFrame;
+    eng::Vec2 midMin, midMax;
+  } cases[] = {
+      {"both framed: halfway", true, {50, 150}, {550, 650}},
+      {"the first unframed: the target's frame at once", false, {100, 200}, {600, 700}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Rig r;
+    r.blender->defaultBlendSeconds = 1;
+    eng::VirtualCamera* from = r.vcam("from", 1, {0, 0, 0});
+    if (c.fromHasFrame) {
+      from->frameMin = {0, 100};
+      from->frameMax = {500, 600};
+    }
+    eng::VirtualCamera* to = r.vcam("to", 0, {10, 0, 0});
+    to->frameMin = {100, 200};
+    to->frameMax = {600, 700};
+    r.frames(1);
+    to->priority = 2;
+    r.frames(1 + 30);
+    EXPECT_NEAR(glm::distance(r.camera->frameMin, c.midMin), 0, 1e-2f);
+    EXPECT_NEAR(glm::distance(r.camera->frameMax, c.midMax), 0, 1e-2f);
+    r.frames(40);
+    EXPECT_EQ(r.camera->frameMax, to->frameMax) << "arrived";
+  }
+}
+
 TEST(CameraBlender, ANewLiveCameraMidBlendStartsFromTheCurrentPose) {
   Rig r;
   r.blender->defaultBlendSeconds = 1;

@@ -44,6 +44,80 @@ TEST(Camera, ScreenRayHitsWhatIsDrawnThere) {
   EXPECT_FALSE(eng::Physics::raycast(cam->screenPointToRay({s.x + 60, s.y}), hit));
 }
 
+TEST(Camera, AScreenFitPutsTheDesignAreaCentredInTheAreaAndDrawsWhereItProjects) {
+  EngineFixture f;
+  eng::Node* n = f.node("cam");
+  n->tag = "MainCamera";
+  n->setPosition({0, 0, -10});
+  n->setEulerAngles({15, 0, 0});
+  auto* cam = n->addComponent<eng::Camera>();
+  const eng::Vec2 design{1080, 1920};
+  const eng::Rect designArea{{0, 600}, {1080, 900}};
+  // Points that the design screen shows on the corners and the middle of its area.
+  const eng::Vec2 marks[] = {designArea.min, designArea.max(), designArea.center()};
+  std::vector<eng::Vec3> world;
+  for (eng::Vec2 m : marks) world.push_back(cam->screenToWorldPoint({m, 12}));
+
+  struct Case {
+    const char* what;
+    eng::Vec2 screen;
+    eng::Rect area;
+    float scale;  ///< of the design picture: the area's width or height, whichever is smaller
+  } cases[] = {
+      {"the design screen and area: nothing moves", design, designArea, 1},
+      {"taller: held by the width, centred in the height",
+       {1080, 2400},
+       {{0, 700}, {1080, 1300}},
+       1},
+      {"wider: held by the height", {1536, 2048}, {{0, 800}, {1536, 700}}, 700.0f / 900},
+      {"a smaller area off centre", {1080, 1920}, {{100, 300}, {540, 900}}, 0.5f},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    f.engine.setScreenSize(c.screen);
+    cam->fitScreen(design, designArea, c.area);
+    const eng::Vec2 lo = eng::Vec2(cam->worldToScreenPoint(world[0]));
+    const eng::Vec2 hi = eng::Vec2(cam->worldToScreenPoint(world[1]));
+    const eng::Vec2 mid = eng::Vec2(cam->worldToScreenPoint(world[2]));
+    EXPECT_NEAR(hi.x - lo.x, designArea.size.x * c.scale, 0.05f);
+    EXPECT_NEAR(hi.y - lo.y, designArea.size.y * c.scale, 0.05f);
+    EXPECT_NEAR(glm::distance(mid, c.area.center()), 0, 0.05f);
+    EXPECT_GE(lo.x, c.area.min.x - 0.05f);
+    EXPECT_LE(hi.y, c.area.max().y + 0.05f);
+    // Rays and the drawing agree with the projection.
+    const eng::Vec3 back = cam->screenToWorldPoint({mid, 12});
+    EXPECT_NEAR(glm::distance(back, world[2]), 0, 1e-3f);
+    const eng::Vec4 clip = cam->projectionMatrix() * cam->viewMatrix() * eng::Vec4(world[0], 1);
+    const eng::Vec2 drawn = (eng::Vec2(clip) / clip.w + 1.0f) * 0.5f * c.screen;
+    EXPECT_NEAR(glm::distance(drawn, lo), 0, 0.05f);
+  }
+  // A view whose subject fills a band across the design area, centred: kept as it is on the
+  // design screen, and on a wider screen grown until the band, not the design area, fills the
+  // area's height.
+  cam->frameMin = {0, 800};
+  cam->frameMax = {1080, 1300};
+  f.engine.setScreenSize(design);
+  cam->fitScreen(design, designArea, designArea);
+  const eng::Vec3 bandTop = cam->screenToWorldPoint({540, 1300, 12});
+  EXPECT_NEAR(cam->focalPixels(), 960 / std::tan(glm::radians(30.0f)), 0.05f);
+  EXPECT_NEAR(glm::distance(cam->principalPoint(), design * 0.5f), 0, 0.05f);
+  f.engine.setScreenSize({1536, 2048});
+  cam->fitScreen(design, designArea, {{0, 800}, {1536, 700}});
+  EXPECT_NEAR(cam->worldToScreenPoint(bandTop).y, 1150 + 700.0f / 500 * 250, 0.05f)
+      << "the band's top edge";
+  cam->frameMin = cam->frameMax = eng::Vec2(0);
+  f.engine.setScreenSize(design);
+
+  const eng::Vec2 lastMid = cases[3].area.center();
+  cam->fitScreen(design, designArea, cases[3].area);
+  cam->fitScreen(design, {{0, 0}, {0, 100}}, designArea);
+  EXPECT_NEAR(glm::distance(eng::Vec2(cam->worldToScreenPoint(world[2])), lastMid), 0, 0.05f)
+      << "an empty design area is refused: the last fit stays";
+  cam->clearScreenFit();
+  EXPECT_NEAR(cam->focalPixels(), 960 / std::tan(glm::radians(30.0f)), 0.05f)
+      << "no fit: the field of view spans the screen's height";
+}
+
 TEST(ColliderEvents, PressAndClickOnTheSameCollider) {
   EngineFixture f;
   eng::Node* camNode = f.node("cam");

@@ -1,9 +1,11 @@
 // The shipped closets and baskets, loaded through Resources as the game loads them, checked for
 // everything the game reads from them: child indices, marker points and cameras, grid sizes and
 // capacities, pre-filled lists, basket stacks, and that every basket has somewhere to go. The
-// views are checked through a 60 degree main camera on the 1080 x 1920 screen: taps on a
-// storage as seen land in its tap rectangle, and a focused storage shows its cells inside its
-// swipe rectangle, where a ray through each bottom cell hits that cell. And every closet is
+// views are checked through the main camera on the 1080 x 1920 screen the cameras are made for:
+// the closet and each focused storage lie in the free area the HUD leaves them (the game
+// scene's PlayAreaFit) and fill it, taps on a storage as seen land in its tap rectangle, and a
+// focused storage shows its cells inside its swipe rectangle, where a ray through each bottom
+// cell hits that cell. And every closet is
 // proved completable by closet-solve's search with the game's own placement.
 
 #include <gtest/gtest.h>
@@ -11,6 +13,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <glm/common.hpp>
 #include <map>
 #include <nlohmann/json.hpp>
 #include <set>
@@ -45,6 +48,7 @@
 #include "feedback/cheer_anim.h"
 #include "feedback/hanger_storage.h"
 #include "feedback/hud_children.h"
+#include "feedback/play_area_fit.h"
 #include "feedback/toast.h"
 #include "game/game_manager.h"
 #include "session/game_types.h"
@@ -525,9 +529,55 @@ TEST(ContentCheck, BasketsMatchTheirClosetsAndFitWhereThePlayerCanReach) {
   }
 }
 
+/// The free area the closets' cameras are made for: the game scene's PlayAreaFit.
+eng::Rect designFreeArea() {
+  auto scene = eng::Resources::Load<eng::Prefab>("scenes/2");
+  const auto fits = scene ? nodesWith<PlayAreaFit>(scene->root()) : std::vector<const eng::Node*>{};
+  EXPECT_EQ(fits.size(), 1u) << "the game scene's camera fits the views to the free area";
+  return fits.empty() ? eng::Rect{} : fits[0]->getComponent<PlayAreaFit>()->designArea();
+}
+
+/// Where world points lie on the screen, as one rectangle.
+template <class Project>
+eng::Rect projectedBox(const std::vector<eng::Vec3>& points, Project screen) {
+  eng::Vec2 lo{1e9f}, hi{-1e9f};
+  for (const eng::Vec3& p : points) {
+    lo = glm::min(lo, screen(p));
+    hi = glm::max(hi, screen(p));
+  }
+  return {lo, hi - lo};
+}
+
+bool inside(const eng::Rect& r, const eng::Rect& area) {
+  return r.min.x >= area.min.x - 0.5f && r.min.y >= area.min.y - 0.5f &&
+         r.max().x <= area.max().x + 0.5f && r.max().y <= area.max().y + 0.5f;
+}
+
+/// At least half the area's width or half its height.
+bool fillsHalf(const eng::Rect& r, const eng::Rect& area) {
+  return r.size.x >= 0.5f * area.size.x || r.size.y >= 0.5f * area.size.y;
+}
+
+std::string text(const eng::Rect& r) {
+  return std::to_string(r.min.x) + "," + std::to_string(r.min.y) + " to " +
+         std::to_string(r.max().x) + "," + std::to_string(r.max().y);
+}
+
+/// The corners of a storage's grid of cells in its own space.
+std::vector<eng::Vec3> gridCorners(const Storage& s) {
+  const eng::Vec3 g = s.gridCells;
+  const float k = s.offset;
+  std::vector<eng::Vec3> corners;
+  for (float x : {-g.x * k / 2, g.x * k / 2})
+    for (float y : {-k / 2, (g.y - 0.5f) * k})
+      for (float z : {-g.z * k / 2, g.z * k / 2}) corners.push_back({x, y, z});
+  return corners;
+}
+
 TEST(ContentCheck, ViewsShowTheClosetAndEachStorageWhereItsRectanglesAre) {
   ContentCheck f;
-  const eng::Vec2 screenSize = f.engine.screenSize();
+  ASSERT_EQ(f.engine.screenSize(), eng::Vec2(1080, 1920)) << "the screen the cameras are made for";
+  const eng::Rect free = designFreeArea();
   for (int number : kClosets) {
     ClosetModel model;
     const eng::Node* prefab = closetModel(number, model);
@@ -537,12 +587,13 @@ TEST(ContentCheck, ViewsShowTheClosetAndEachStorageWhereItsRectanglesAre) {
     const eng::Vec2 closetMin = xy(closet->findPath("1/0/0"));
     const eng::Vec2 closetMax = xy(closet->findPath("1/0/1"));
 
-    // The closet view: the closet rectangle is on screen and fills most of it.
+    // The closet view: the closet rectangle lies in the free area and fills most of it.
     f.viewFrom(*closet->findPath("1/0/2"));
     const eng::Vec2 lo = f.screen({closetMin, 0}), hi = f.screen({closetMax, 0});
-    EXPECT_TRUE(inside(lo, {0, 0}, screenSize) && inside(hi, {0, 0}, screenSize));
-    EXPECT_TRUE(hi.x - lo.x > 0.8f * screenSize.x || hi.y - lo.y > 0.6f * screenSize.y)
-        << "closet on screen from " << lo.x << "," << lo.y << " to " << hi.x << "," << hi.y;
+    const eng::Rect onScreen{lo, hi - lo};
+    EXPECT_TRUE(inside(onScreen, free)) << "closet on screen from " << text(onScreen);
+    EXPECT_TRUE(hi.x - lo.x > 0.7f * free.size.x || hi.y - lo.y > 0.7f * free.size.y)
+        << "closet on screen from " << text(onScreen);
 
     // A tap on the middle of a storage's front, as seen, is inside its tap rectangle only.
     const auto& storages = closet->child(2)->children();
@@ -569,8 +620,6 @@ TEST(ContentCheck, ViewsShowTheClosetAndEachStorageWhereItsRectanglesAre) {
       f.viewFrom(*s->storageCam);
       const eng::Vec2 swipeMin = f.screen(s->storageBounds->child(3)->position());
       const eng::Vec2 swipeMax = f.screen(s->storageBounds->child(4)->position());
-      EXPECT_TRUE(inside(swipeMin, {-1, -1}, screenSize + 1.0f) &&
-                  inside(swipeMax, {-1, -1}, screenSize + 1.0f));
       const eng::Node& bottom = *s->gridRoot()->child(0);
       for (int r = 0; r < bottom.childCount(); ++r) {
         for (int c = 0; c < bottom.child(r)->childCount(); ++c) {
@@ -588,9 +637,14 @@ TEST(ContentCheck, ViewsShowTheClosetAndEachStorageWhereItsRectanglesAre) {
               << "cell " << c << ",0," << r << " hit at " << text(*address);
         }
       }
-      const eng::Vec2 span = swipeMax - swipeMin;
-      EXPECT_TRUE(span.x > 0.7f * screenSize.x || span.y > 0.4f * screenSize.y)
-          << "the grid fills its view";
+      // The storage whole in the free area, and filling at least half of it.
+      std::vector<eng::Vec3> corners;
+      for (const eng::Vec3& c : gridCorners(*s)) corners.push_back(n->transformPoint(c));
+      const eng::Rect grid = projectedBox(corners, [&](eng::Vec3 w) { return f.screen(w); });
+      EXPECT_TRUE(inside(grid, free)) << "the grid on screen from " << text(grid);
+      EXPECT_TRUE(fillsHalf(grid, free)) << "the grid on screen from " << text(grid);
+      EXPECT_TRUE(inside(eng::Rect{swipeMin, swipeMax - swipeMin}, free))
+          << "the swipe rectangle stays off the HUD";
       s->moveInAnimation();
       f.frames(90);
       EXPECT_FALSE(s->gridRoot()->activeSelf());

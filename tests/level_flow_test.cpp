@@ -7,7 +7,6 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -122,14 +121,6 @@ class LevelFlow : public SessionTest {
   }
   eng::Vec2 projected(eng::Vec2 world) const {
     return gm().mainCamera->worldToScreenPoint({world, 0});
-  }
-  /// A screen point near `p` whose landing is exactly `world` on `axis`, if the float steps of
-  /// the conversion hit it.
-  std::optional<eng::Vec2> exactlyOn(eng::Vec2 p, float world, int axis) const {
-    for (int i = 0; i < 256; ++i) p[axis] = std::nextafter(p[axis], -1e9f);
-    for (int i = 0; i < 512; ++i, p[axis] = std::nextafter(p[axis], 1e9f))
-      if (landing(p)[axis] == world) return p;
-    return std::nullopt;
   }
   /// The first screen point from `p` outward (towards +axis when `up`) that lands past `world`.
   eng::Vec2 justPast(eng::Vec2 p, float world, int axis, bool up) const {
@@ -256,7 +247,7 @@ TEST_F(LevelFlow, ATapOnTheBorderOfTheClosetOrAStorageRectangleIsInside) {
       {"closet top edge", -1, true, 1, false},
       {"just left of the closet", -1, false, 0, true},
       {"just above the closet", -1, true, 1, true},
-      // Edges of the shelf's tap rectangle that a screen point lands on exactly.
+      // Edges of the shelf's tap rectangle.
       {"storage 2 left edge", 2, false, 0, false},
       {"storage 2 top edge", 2, true, 1, false},
       {"just left of storage 2", 2, false, 0, true},
@@ -277,16 +268,18 @@ TEST_F(LevelFlow, ATapOnTheBorderOfTheClosetOrAStorageRectangleIsInside) {
     eng::Vec2 world = (lo + hi) * 0.5f;
     world[c.axis] = c.upper ? hi[c.axis] : lo[c.axis];
     eng::Vec2 p = projected(world);
+    // The float steps of the screen-to-world conversion skip most of the content's corner
+    // values, so the edge is moved onto the nearest point a finger can land on.
+    const float edge = landing(p)[c.axis];
     if (c.storage < 0) {
-      // The float steps of the screen-to-world conversion skip the content's corner values, so
-      // the edge is moved onto the nearest point a finger can land on.
-      (c.upper ? level.closetMax : level.closetMin)[c.axis] = landing(p)[c.axis];
-      world[c.axis] = landing(p)[c.axis];
+      (c.upper ? level.closetMax : level.closetMin)[c.axis] = edge;
     } else {
-      auto exact = exactlyOn(p, world[c.axis], c.axis);
-      ASSERT_TRUE(exact) << "no screen point lands on the edge";
-      p = *exact;
+      eng::Node& corner = *storage(c.storage).storageBounds->child(c.upper ? 1 : 0);
+      eng::Vec3 at = corner.position();
+      at[c.axis] = edge;
+      corner.setPosition(at);
     }
+    world[c.axis] = edge;
     if (c.outside) p = justPast(p, world[c.axis], c.axis, c.upper);
     tapAt(p);
     if (c.storage < 0) {

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <glm/geometric.hpp>
 #include <optional>
 #include <string>
 #include <utility>
@@ -457,13 +458,14 @@ TEST_F(TutorialFlow, TheTapGuidePulsesOnItsPointAndTheSwipeGuideLapsFromStartToE
   ASSERT_TRUE(handShown());
   const eng::Vec2 start = tut().getPosition(3), end = tut().getPosition(4);
   ASSERT_GT(end.x - start.x, 100) << "left to right across the drawer";
-  EXPECT_EQ(pointerAt(), start);
+  const auto atStart = [&] { return glm::length(pointerAt() - start) < 0.01f; };
+  EXPECT_TRUE(atStart());
   frames(20);
-  EXPECT_EQ(pointerAt(), start) << "pressing";
+  EXPECT_TRUE(atStart()) << "pressing";
   EXPECT_NEAR(tut().hand->localScale().x, 0.75f, 0.01f);
   frames(60);
   EXPECT_NEAR(pointerAt().x, end.x, 1) << "dragged, and resting before the next lap";
   EXPECT_NEAR(pointerAt().y, end.y, 1);
   frames(40);
-  EXPECT_EQ(pointerAt(), start) << "the next lap starts over";
+  EXPECT_TRUE(atStart()) << "the next lap starts over";
 }

@@ -4,7 +4,6 @@
 #include <cmath>
 #include <glm/common.hpp>
 #include <glm/matrix.hpp>
-#include <glm/trigonometric.hpp>
 #include <limits>
 
 #include "engine/enabled_components.h"
@@ -86,11 +85,11 @@ void Canvas::layout() {
   Quat rotation{1, 0, 0, 0};
   float worldScale = scale;
   if (const Camera* cam = camera()) {
-    // One screen pixel at the plane's distance spans viewHeight / screen height world units.
-    const float viewHeight = 2 * planeDistance * std::tan(glm::radians(cam->fieldOfView) * 0.5f);
-    position = cam->node().position() + cam->node().forward() * planeDistance;
+    // The plane covers the screen: its middle under the screen's middle, and one screen pixel
+    // at the plane's distance spans distance / focal length world units.
+    position = cam->screenToWorldPoint({screenSize() * 0.5f, planeDistance});
     rotation = cam->node().rotation();
-    worldScale = scale * viewHeight / screenSize().y;
+    worldScale = scale * planeDistance / cam->focalPixels();
   }
   n.setPosition(position);
   n.setRotation(rotation);

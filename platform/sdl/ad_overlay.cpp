@@ -6,9 +6,6 @@
 namespace sdl {
 namespace {
 
-/// Adaptive banners: this share of the width in height, within these bounds (points).
-constexpr float kAdaptiveShare = 0.15f, kAdaptiveMin = 50, kAdaptiveMax = 90;
-constexpr eng::Vec2 kStandardBanner{320, 50};
 constexpr float kMargin = 12;            ///< points from the screen's edges to the close button
 constexpr float kCloseSize = 40;         ///< the round close button, points
 constexpr eng::Vec2 kSkipSize{100, 36};  ///< a rewarded ad's skip / close pill, points
@@ -40,18 +37,9 @@ bool AdOverlay::rewardEarned(double now) const {
 
 AdOverlay::Layout AdOverlay::layout(eng::Vec2 screen) const {
   Layout at;
-  at.point = std::min(screen.x, screen.y * 9.0f / 16.0f) / 360.0f;
+  at.point = eng::adPointPixels(screen);
   const float pt = at.point;
-  if (banner_) {
-    eng::Vec2 size = kStandardBanner * pt;
-    if (banner_->size == eng::BannerSize::Adaptive) {
-      const float height =
-          std::clamp(screen.x / pt * kAdaptiveShare, kAdaptiveMin, kAdaptiveMax) * pt;
-      size = {screen.x, std::round(height)};
-    }
-    const float y = banner_->position == eng::BannerPosition::Bottom ? 0 : screen.y - size.y;
-    at.banner = {{std::round((screen.x - size.x) * 0.5f), y}, size};
-  }
+  if (banner_) at.banner = eng::bannerRect(screen, banner_->position, banner_->size);
   const bool pill = open_ && headless::isRewarded(open_->format);
   const eng::Vec2 close = pill ? kSkipSize * pt : eng::Vec2(kCloseSize * pt);
   at.close = {screen - eng::Vec2(kMargin * pt) - close, close};

@@ -1,0 +1,225 @@
+// Every closet at every phone shape, in the real game scene with its HUD, basket bar and menu:
+// the HUD's controls, shown all at once where they come to rest (back, undo, skip, next, the
+// progress bar, the top bar), the basket bar and the banner keep out of the free area, and the
+// closet view and every storage's view fit in it:
+//   closet view   the closet's and every storage's tap rectangle lie in the free area;
+//   storage view  the storage's grid lies whole in it and fills at least half its width or
+//                 height, and the aim point of every cell lies in it;
+// so no control covers a tap rectangle or a cell. At 1080 x 1920, a finger's sizes too: every
+// tap rectangle at least 44 x 44 dp, every two neighbouring cells' aim points at least 44 dp
+// apart (1 dp = 1080 / 412 px). One boot a shape; every closet is loaded into it in turn.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <glm/common.hpp>
+#include <glm/geometric.hpp>
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "closet/grid_cell.h"
+#include "closet/storage.h"
+#include "engine/ad_service.h"
+#include "engine/camera.h"
+#include "engine/node.h"
+#include "feedback/animations.h"
+#include "feedback/camera_blend_controller.h"
+#include "feedback/play_area_fit.h"
+#include "game/level_rules.h"
+#include "session/screen_places.h"
+#include "tests/session_fixture.h"
+#include "values/global_values.h"
+
+namespace {
+
+constexpr int kLastCloset = 74;
+constexpr int kGameScene = 2;
+constexpr float kFingerDp = 44;
+const eng::Vec2 kPhone{1080, 1920};
+constexpr float kDp = 1080.0f / 412;  ///< pixels per dp on the 1080 x 1920 phone
+constexpr float kSlack = 0.5f;        ///< pixels: rounding of the content's marker points
+
+struct Shape {
+  const char* name;
+  eng::Vec2 screen;
+  eng::SafeArea insets;
+};
+
+std::string text(const eng::Rect& r) {
+  return "(" + std::to_string(r.min.x) + ", " + std::to_string(r.min.y) + ") to (" +
+         std::to_string(r.max().x) + ", " + std::to_string(r.max().y) + ")";
+}
+
+bool inside(const eng::Rect& r, const eng::Rect& area) {
+  return r.min.x >= area.min.x - kSlack && r.min.y >= area.min.y - kSlack &&
+         r.max().x <= area.max().x + kSlack && r.max().y <= area.max().y + kSlack;
+}
+
+bool inside(eng::Vec2 p, const eng::Rect& area) { return inside(eng::Rect{p, {0, 0}}, area); }
+
+/// Whether two rectangles share more than an edge.
+bool overlap(const eng::Rect& a, const eng::Rect& b) {
+  return std::min(a.max().x, b.max().x) > std::max(a.min.x, b.min.x) + kSlack &&
+         std::min(a.max().y, b.max().y) > std::max(a.min.y, b.min.y) + kSlack;
+}
+
+class PlayAreaLayout : public SessionTest, public ::testing::WithParamInterface<Shape> {
+ protected:
+  LevelRules& level() { return *screen_places::level(); }
+  eng::Camera& camera() { return *level().mainCamera; }
+  eng::Vec2 screen(eng::Vec3 world) { return eng::Vec2(camera().worldToScreenPoint(world)); }
+
+  /// Loads closet `number` into the game scene.
+  void load(int number) {
+    GlobalValues::setCurrentCloset(number);
+    engine().loadScene(kGameScene);
+    frames(2);
+  }
+  /// Cuts the main camera to the virtual camera on `vCam`.
+  void cutTo(eng::Node& vCam) {
+    level().mainCamera->node().getComponent<CameraBlendController>()->SwitchToCamera(&vCam, 0);
+    frames(1);
+  }
+
+  /// Every control the HUD shows during a level, in the place it slides to, with the basket bar
+  /// and the banner: (what, where).
+  std::vector<std::pair<std::string, eng::Rect>> controls() {
+    auto& anim = *level().mainCamera->node().getComponent<Animations>();
+    anim.showBackBtn(nullptr);
+    anim.showUndoBtn(nullptr);
+    anim.ShowProgressBar(screen_places::hudControl(level(), "progressBar"));
+    anim.ShowSkipBtn();
+    anim.ShowNextBtn();
+    frames(120);  // the progress bar comes 1.2 s after it is asked for
+    std::vector<std::pair<std::string, eng::Rect>> found;
+    for (const char* name : {"back", "undo", "next", "skip", "progressBar"}) {
+      const screen_places::Place at =
+          screen_places::uiPlace(*screen_places::hudControl(level(), name));
+      EXPECT_TRUE(at.shown && at.onScreen) << name << " is shown on the screen";
+      found.emplace_back(name, at.rect);
+    }
+    const screen_places::Place top = screen_places::topBar(level());
+    EXPECT_TRUE(top.shown);
+    found.emplace_back("the top bar", top.rect);
+    found.emplace_back("the basket bar",
+                       screen_places::uiPlace(*screen_places::basketBar(level())).rect);
+    found.emplace_back("the banner",
+                       eng::bannerRect(engine().screenSize(), eng::BannerPosition::Bottom,
+                                       eng::BannerSize::Adaptive));
+    return found;
+  }
+};
+
+/// The corners of a storage's grid of cells, in the world.
+std::vector<eng::Vec3> gridCorners(const eng::Node& storageNode) {
+  const Storage& s = *storageNode.getComponent<Storage>();
+  const eng::Vec3 g = s.gridCells;
+  const float k = s.offset;
+  std::vector<eng::Vec3> corners;
+  for (float x : {-g.x * k / 2, g.x * k / 2})
+    for (float y : {-k / 2, (g.y - 0.5f) * k})
+      for (float z : {-g.z * k / 2, g.z * k / 2})
+        corners.push_back(storageNode.transformPoint({x, y, z}));
+  return corners;
+}
+
+TEST_P(PlayAreaLayout, NoControlCoversTheClosetOrAStorageAndEveryViewFillsTheFreeArea) {
+  const Shape& shape = GetParam();
+  ASSERT_NO_FATAL_FAILURE(bootSession(1, "always"));
+  engine().setScreenSize(shape.screen);
+  engine().setSafeArea(shape.insets);
+  load(1);
+  const PlayAreaFit& fit = *level().mainCamera->node().getComponent<PlayAreaFit>();
+  const eng::Rect free = fit.freeArea();
+  ASSERT_GT(free.size.y, 0.3f * shape.screen.y) << "the free area " << text(free);
+  if (shape.screen == kPhone && shape.insets == eng::SafeArea{}) {
+    EXPECT_TRUE(inside(free, fit.designArea()) && inside(fit.designArea(), free))
+        << "the cameras are made for this screen's free area " << text(free);
+  }
+  for (const auto& [what, rect] : controls())
+    EXPECT_FALSE(overlap(rect, free))
+        << what << " at " << text(rect) << " reaches into the free area " << text(free);
+
+  const bool phone = shape.screen == kPhone;
+  float smallestTap = 1e9f, smallestSpacing = 1e9f, smallestFill = 1e9f;
+  for (int number = 1; number <= kLastCloset; ++number) {
+    SCOPED_TRACE("closet " + std::to_string(number));
+    load(number);
+    ASSERT_TRUE(level().closet);
+    ASSERT_EQ(level().closet->name, "Closet " + std::to_string(number));
+    cutTo(*level().closetCam);
+    const auto closet = screen_places::closetRect(level());
+    ASSERT_TRUE(closet);
+    EXPECT_TRUE(inside(*closet, free)) << "the closet at " << text(*closet);
+    eng::Node& storages = *level().storages;
+    for (int i = 0; i < storages.childCount(); ++i) {
+      const auto tap = screen_places::storageTapRect(level(), i);
+      ASSERT_TRUE(tap);
+      EXPECT_TRUE(inside(*tap, free)) << "storage " << i << "'s tap rectangle at " << text(*tap);
+      smallestTap = std::min({smallestTap, tap->size.x, tap->size.y});
+      if (phone) {
+        EXPECT_GE(std::min(tap->size.x, tap->size.y), kFingerDp * kDp)
+            << "storage " << i << "'s tap rectangle, " << tap->size.x / kDp << " x "
+            << tap->size.y / kDp << " dp";
+      }
+    }
+
+    // Every storage out in its focused pose at once, then each seen from its own camera.
+    for (const auto& n : storages.children()) n->getComponent<Storage>()->moveOutAnimation();
+    frames(80);
+    for (int i = 0; i < storages.childCount(); ++i) {
+      SCOPED_TRACE("storage " + std::to_string(i));
+      eng::Node& n = *storages.child(i);
+      const Storage& s = *n.getComponent<Storage>();
+      cutTo(*s.storageCam);
+      eng::Vec2 lo{1e9f}, hi{-1e9f};
+      for (const eng::Vec3& c : gridCorners(n)) {
+        lo = glm::min(lo, screen(c));
+        hi = glm::max(hi, screen(c));
+      }
+      const eng::Rect grid{lo, hi - lo};
+      EXPECT_TRUE(inside(grid, free)) << "the grid at " << text(grid);
+      const float fill = std::max(grid.size.x / free.size.x, grid.size.y / free.size.y);
+      EXPECT_GE(fill, 0.5f) << "the grid at " << text(grid);
+      smallestFill = std::min(smallestFill, fill);
+
+      const eng::Node& root = *s.gridRoot();
+      const eng::IVec3 size = eng::IVec3(s.gridCells);
+      const auto aim = [&](eng::IVec3 a) { return screen(cellAimPoint(*cellAt(root, a))); };
+      for (int l = 0; l < size.y; ++l)
+        for (int r = 0; r < size.z; ++r)
+          for (int c = 0; c < size.x; ++c) {
+            const eng::IVec3 a{c, l, r};
+            EXPECT_TRUE(inside(aim(a), free)) << "cell " << c << "," << l << "," << r;
+            for (eng::IVec3 step :
+                 {eng::IVec3(1, 0, 0), eng::IVec3(0, 1, 0), eng::IVec3(0, 0, 1)}) {
+              const eng::IVec3 b = a + step;
+              if (b.x >= size.x || b.y >= size.y || b.z >= size.z) continue;
+              const float apart = glm::distance(aim(a), aim(b));
+              smallestSpacing = std::min(smallestSpacing, apart);
+              if (phone) {
+                EXPECT_GE(apart, kFingerDp * kDp) << "cells " << c << "," << l << "," << r
+                                                  << " and the next, " << apart / kDp << " dp";
+              }
+            }
+          }
+    }
+  }
+  std::cout << shape.name << ": smallest tap rectangle side " << smallestTap / kDp << " dp, cells "
+            << smallestSpacing / kDp << " dp apart at the least, storage views fill "
+            << smallestFill << " of the free area at the least (dp of the 1080 x 1920 phone)\n";
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryShape, PlayAreaLayout,
+                         ::testing::Values(Shape{"9:16 1080 x 1920", {1080, 1920}, {}},
+                                           Shape{"9:20 1080 x 2400", {1080, 2400}, {}},
+                                           Shape{"9:20 1440 x 3200", {1440, 3200}, {}},
+                                           Shape{"3:4 1536 x 2048", {1536, 2048}, {}}),
+                         [](const auto& info) {
+                           return std::to_string(static_cast<int>(info.param.screen.x)) + "x" +
+                                  std::to_string(static_cast<int>(info.param.screen.y));
+                         });
+
+}  // namespace
