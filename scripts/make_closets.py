@@ -42,8 +42,8 @@ CLOSETS = {
         [("iceCream", (2, 1, 2), {}), ("stand", (3, 1, 1), {"z": 0.4})],
         [("shelf", (3, 3, 2), {"tops": [3, 2]}),
          ("box", (2, 2, 2), {"click": "startTimedChallenge"})],
-        [("hanger", (3, 1, 1), {"height": 1}), ("hanger", (3, 1, 1), {"height": 2})],
-    ], baskets=[("iceCream", (1, 1, 2), 2, 0), ("stand", (1, 1, 1), 3, 0),
+        [("hanger", (3, 1, 1), {"height": 1}), ("hanger", (4, 1, 1), {"height": 2})],
+    ], baskets=[("iceCream", (1, 1, 2), 2, 0), ("stand", (1, 1, 1), 2, 0),
                 ("place", (1, 2, 1), 4, 0), ("hang", (1, 1, 1), 2, 1),
                 ("hang", (1, 1, 1), 3, 2)]),
     3: dict(freezer=True, fridge=False, rows=[
@@ -63,7 +63,7 @@ CLOSETS = {
         [("egg", (4, 1, 2), {"click": "showAd", "chains": 2}), ("egg", (3, 2, 1), {})],
         [("box", (3, 2, 2), {"prefilled": "0,0,0-1,0,0-0,1,0"}),
          ("shelf", (4, 1, 2), {"click": "startTimedChallenge", "tops": [3]})],
-    ], baskets=[("eggs", (1, 1, 1), 4, 0), ("place", (2, 1, 1), 3, 0),
+    ], baskets=[("eggs", (1, 1, 1), 4, 0), ("place", (2, 1, 1), 2, 0),
                 ("place", (1, 1, 1), 2, 0)]),
     6: dict(freezer=True, fridge=True, rows=[
         [("box", (3, 2, 2), {}), ("iceCream", (2, 2, 2), {}), ("stand", (3, 1, 1), {"z": 0.3})],
@@ -188,6 +188,7 @@ def place_sizes(number, t):
 
 
 def ruled_closet(number):
+    """The closet the rules draw as `number` (LEVEL_ORDER says which closet it becomes)."""
     rng = random.Random(SEED + number)
     t = progress(number)
     opened = 3 + round(4 * t + rng.random())  # storages the player opens without an ad
@@ -265,10 +266,24 @@ def ruled_closet(number):
     return dict(freezer=freezer, fridge=fridge, rows=rows, baskets=baskets)
 
 
+# The ruled closets in the order they are played: closet 7 is drawn as LEVEL_ORDER[0], closet 8
+# as LEVEL_ORDER[1] and so on, each draw from the rules at its own place (the number it is
+# drawn as sets its random stream and how far along the rules it is). Draws grow harder on the
+# whole, but not one by one, so they are played in the order of closet-solve's difficulty
+# figure, easiest first: after changing the rules, `python3 scripts/plot_difficulty.py --order`
+# prints this list again from the closets as they are.
+LEVEL_ORDER = [11, 21, 15, 10, 17, 9, 14, 24, 27, 32, 22, 20, 7, 13, 51, 18, 8, 29, 19, 12, 54,
+               31, 28, 33, 34, 25, 23, 16, 37, 45, 38, 39, 46, 30, 26, 42, 47, 44, 56, 36, 61,
+               41, 53, 60, 57, 43, 65, 40, 49, 68, 35, 64, 52, 71, 58, 48, 55, 50, 66, 69, 73,
+               62, 63, 59, 67, 70, 72, 74]
+
+
 def all_closets():
     closets = dict(CLOSETS)
-    for number in range(HAND_MADE + 1, LAST_CLOSET + 1):
-        closets[number] = ruled_closet(number)
+    if sorted(LEVEL_ORDER) != list(range(HAND_MADE + 1, LAST_CLOSET + 1)):
+        refuse("LEVEL_ORDER must hold every ruled draw once")
+    for number, draw in enumerate(LEVEL_ORDER, HAND_MADE + 1):
+        closets[number] = ruled_closet(draw)
     seen = {}
     for number, closet in sorted(closets.items()):
         key = repr((closet["rows"], sorted(closet["baskets"])))

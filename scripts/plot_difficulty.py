@@ -6,7 +6,10 @@
 Runs `closet-solve --all --json` (or reads its output from --json FILE) and writes a PNG
 (difficulty.png unless --out names another): one dot per closet, the hand-made closets 1 to 6
 in orange, the ruled ones in blue, and the Spearman rank correlation of closets 1 to 74 in the
-title. Standard library only: the PNG is written by hand, the text in a 3 x 5 pixel font.
+title; it prints that figure and the hardest of closets 1 to 20 beside the median of 21 to 40.
+With --order it also prints make_closets.py's LEVEL_ORDER sorted by the figures measured, the
+order that plays the ruled closets easiest first. Standard library only: the PNG is written by
+hand, the text in a 3 x 5 pixel font.
 """
 
 import argparse
@@ -122,6 +125,7 @@ def main():
     parser.add_argument("--solver", default="build/closet-solve")
     parser.add_argument("--json")
     parser.add_argument("--out", default="difficulty.png")
+    parser.add_argument("--order", action="store_true")
     args = parser.parse_args()
     if args.json:
         with open(args.json) as f:
@@ -137,6 +141,19 @@ def main():
         sys.exit(f"{args.json or args.solver}: not closet-solve's JSON: {e}")
     rho, n = plot(reports, args.out)
     print(f"{n} closets, Spearman rank correlation of difficulty with level: {rho:.3f}")
+    figure = {r["closet"]: r["difficulty"] for r in reports if r["proved"]}
+    early = max(figure.get(level, 0) for level in range(1, 21))
+    middle = sorted(figure[level] for level in range(21, 41) if level in figure)
+    if middle:
+        half = len(middle) // 2
+        median = middle[half] if len(middle) % 2 else (middle[half - 1] + middle[half]) / 2
+        print(f"hardest of closets 1 to 20: {early:.1f}; median of 21 to 40: {median:.1f}")
+    if args.order:
+        import make_closets
+        first = make_closets.HAND_MADE + 1
+        levels = sorted(range(first, make_closets.LAST_CLOSET + 1),
+                        key=lambda level: figure.get(level, float("inf")))
+        print("LEVEL_ORDER =", [make_closets.LEVEL_ORDER[level - first] for level in levels])
     print(f"wrote {args.out}")
 
 

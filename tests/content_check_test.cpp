@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -673,4 +675,55 @@ TEST(ContentCheck, EveryClosetIsProvedCompletableByTheGamesOwnPlacement) {
     EXPECT_EQ(static_cast<int>(r.solution.size()), r.items) << "closet " << number;
   }
   EXPECT_TRUE(log.of(eng::LogLevel::Error).empty()) << log.of(eng::LogLevel::Error).front();
+}
+
+namespace {
+
+/// Ranks from 0, ties sharing the mean of their places.
+std::vector<double> ranks(const std::vector<double>& values) {
+  std::vector<size_t> order(values.size());
+  for (size_t i = 0; i < order.size(); ++i) order[i] = i;
+  std::sort(order.begin(), order.end(), [&](size_t a, size_t b) { return values[a] < values[b]; });
+  std::vector<double> out(values.size());
+  for (size_t i = 0; i < order.size();) {
+    size_t j = i;
+    while (j + 1 < order.size() && values[order[j + 1]] == values[order[i]]) ++j;
+    for (size_t k = i; k <= j; ++k) out[order[k]] = (i + j) / 2.0;
+    i = j + 1;
+  }
+  return out;
+}
+
+/// Spearman's rank correlation of `values` with their positions.
+double rankCorrelationWithPosition(const std::vector<double>& values) {
+  std::vector<double> positions(values.size());
+  for (size_t i = 0; i < positions.size(); ++i) positions[i] = static_cast<double>(i);
+  const std::vector<double> a = ranks(positions), b = ranks(values);
+  const double n = static_cast<double>(values.size()), mean = (n - 1) / 2;
+  double num = 0, da = 0, db = 0;
+  for (size_t i = 0; i < a.size(); ++i) {
+    num += (a[i] - mean) * (b[i] - mean);
+    da += (a[i] - mean) * (a[i] - mean);
+    db += (b[i] - mean) * (b[i] - mean);
+  }
+  return num / std::sqrt(da * db);
+}
+
+}  // namespace
+
+TEST(ContentCheck, ClosetsGrowHarderWithTheLevelAndTheFirstTwentyStayGentle) {
+  ContentRoot root;
+  LogCapture log;
+  SolverOptions options;
+  options.playThroughs = 64;  // as closet-solve and scripts/plot_difficulty.py measure
+  std::vector<double> difficulty;
+  for (int number = 1; number <= kLastCloset; ++number)
+    difficulty.push_back(solveCloset(number, options).difficulty);
+  EXPECT_GE(rankCorrelationWithPosition(difficulty), 0.9);
+  std::vector<double> middle(difficulty.begin() + 20, difficulty.begin() + 40);
+  std::sort(middle.begin(), middle.end());
+  const double median = (middle[9] + middle[10]) / 2;
+  for (int number = 1; number <= 20; ++number)
+    EXPECT_LE(difficulty[number - 1], median)
+        << "closet " << number << " is harder than the middle of closets 21 to 40";
 }
