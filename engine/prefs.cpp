@@ -561,4 +561,12 @@ bool Prefs::SetString(std::string_view key, std::string_view value) {
   return writeValue(key, std::string(value));
 }
 
+bool Prefs::SetInts(std::initializer_list<std::pair<std::string_view, int>> values) {
+  {
+    const Transaction together;
+    for (const auto& [key, value] : values) writeValue(key, value);
+  }
+  return g_transactions > 0 || g_held.empty();
+}
+
 }  // namespace eng

@@ -41,8 +41,10 @@
 
 #include <chrono>
 #include <filesystem>
+#include <initializer_list>
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace eng {
 
@@ -68,6 +70,9 @@ class Prefs {
   static bool SetInt(std::string_view key, int value);
   static std::string GetString(std::string_view key, std::string_view defaultValue = "");
   static bool SetString(std::string_view key, std::string_view value);
+  /// Writes every value in one transaction: after a kill either all of them are in the store or
+  /// none is. True once they are in the store.
+  static bool SetInts(std::initializer_list<std::pair<std::string_view, int>> values);
   /// True when the key holds a value of either kind.
   static bool HasKey(std::string_view key);
   /// How many written values are held in memory, not yet in the store.

@@ -247,6 +247,13 @@ bool TextPrefsStore::setInt(std::string_view key, int value) {
   return write(key, std::string(kIntTag) + std::to_string(value));
 }
 
+bool TextPrefsStore::setInts(std::initializer_list<std::pair<std::string_view, int>> values) {
+  beginTransaction();
+  for (const auto& [key, value] : values) setInt(key, value);
+  endTransaction();
+  return transactions_ > 0 || held_.empty();
+}
+
 bool TextPrefsStore::setString(std::string_view key, std::string_view value) {
   return write(key, std::string(kTextTag) + std::string(value));
 }

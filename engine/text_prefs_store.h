@@ -27,6 +27,7 @@
 //    first.
 // Main thread only.
 
+#include <initializer_list>
 #include <map>
 #include <memory>
 #include <optional>
@@ -79,6 +80,9 @@ class TextPrefsStore {
   /// True once the value is in the storage; false while it is only held in memory.
   bool setInt(std::string_view key, int value);
   bool setString(std::string_view key, std::string_view value);
+  /// Writes each value in turn; local storage keeps what one turn of the page's loop writes
+  /// together. True once all are in the storage.
+  bool setInts(std::initializer_list<std::pair<std::string_view, int>> values);
   /// True when the key holds a readable value of either kind.
   bool hasKey(std::string_view key);
   /// How many written values are held in memory, not yet in the storage.

@@ -10,6 +10,8 @@ inline constexpr int kSkipButton = 2;
 inline constexpr int kBackButton = 3;
 inline constexpr int kUndoButton = 4;
 inline constexpr int kProgressBar = 5;
+/// The game scene's only: shown while the closet is open.
+inline constexpr int kHintButton = 6;
 /// The level end makes this child and every later one that carries a button non-interactable.
 inline constexpr int kFirstButton = kNextButton;
 

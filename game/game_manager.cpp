@@ -21,7 +21,9 @@ const eng::TypeInfo& GameManager::Type() {
       eng::describe<GameManager>("GameManager", &LevelRules::Type())
           .op("initialize_Closet", &GameManager::initialize_Closet)
           .op("WatchAdToUnLockStorage", &GameManager::WatchAdToUnLockStorage)
-          .op("UnlockStorageAndSelect", &GameManager::UnlockStorageAndSelect);
+          .op("UnlockStorageAndSelect", &GameManager::UnlockStorageAndSelect)
+          .op("OnClickHintButton", &GameManager::OnClickHintButton)
+          .op("HintForAd", &GameManager::HintForAd);
   return type;
 }
 

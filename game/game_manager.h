@@ -6,8 +6,12 @@
 // click behaviour (focus it, break its ice, offer the rewarded ad that unlocks it, or nothing),
 // and now and then an interstitial takes the tap instead; every basket tap is taken.
 
+#include <optional>
+#include <vector>
+
 #include "engine/component.h"
 #include "game/level_rules.h"
+#include "search/closet_search.h"
 
 class GameManager : public eng::ComponentOf<GameManager, LevelRules> {
  public:
@@ -24,7 +28,31 @@ class GameManager : public eng::ComponentOf<GameManager, LevelRules> {
   void UnlockStorageAndSelect(bool isDone);
   eng::Sequence unlockAndSelect();
 
+  // ---- the hint (level_hint.cpp) -----------------------------------------------------------
+  /// What a hint costs in coins; with fewer, a rewarded ad pays for it.
+  static constexpr int kHintCost = 50;
+  /// The last hint given in this level.
+  struct ShownHint {
+    bool shown = false;
+    int cost = 0;                      ///< coins paid; 0 when an ad paid
+    std::vector<PlacedItem> takeBack;  ///< storage indices into the closet's storages node
+    std::optional<SearchMove> move;
+  };
+  ShownHint hint;
+  /// The HUD's Hint button: pays 50 coins, or asks for a rewarded ad with fewer.
+  void OnClickHintButton();
+  /// The rewarded ad's handler: a hint when the player earned it, else nothing.
+  void HintForAd(bool isDone);
+  /// The level as the closet search sees it: the storages a player can use, the bar, the
+  /// player's items, with the focused grid in its placing configuration.
+  ClosetState closetState() const;
+
  protected:
   void start() override;
   bool onStorageTapped(int index, Storage& storage) override;
+  void onClosetOpened() override;
+
+ private:
+  /// Finds the hint from the level as it is, shows it and records its use.
+  void giveHint(int cost);
 };

@@ -89,6 +89,25 @@ eng::Sequence CoinsManager::CoinTextAnimation(int rewardCoins) {
   }
 }
 
+bool CoinsManager::SpendCoins(int cost, std::string_view useKey) {
+  const int balance = Coins();
+  if (cost < 0 || balance < cost) return false;
+  eng::Prefs::SetInts(
+      {{PrefKeys::Coins.name, balance - cost}, {useKey, eng::Prefs::GetInt(useKey) + 1}});
+  startSequence(countTo(balance, balance - cost), "CoinTextAnimation");
+  return true;
+}
+
+eng::Sequence CoinsManager::countTo(int shown, int stored) {
+  const int step = static_cast<int>(static_cast<float>(stored - shown) / kCountSteps);
+  co_await eng::waitSeconds(kCountStart);
+  for (int i = 1; i <= kCountSteps; ++i) {
+    co_await eng::waitRealSeconds(kCountStep);
+    shown = i == kCountSteps ? stored : shown + step;
+    show(coinsText.get(), shown);
+  }
+}
+
 void CoinsManager::reset() {
   eng::Node* coins = animatedCoins.get();
   if (!coins) return;

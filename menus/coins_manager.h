@@ -10,6 +10,7 @@
 // without a RectTransform (so the canvas layout leaves its position to the tweens) holding its
 // image.
 
+#include <string_view>
 #include <vector>
 
 #include "engine/component.h"
@@ -38,6 +39,10 @@ class CoinsManager : public eng::ComponentOf<CoinsManager> {
   /// 0.05 s of real time, each adding a tenth of the payment (rounded down); the tenth step
   /// writes the stored balance itself.
   eng::Sequence CoinTextAnimation(int rewardCoins);
+  /// A payment of `cost` coins for one use of what `useKey` counts: the lower balance and the
+  /// count one higher are stored at once, in one transaction, and the label counts down as a
+  /// payment counts up. False, with nothing stored, when the balance is below `cost`.
+  bool SpendCoins(int cost, std::string_view useKey);
   /// Puts every coin sprite back where it rests, hidden, at scale 1.35.
   void reset();
 
@@ -47,4 +52,6 @@ class CoinsManager : public eng::ComponentOf<CoinsManager> {
  private:
   static void setCoins(int coins);
   eng::Sequence coinBurst();
+  /// The label from `shown` to `stored` in ten steps, after 1 s.
+  eng::Sequence countTo(int shown, int stored);
 };

@@ -21,6 +21,7 @@
 #include "feedback/animations.h"
 #include "feedback/hud_children.h"
 #include "feedback/toast.h"
+#include "game/game_manager.h"
 #include "game/level_rules.h"
 #include "session/replay_targets.h"
 #include "session/session_records.h"
@@ -68,6 +69,7 @@ eng::Node* hudButton(const LevelRules& gm, std::string_view name) {
   if (name == "undo") return hud->child(hud_child::kUndoButton);
   if (name == "next") return hud->child(hud_child::kNextButton);
   if (name == "skip") return hud->child(hud_child::kSkipButton);
+  if (name == "hint") return hud->child(hud_child::kHintButton);
   return nullptr;
 }
 
@@ -200,6 +202,43 @@ void writeHudButton(eng::JsonWriter& w, eng::Node* button) {
   w.endObject();
 }
 
+void writeCells(eng::JsonWriter& w, const std::vector<eng::IVec3>& cells) {
+  w.beginArray();
+  for (eng::IVec3 c : cells) w.beginArray().value(c.x).value(c.y).value(c.z).endArray();
+  w.endArray();
+}
+
+/// The last hint: shown, the coins paid, the move or the items to take back first.
+void writeHint(eng::JsonWriter& w, const GameManager::ShownHint& hint) {
+  w.key("hint").beginObject();
+  w.key("shown").value(hint.shown);
+  w.key("cost").value(hint.cost);
+  w.key("move");
+  if (hint.move) {
+    w.beginObject();
+    w.key("storage").value(hint.move->storage).key("basket").value(hint.move->basket);
+    w.key("hit")
+        .beginArray()
+        .value(hint.move->hit.x)
+        .value(hint.move->hit.y)
+        .value(hint.move->hit.z);
+    w.endArray();
+    w.key("cells");
+    writeCells(w, hint.move->cells);
+    w.endObject();
+  } else {
+    w.null();
+  }
+  w.key("takeBack").beginArray();
+  for (const PlacedItem& item : hint.takeBack) {
+    w.beginObject().key("storage").value(item.storage).key("cells");
+    writeCells(w, item.cells);
+    w.endObject();
+  }
+  w.endArray();
+  w.endObject();
+}
+
 void writeLevel(eng::JsonWriter& w) {
   LevelRules* gm = level();
   if (!gm) {
@@ -260,9 +299,12 @@ void writeLevel(eng::JsonWriter& w) {
     w.key(name);
     writeHudButton(w, hudButton(*gm, name));
   }
+  const eng::Node* hintButton = hudButton(*gm, "hint");
+  w.key("hintShown").value(hintButton && hintButton->activeInHierarchy());
   const eng::Image* fill = a ? a->progressFillImage.get() : nullptr;
   w.key("progressFill").value(fill ? fill->fillAmount() : 0.0f);
   w.endObject();
+  if (const auto* game = dynamic_cast<const GameManager*>(gm)) writeHint(w, game->hint);
   w.endObject();
 }
 

@@ -8,8 +8,8 @@
 // and script the run is started with, the values it changes, and whether they are one player
 // action, which a save holds all of or none of. Today they are the boot's writes, a finished
 // level (its stars, the coin payment, the advance to the next closet: also with the game gone
-// in the 2 s before the next closet loads) and the offers' download claim; a new writer (a shop
-// purchase, another offer) is one more entry. Half the kills land anywhere
+// in the 2 s before the next closet loads), the offers' download claim and a hint's payment; a
+// new writer (a shop purchase, another offer) is one more entry. Half the kills land anywhere
 // in a run, half around its writes, as timed on a whole run. The run here is bounded
 // (kBoundedKills kills); tests/run-kills sets CLOSET_KILLS for a long campaign, and
 // CLOSET_KILL_SEED repeats one.
@@ -123,6 +123,13 @@ const Writer kWriters[] = {
      nullptr,
      "wait 1\npress OffersButton\nwait 0.4\npress DownloadButton\npress ClaimButton\nwait 0.5\n",
      {{"coinsValue", kAbsent, 250}, {"downloadOfferIdentifier", kAbsent, 2}},
+     true},
+    {"a hint paid for with 50 coins, stored with the count of hints",
+     {{"TutorialDone", 1}, {"CurrentCloset", 1}, {"closetUnlocked1", 1}, {"Coins", 60}},
+     {},
+     nullptr,
+     "wait 1\ntap @closet\nwait 2\npress HintButton\nwait 1\n",
+     {{"Coins", 60, 10}, {"HintsUsed", kAbsent, 1}},
      true},
 };
 

@@ -31,6 +31,7 @@ std::map<std::string, Expected> designedKeys() {
       {"downloadTime", {Kind::DateTime, 0}},
       {"downloadOfferIdentifier", {Kind::Int, 1}},
       {"currentAd", {Kind::Int, 0}},
+      {"HintsUsed", {Kind::Int, 0}},
   };
   for (int n = 0; n <= 74; ++n) {
     keys["closetUnlocked" + std::to_string(n)] = {Kind::Int, 0};
@@ -51,7 +52,7 @@ TEST(PrefKeys, ListsEveryStoredKeyOnceWithItsDefault) {
     expected.erase(it);
   }
   for (const auto& [name, _] : expected) ADD_FAILURE() << "missing key " << name;
-  EXPECT_THAT(PrefKeys::fixed(), testing::SizeIs(13));
+  EXPECT_THAT(PrefKeys::fixed(), testing::SizeIs(14));
 }
 
 TEST(PrefKeys, FamiliesNameTheClosetInPlainDecimal) {

@@ -15,7 +15,7 @@ std::span<const PrefKey> fixed() {
       TutorialDone, CurrentCloset,      IsRated,      IsSoundOn,
       IsBgMusicOn,  IsVibrationOn,      Coins,        coinsValue,
       InviteTime,   facebookInviteTime, downloadTime, downloadOfferIdentifier,
-      currentAd,
+      currentAd,    HintsUsed,
   };
   return kFixed;
 }

@@ -42,6 +42,8 @@ inline constexpr PrefKey facebookInviteTime{"facebookInviteTime", PrefKey::Kind:
 inline constexpr PrefKey downloadTime{"downloadTime", PrefKey::Kind::DateTime, 0};
 inline constexpr PrefKey downloadOfferIdentifier{"downloadOfferIdentifier", PrefKey::Kind::Int, 1};
 inline constexpr PrefKey currentAd{"currentAd", PrefKey::Kind::Int, 0};
+/// Hints the player has had, paid for with coins or an ad.
+inline constexpr PrefKey HintsUsed{"HintsUsed", PrefKey::Kind::Int, 0};
 
 /// 1 once closet N has been made the current closet.
 inline constexpr PrefKeyFamily closetUnlocked{"closetUnlocked", 0};

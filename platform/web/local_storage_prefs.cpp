@@ -110,6 +110,9 @@ std::string Prefs::GetString(std::string_view key, std::string_view defaultValue
 bool Prefs::SetString(std::string_view key, std::string_view value) {
   return store().setString(key, value);
 }
+bool Prefs::SetInts(std::initializer_list<std::pair<std::string_view, int>> values) {
+  return store().setInts(values);
+}
 bool Prefs::HasKey(std::string_view key) { return store().hasKey(key); }
 size_t Prefs::heldCount() { return store().heldCount(); }
 
