@@ -7,13 +7,17 @@
 // node a screen fit (engine/camera.h) that puts that area, whole and centred, into this
 // screen's free area. On the design screen the two areas are the same and nothing moves.
 //
-// It lifts the basket bar above the bottom banner first, by the banner's height when ads may be
-// shown, so the bar's baskets are never under the ad. Both are computed when the component
-// starts and again in the first update after the screen's size changes.
+// It places the HUD for the screen first: the HUD's controls and the top band move down below the
+// safe area's top inset (a notch, the status bar), and the basket bar rises above the bottom
+// inset and, when ads may be shown, the banner, so that no control lies under either. All of it
+// is computed when the component starts and again in the first update after the screen's size
+// or safe area changes. Side insets are left to the controls' own margins: the HUD's buttons
+// slide in from the screen's edge and must hide beyond it.
 
 #include "engine/component.h"
 #include "engine/math.h"
 #include "engine/rect_transform.h"
+#include "engine/safe_area.h"
 
 class PlayAreaFit : public eng::ComponentOf<PlayAreaFit> {
  public:
@@ -25,6 +29,8 @@ class PlayAreaFit : public eng::ComponentOf<PlayAreaFit> {
   eng::Vec2 designAreaMax{1080, 1920};
   /// A HUD rectangle along the top of the screen: the free area lies below its lower edge.
   eng::Handle<eng::Node> topBand;
+  /// The HUD's controls' rectangle (the gameplay UI), stretched over the screen.
+  eng::Handle<eng::Node> hud;
   /// The basket bar's rectangle: the free area lies above its upper edge.
   eng::Handle<eng::Node> basketBar;
 
@@ -37,9 +43,16 @@ class PlayAreaFit : public eng::ComponentOf<PlayAreaFit> {
   void update() override;
 
  private:
+  /// An element's vertical placement as the scene gives it, kept to place it again.
+  struct Authored {
+    bool known = false;
+    float y = 0;
+    float height = 0;
+  };
+  void place();
   void fit();
 
   eng::Vec2 fittedFor_{-1};
-  float barY_ = 0;  ///< the bar's anchored y in the scene, on a screen without a banner
-  bool barYKnown_ = false;
+  eng::SafeArea insetsFittedFor_;
+  Authored hudAt_, bandAt_, barAt_;
 };

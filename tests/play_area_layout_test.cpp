@@ -7,7 +7,8 @@
 //                 height, and the aim point of every cell lies in it;
 // so no control covers a tap rectangle or a cell. At 1080 x 1920, a finger's sizes too: every
 // tap rectangle at least 44 x 44 dp, every two neighbouring cells' aim points at least 44 dp
-// apart (1 dp = 1080 / 412 px). One boot a shape; every closet is loaded into it in turn.
+// apart (1 dp = 1080 / 412 px). The HUD's own controls lie inside the safe area. One boot a
+// shape; every closet is loaded into it in turn.
 
 #include <gtest/gtest.h>
 
@@ -24,6 +25,8 @@
 #include "engine/ad_service.h"
 #include "engine/camera.h"
 #include "engine/node.h"
+#include "engine/ui/button.h"
+#include "engine/ui/text.h"
 #include "feedback/animations.h"
 #include "feedback/camera_blend_controller.h"
 #include "feedback/play_area_fit.h"
@@ -83,9 +86,14 @@ class PlayAreaLayout : public SessionTest, public ::testing::WithParamInterface<
     frames(1);
   }
 
-  /// Every control the HUD shows during a level, in the place it slides to, with the basket bar
-  /// and the banner: (what, where).
-  std::vector<std::pair<std::string, eng::Rect>> controls() {
+  struct Control {
+    std::string what;
+    eng::Rect rect;
+    bool hud;  ///< the game scene's own, placed inside the safe area
+  };
+  /// Every control the HUD shows during a level, in the place it slides to, with the menu's top
+  /// bar, the basket bar and the banner.
+  std::vector<Control> controls() {
     auto& anim = *level().mainCamera->node().getComponent<Animations>();
     anim.showBackBtn(nullptr);
     anim.showUndoBtn(nullptr);
@@ -93,21 +101,30 @@ class PlayAreaLayout : public SessionTest, public ::testing::WithParamInterface<
     anim.ShowSkipBtn();
     anim.ShowNextBtn();
     frames(120);  // the progress bar comes 1.2 s after it is asked for
-    std::vector<std::pair<std::string, eng::Rect>> found;
+    std::vector<Control> found;
     for (const char* name : {"back", "undo", "next", "skip", "progressBar"}) {
       const screen_places::Place at =
           screen_places::uiPlace(*screen_places::hudControl(level(), name));
       EXPECT_TRUE(at.shown && at.onScreen) << name << " is shown on the screen";
-      found.emplace_back(name, at.rect);
+      found.push_back({name, at.rect, true});
     }
+    // And any other button of the HUD, as it shows once the closet is open.
+    for (const auto& child : level().gameplayUI->children()) {
+      if (!child->getComponent<eng::Button>()) continue;
+      child->setActive(true);
+      found.push_back({child->name, screen_places::uiPlace(*child).rect, true});
+    }
+    found.push_back(
+        {"the level's title", screen_places::uiPlace(level().levelText->node()).rect, true});
+    found.push_back(
+        {"the basket bar", screen_places::uiPlace(*screen_places::basketBar(level())).rect, true});
     const screen_places::Place top = screen_places::topBar(level());
     EXPECT_TRUE(top.shown);
-    found.emplace_back("the top bar", top.rect);
-    found.emplace_back("the basket bar",
-                       screen_places::uiPlace(*screen_places::basketBar(level())).rect);
-    found.emplace_back("the banner",
-                       eng::bannerRect(engine().screenSize(), eng::BannerPosition::Bottom,
-                                       eng::BannerSize::Adaptive));
+    found.push_back({"the top bar", top.rect, false});
+    found.push_back({"the banner",
+                     eng::bannerRect(engine().screenSize(), eng::BannerPosition::Bottom,
+                                     eng::BannerSize::Adaptive),
+                     false});
     return found;
   }
 };
@@ -138,9 +155,14 @@ TEST_P(PlayAreaLayout, NoControlCoversTheClosetOrAStorageAndEveryViewFillsTheFre
     EXPECT_TRUE(inside(free, fit.designArea()) && inside(fit.designArea(), free))
         << "the cameras are made for this screen's free area " << text(free);
   }
-  for (const auto& [what, rect] : controls())
-    EXPECT_FALSE(overlap(rect, free))
-        << what << " at " << text(rect) << " reaches into the free area " << text(free);
+  for (const Control& c : controls()) {
+    EXPECT_FALSE(overlap(c.rect, free))
+        << c.what << " at " << text(c.rect) << " reaches into the free area " << text(free);
+    if (c.hud) {
+      EXPECT_TRUE(inside(c.rect, engine().safeRect()))
+          << c.what << " at " << text(c.rect) << " is not in the safe area";
+    }
+  }
 
   const bool phone = shape.screen == kPhone;
   float smallestTap = 1e9f, smallestSpacing = 1e9f, smallestFill = 1e9f;
@@ -207,19 +229,26 @@ TEST_P(PlayAreaLayout, NoControlCoversTheClosetOrAStorageAndEveryViewFillsTheFre
           }
     }
   }
-  std::cout << shape.name << ": smallest tap rectangle side " << smallestTap / kDp << " dp, cells "
-            << smallestSpacing / kDp << " dp apart at the least, storage views fill "
-            << smallestFill << " of the free area at the least (dp of the 1080 x 1920 phone)\n";
+  // In dp of a screen as wide as this one read as a 412-dp-wide phone.
+  const float dp = shape.screen.x / 412;
+  std::cout << shape.name << ": smallest tap rectangle side " << smallestTap << " px ("
+            << smallestTap / dp << " dp), neighbouring cells at least " << smallestSpacing
+            << " px (" << smallestSpacing / dp << " dp) apart, storage views fill at least "
+            << smallestFill << " of the free area's width or height\n";
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryShape, PlayAreaLayout,
                          ::testing::Values(Shape{"9:16 1080 x 1920", {1080, 1920}, {}},
                                            Shape{"9:20 1080 x 2400", {1080, 2400}, {}},
                                            Shape{"9:20 1440 x 3200", {1440, 3200}, {}},
-                                           Shape{"3:4 1536 x 2048", {1536, 2048}, {}}),
+                                           Shape{"3:4 1536 x 2048", {1536, 2048}, {}},
+                                           Shape{"9:20 1080 x 2400, a notch and a home indicator",
+                                                 {1080, 2400},
+                                                 {120, 0, 60, 0}}),
                          [](const auto& info) {
                            return std::to_string(static_cast<int>(info.param.screen.x)) + "x" +
-                                  std::to_string(static_cast<int>(info.param.screen.y));
+                                  std::to_string(static_cast<int>(info.param.screen.y)) +
+                                  (info.param.insets == eng::SafeArea{} ? "" : "WithInsets");
                          });
 
 }  // namespace

@@ -142,7 +142,7 @@ void Font::destroy() {
 
 void Font::layout(std::string_view text, float size, eng::TextAlignment alignment,
                   const eng::Rect& rect, std::vector<GlyphQuad>& out) const {
-  if (!loaded() || size <= 0) return;
+  if (glyphs_.empty() || size <= 0) return;  // the baked metrics are all it needs
   const float s = size / kBakeSize;
   const auto glyph = [&](char32_t cp) -> const stbtt_packedchar* {
     return cp < glyphs_.size() && glyphs_[cp].present ? &glyphs_[cp].glyph : nullptr;

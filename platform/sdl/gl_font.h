@@ -47,7 +47,7 @@ class Font {
   /// The atlas: coverage in the alpha channel, white colour.
   GLuint texture() const { return texture_; }
 
-  /// The glyph quads of `text` at `size` units per line, aligned in `rect`.
+  /// The glyph quads of `text` at `size` units per line, aligned in `rect`; once baked (no GL).
   void layout(std::string_view text, float size, eng::TextAlignment alignment,
               const eng::Rect& rect, std::vector<GlyphQuad>& out) const;
   void destroy();

@@ -640,10 +640,12 @@ browserTest(
         localStorage.setItem('tidy-closet.analytics', JSON.stringify(lines));
       }, old);
       await openLevel(page, server.url);
-      const s = await state(page);
+      // The level's first frames send its start events; the level may be there a frame before.
+      await waitForState(page, (s) => s.analytics.length > 0, 'a level start\'s events');
+      // Both read in one moment, so that no event comes in between.
+      const {s, kept} = await page.evaluate(
+          () => ({s: window.tidyCloset.state(), kept: window.tidyCloset.analytics()}));
       const sent = s.analytics.map(({frame, ...event}) => event);
-      assert.ok(sent.length > 0, 'a level start sends events');
-      const kept = await page.evaluate(() => window.tidyCloset.analytics());
       assert.equal(kept.length, 500);
       const latest = kept.slice(500 - sent.length);
       assert.deepEqual(latest.map(({time, ...event}) => event), sent, 'as the dump lists them');
