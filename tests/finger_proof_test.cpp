@@ -41,21 +41,18 @@ constexpr int kClosets = 75;
 /// Closets a finger cannot finish yet, per screen, and the start of the reason the play gives.
 /// Mend a closet and remove its line.
 ///
-/// Hidden: the proof's order fills a tall item in a front row first; the cell it raises in front
-/// then hides, in the storage's view, a lower cell further back that a later item needs, and no
-/// other move into that storage can go first. Covered: the Hint button, in the storage view,
-/// lies over every point of a cell that shows.
+/// The proof's order fills a tall item in a front row first; the cell it raises in front then
+/// hides, in the storage's view, a lower cell further back that a later item needs, and no other
+/// move into that storage can go first.
 const std::map<std::pair<std::string, int>, std::string> kKnownFailures = {
     {{"1080x1920", 50}, "play:1: target \"@cell:3:0,1,0\": it is hidden behind cell 0,2,1"},
     {{"1080x2400", 50}, "play:1: target \"@cell:3:0,1,0\": it is hidden behind cell 0,2,1"},
-    {{"1080x1920", 53}, "play:1: target \"@cell:4:4,1,0\": \"HintButton\" lies over it"},
-    {{"1080x2400", 53}, "play:1: target \"@cell:4:4,1,0\": \"HintButton\" lies over it"},
+    {{"1080x1920", 53}, "play:1: target \"@cell:4:4,1,0\": it is hidden behind cell 4,2,1"},
+    {{"1080x2400", 53}, "play:1: target \"@cell:4:4,1,0\": it is hidden behind cell 4,2,1"},
     {{"1080x1920", 54}, "play:1: target \"@cell:1:2,1,0\": it is hidden behind cell 2,2,1"},
-    {{"1080x2400", 54}, "play:1: target \"@cell:1:2,1,0\": \"HintButton\" lies over it"},
-    {{"1080x2400", 61}, "play:1: target \"@cell:1:4,0,0\": \"HintButton\" lies over it"},
+    {{"1080x2400", 54}, "play:1: target \"@cell:1:2,1,0\": it is hidden behind cell 2,2,1"},
     {{"1080x1920", 67}, "play:1: target \"@cell:3:0,1,0\": it is hidden behind cell 0,2,1"},
-    {{"1080x2400", 67}, "play:1: target \"@cell:4:4,0,0\": \"HintButton\" lies over it"},
-    {{"1080x2400", 72}, "play:1: target \"@cell:6:4,0,0\": \"HintButton\" lies over it"},
+    {{"1080x2400", 67}, "play:1: target \"@cell:3:0,1,0\": it is hidden behind cell 0,2,1"},
 };
 
 class FingerPlay {

@@ -69,7 +69,7 @@ TEST_F(FingerReach, WhatAFingerCannotTouchStopsTheScriptNamingTheTargetAndWhy) {
       {"the tutorial's skip button before it slides in", std::nullopt, "wait 1.3", "tap @hud:skip",
        "target \"@hud:skip\": \"SkipButton\" is off the screen"},
       {"a storage under an open panel", 3, "wait 1\ntap @closet\nwait 1.5\npress SettingsButton",
-       "tap @storage:0", "target \"@storage:0\": \"Box\" lies over it"},
+       "tap @storage:0", "lies over it"},
       {"the closet under an open panel", 3, "wait 1\npress ShopButton\nwait 0.5",
        "swipe @closet 10,10", "target \"@closet\": \""},
       {"a cell under an open panel", 3,

@@ -265,10 +265,10 @@ browserTest(
       await waitForState(page, (s) => s.level.isClosetOpen, 'the closet open');
     });
 
-browserTest('the game sounds through Web Audio, and a hidden page is silent', async () => {
-  const page = await newPage(browser);
-  // Every buffer the page starts, and the page's audio context, as the browser sees them.
-  await page.evaluateOnNewDocument(() => {
+/// From the next load on, every buffer the page starts (`window.heard`) and the page's audio
+/// context (`window.audioContext`), as the browser sees them.
+function listenToAudio(page) {
+  return page.evaluateOnNewDocument(() => {
     window.heard = [];
     const start = AudioBufferSourceNode.prototype.start;
     AudioBufferSourceNode.prototype.start = function(...args) {
@@ -283,6 +283,11 @@ browserTest('the game sounds through Web Audio, and a hidden page is silent', as
       }
     };
   });
+}
+
+browserTest('the game sounds through Web Audio, and a hidden page is silent', async () => {
+  const page = await newPage(browser);
+  await listenToAudio(page);
   await openLevel(page, server.url);
   await waitForState(page, (s) => s.level.isClosetDetectable, 'taking closet taps');
   await tap(page, '@closet');
@@ -307,6 +312,24 @@ browserTest('the game sounds through Web Audio, and a hidden page is silent', as
   await setHidden(false);
   await sleep(200);
   assert.equal(await contextState(), 'running');
+});
+
+browserTest('with nothing to sound, the audio is suspended until the next sound', async () => {
+  const page = await newPage(browser);
+  await listenToAudio(page);
+  await store(page, server.url, {...returningPlayer, IsBgMusicOn: 'i:0'});
+  await openLevel(page, server.url);
+  await waitForState(page, (s) => s.level.isClosetDetectable, 'taking closet taps');
+  const contextState = () => page.evaluate(() => window.audioContext.state);
+  await sleep(1500);
+  assert.equal(await contextState(), 'suspended', 'a silent page keeps its audio running');
+  await tap(page, '@closet');
+  await waitForState(
+      page, (s) => s.sounds.some((p) => p.clip.endsWith('/doorsOpen')), 'the doors heard opening');
+  await sleep(200);
+  assert.equal(await contextState(), 'running');
+  const heard = await page.evaluate(() => window.heard);
+  assert.ok(heard.length >= 1 && heard.every((h) => !h.loop), JSON.stringify(heard));
 });
 
 browserTest(
