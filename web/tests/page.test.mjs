@@ -155,6 +155,77 @@ browserTest(
     });
 
 browserTest(
+    'a storage full at load is still read: the returning player plays on, writes kept in memory',
+    async () => {
+      const page = await newPage(browser);
+      await store(page, server.url, {...returningPlayer, CurrentCloset: 'i:3', Coins: 'i:40'});
+      // The rest of the site's storage filled, as other pages of the site may have left it.
+      await page.evaluate(() => {
+        localStorage.setItem('filler-pad', '');
+        let chunk = 'x'.repeat(1 << 20);
+        for (let i = 0; chunk.length > 0; ++i) {
+          try {
+            localStorage.setItem('filler-' + i, chunk);
+          } catch (e) {
+            chunk = chunk.slice(0, chunk.length >> 1);
+          }
+        }
+        // Then a character at a time, until not even the balance after the payment fits.
+        for (let pad = 'x';; pad += 'x') {
+          try {
+            localStorage.setItem('tidy-closet/Coins', 'i:140');
+          } catch (e) {
+            break;
+          }
+          localStorage.setItem('tidy-closet/Coins', 'i:40');
+          try {
+            localStorage.setItem('filler-pad', pad);
+          } catch (e) {
+            break;
+          }
+        }
+      });
+      await openLevel(page, server.url);
+      const s = await state(page);
+      assert.equal(s.scene, 2, 'the game scene, not the tutorial');
+      assert.equal(s.level.closet, 3);
+      assert.equal(s.prefs.Coins, 40);
+
+      // A payment the storage refuses is kept for the visit, and the player is told once.
+      await tap(page, '@button:ShopButton');
+      await waitForState(page, (s) => s.menu.panel === 'ShopPanel', 'the shop open');
+      await sleep(600);
+      await tap(page, '@button:WatchAdButton');
+      await waitForState(page, (s) => s.adService.rewardEarned, 'the video watched to its end');
+      await tap(page, '@ad:close');
+      await waitForState(page, (s) => s.menu.coins.stored === 140, 'the coins paid');
+      assert.equal(await page.evaluate(() => localStorage.getItem('tidy-closet/Coins')), 'i:40');
+      const told = page.lines.filter((l) => l.includes('could not save'));
+      assert.equal(told.length, 1, page.lines.join('\n'));
+      assert.match(told[0], /QuotaExceededError/);
+    });
+
+browserTest(
+    'a storage that cannot be read at all is never written and the game plays from the start',
+    async () => {
+      const page = await newPage(browser);
+      await store(page, server.url, returningPlayer);
+      await page.evaluateOnNewDocument(() => {
+        Object.defineProperty(window, 'localStorage', {
+          get() {
+            throw new DOMException('The storage is switched off', 'SecurityError');
+          }
+        });
+      });
+      await openLevel(page, server.url);
+      const s = await state(page);
+      assert.equal(s.scene, 1, 'the tutorial, from the defaults');
+      const told = page.lines.filter((l) => l.includes('could not be read'));
+      assert.equal(told.length, 1, page.lines.join('\n'));
+      assert.match(told[0], /SecurityError/);
+    });
+
+browserTest(
     'a hidden page loses focus, and coming back shows the app-open ad over the game', async () => {
       const page = await newPage(browser);
       await store(page, server.url, returningPlayer);
