@@ -14,6 +14,7 @@
 
 #include "engine/math.h"
 #include "engine/rect_transform.h"
+#include "engine/safe_area.h"
 
 namespace eng {
 
@@ -29,10 +30,11 @@ enum class BannerSize { Standard, Adaptive };
 /// Pixels per point of the ads' drawings on a screen of `screen` pixels: a 360-point-wide phone,
 /// or a 640-point-tall one on a screen wider than 9:16.
 float adPointPixels(Vec2 screen);
-/// Where the banner lies on a screen of `screen` pixels (origin bottom left): an adaptive one as
-/// wide as the screen, its height a share of the width within bounds, a standard one 320 x 50
-/// points in the middle; at the bottom or the top edge.
-Rect bannerRect(Vec2 screen, BannerPosition position, BannerSize size);
+/// Where the banner lies on a screen of `screen` pixels (origin bottom left) inside its safe area
+/// `safe`: an adaptive one as wide as the safe area, its height a share of that width within
+/// bounds, a standard one 320 x 50 points in the middle; standing on the safe area's bottom edge
+/// or hanging from its top edge.
+Rect bannerRect(Vec2 screen, BannerPosition position, BannerSize size, const SafeArea& safe = {});
 
 class AdService {
  public:
@@ -69,5 +71,10 @@ class AdService {
 
 /// The current engine's ad service (platform_services.h), or null.
 AdService* adService();
+
+/// Where the banner the game shows (at the bottom, adaptive) lies on the current engine's screen:
+/// bannerRect inside its safe area, or an empty band on the safe area's bottom edge when ads may
+/// not be shown. The game keeps every control above it whether or not a banner has loaded yet.
+Rect bannerBand();
 
 }  // namespace eng

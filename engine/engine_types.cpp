@@ -16,8 +16,10 @@
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/canvas_scaler.h"
 #include "engine/ui/event_system.h"
+#include "engine/ui/free_area_fit.h"
 #include "engine/ui/horizontal_layout_group.h"
 #include "engine/ui/image.h"
+#include "engine/ui/safe_area_fill.h"
 #include "engine/ui/scroll_rect.h"
 #include "engine/ui/text.h"
 #include "engine/virtual_camera.h"
@@ -37,6 +39,8 @@ void registerEngineTypes() {
   eng::TypeRegistry::add(eng::Button::Type());
   eng::TypeRegistry::add(eng::ScrollRect::Type());
   eng::TypeRegistry::add(eng::HorizontalLayoutGroup::Type());
+  eng::TypeRegistry::add(eng::SafeAreaFill::Type());
+  eng::TypeRegistry::add(eng::FreeAreaFit::Type());
   eng::TypeRegistry::add(eng::EventSystem::Type());
   eng::TypeRegistry::add(eng::AudioSource::Type());
   eng::TypeRegistry::add(eng::ParticleSystem::Type());

@@ -6,17 +6,6 @@
 #include "engine/node.h"
 #include "engine/ui/canvas.h"
 
-namespace {
-
-/// The banner the game asks for (AdManager): adaptive, along the bottom; nothing without ads.
-float bannerHeight(eng::Vec2 screen) {
-  const eng::AdService* ads = eng::adService();
-  if (!ads || !ads->mayShowAds()) return 0;
-  return eng::bannerRect(screen, eng::BannerPosition::Bottom, eng::BannerSize::Adaptive).size.y;
-}
-
-}  // namespace
-
 const eng::TypeInfo& PlayAreaFit::Type() {
   static const eng::TypeInfo type = eng::describe<PlayAreaFit>("PlayAreaFit")
                                         .field("designScreen", &PlayAreaFit::designScreen)
@@ -80,11 +69,11 @@ void PlayAreaFit::place() {
     remember(bandAt_, *rect);
     rect->anchoredPosition.y = bandAt_.y - insets.top / scale;
   }
-  // Standing on the bottom edge: it rises above the inset and the banner.
+  // Standing on the bottom edge: it rises onto the banner's band (AdManager's banner, adaptive,
+  // along the bottom), which stands on the inset; onto the inset alone without ads.
   if (eng::RectTransform* rect = element(basketBar.get(), scale)) {
     remember(barAt_, *rect);
-    rect->anchoredPosition.y =
-        barAt_.y + (insets.bottom + bannerHeight(engine.screenSize())) / scale;
+    rect->anchoredPosition.y = barAt_.y + eng::bannerBand().max().y / scale;
   }
 }
 

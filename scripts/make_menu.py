@@ -35,6 +35,8 @@ COIN_SPRITES = 10
 CLOSETS = 75
 GRID_COLUMNS, CELL_STEP = 5, (120, 140)  # the level grid: columns, cell spacing
 HOME_ICON_HIDDEN_X = 140  # right of the screen's edge; shown 225 units to the left of it
+TOP_BAR = 96  # below the safe area's top: the coin counter's room, which no panel covers
+PANEL_MARGIN = 12  # from the free area's edges to a panel's picture
 OFFER_COINS = (30, 40, 50)
 
 
@@ -124,8 +126,47 @@ def coin_counter():
     return shop, counter
 
 
-def backdrop_panel(name, components, box):
-    return Node(name, [full_screen(), image(color=BACKDROP)] + components, [box], active=False)
+def safe_area(name, children):
+    """A full-screen element kept over the screen's safe area: what is anchored in it stays clear
+    of a notch, the status bar and the home indicator."""
+    return Node(name, [full_screen(), {"type": "SafeAreaFill"}], children)
+
+
+def rect_bounds(components):
+    """The rectangle (x0, y0, x1, y1) of a centre-anchored element about its parent's centre."""
+    r = next(c for c in components if c["type"] == "RectTransform")
+    assert r["anchorMin"] == r["anchorMax"] == [0.5, 0.5], "a fitted panel's parts are centred"
+    (x, y), (w, h), (px, py) = r["anchoredPosition"], r["sizeDelta"], r["pivot"]
+    return x - px * w, y - py * h, x + (1 - px) * w, y + (1 - py) * h
+
+
+def picture_bounds(content):
+    """Where the panel's picture lies about the box's centre: the content's rectangle and its
+    direct parts' (the ribbon and the close button stand out of it), at scale 1."""
+    cx0, cy0, cx1, cy1 = rect_bounds(content.components)
+    ox, oy = (cx0 + cx1) / 2, (cy0 + cy1) / 2
+    boxes = [(cx0, cy0, cx1, cy1)]
+    for child in content.children:
+        if any(c["type"] == "RectTransform" for c in child.components):
+            x0, y0, x1, y1 = rect_bounds(child.components)
+            boxes.append((ox + x0, oy + y0, ox + x1, oy + y1))
+    return (min(b[0] for b in boxes), min(b[1] for b in boxes),
+            max(b[2] for b in boxes), max(b[3] for b in boxes))
+
+
+def fitted(content, box_components=None):
+    """A panel's content box (the node its animations scale or slide, resting at the canvas's
+    centre) holding the fit, which keeps `content` inside the screen's free area."""
+    x0, y0, x1, y1 = picture_bounds(content)
+    fit = {"type": "FreeAreaFit", "contentMin": [x0, y0], "contentSize": [x1 - x0, y1 - y0],
+           "topReserve": TOP_BAR, "margin": PANEL_MARGIN}
+    box = [rect((0, 0), (0, 0))] if box_components is None else box_components
+    return Node("Box", box, [Node("Fit", [fit], [content])])
+
+
+def backdrop_panel(name, components, content):
+    return Node(name, [full_screen(), image(color=BACKDROP)] + components, [fitted(content)],
+                active=False)
 
 
 def title(s, y, width):
@@ -134,7 +175,7 @@ def title(s, y, width):
 
 
 def shop_panel():
-    box = Node("Box", [rect((0, 0), (560, 720)), image("panelBox")], [
+    box = Node("Content", [rect((0, 0), (560, 720)), image("panelBox")], [
         title("Shop", 350, 500),
         picture("CoinPile", "coinPile", (0, 140), (300, 220)),
         label("Offer", "100", 64, (30, -40), (200, 80), INK),
@@ -179,7 +220,7 @@ def home_icons():
                [{"type": "AppLounch"}, button(Ref("SockQuestButton", "AppLounch"), "OpenApp")],
                sprite_folder="ads/"),
     ])
-    return Node("HomeIcons", [full_screen()], [menu, slide])
+    return Node("HomeIcons", [full_screen(), {"type": "SafeAreaFill"}], [menu, slide])
 
 
 def toggle_row(name, caption, sprite, y):
@@ -217,7 +258,7 @@ def settings_panel():
     rows = (toggle_row("Music", "Music", "iconMusic", 300) +
             toggle_row("Sound", "Sound", "iconSound", 190) +
             toggle_row("Vibration", "Vibration", "iconVibration", 80))
-    box = Node("Box", [rect((0, 0), (600, 1000)), image("panelBox")], [
+    box = Node("Content", [rect((0, 0), (600, 1000)), image("panelBox")], [
         title("Settings", 465, 520),
         *rows,
         label("FollowUs", "Follow us", 28, (0, -12), (300, 40), INK),
@@ -236,7 +277,7 @@ def settings_panel():
 def rate_us_panel():
     stars = [picture("Star", "rateStar", (x, 120), (size, size))
              for x, size in ((-180, 76), (-90, 84), (0, 96), (90, 84), (180, 76))]
-    box = Node("Box", [rect((0, 0), (560, 620)), image("panelBox")], [
+    box = Node("Content", [rect((0, 0), (560, 620)), image("panelBox")], [
         title("Rate Us", 285, 480),
         *stars,
         label("Question", "Enjoying Tidy Closet?", 36, (0, 10), (500, 56), INK),
@@ -280,7 +321,8 @@ def level_selection_panel():
         Node("CloseLevelsButton", [rect((300, 470), (72, 72)), image("close"),
                                    button(Ref("", "MainMenu"), "CloseLevelSelectionPanel")]),
     ])
-    return backdrop_panel("LevelSelectionPanel", [], Node("Box", [], [frame]))
+    return Node("LevelSelectionPanel", [full_screen(), image(color=BACKDROP)], [fitted(frame, [])],
+                active=False)
 
 
 def offer_card(name, y, icon, caption, coins, action, action_label, calls, extra=()):
@@ -312,7 +354,7 @@ def reward_offers():
     claim = Node("ClaimButton", [rect((220, -330), (210, 100)), image("buttonBlueWide"),
                                  button(coin_ref, "claimReward")],
                  [label("Label", "Claim", 38, (0, 4), (200, 70))], active=False)
-    box = Node("Box", [rect((0, 0), (800, 1320)), image("panelBox")], [
+    box = Node("Content", [rect((0, 0), (800, 1320)), image("panelBox")], [
         title("Free Coins", 620, 700),
         picture("CounterPill", "pill", (0, 470), (300, 84)),
         picture("OffersCoinIcon", "coin", (-100, 470), (76, 76)),
@@ -334,7 +376,7 @@ def reward_offers():
         Node("CloseOffersButton", [rect((355, 600), (96, 96)), image("close"),
                                    button(coin_ref, "HideShopPanel")]),
     ])
-    panel = Node("OffersPanel", [full_screen(), image(color=BACKDROP)], [box], active=False)
+    panel = Node("OffersPanel", [full_screen(), image(color=BACKDROP)], [fitted(box)], active=False)
     template = Node("Coin", [], [Node("Picture", [rect((0, 0), (50, 50)),
                                                    image("coin", catches=False)])], active=False)
     offers = {"type": "Coin", "coinText": Ref("OffersCoinsText", "Text"), "coin": Ref("OffersCoinIcon"),
@@ -356,7 +398,7 @@ def reward_offers():
 def point_for_animation():
     """Where the sliding panel's box rests (child 0) and waits off screen (child 1)."""
     return Node("PointForAnimation", [full_screen()], [
-        Node("Rest", [rect((0, -20), (0, 0))]),
+        Node("Rest", [rect((0, 0), (0, 0))]),
         Node("Away", [rect((420, 0), (0, 0), anchor=(1, 0.5))]),
     ])
 
@@ -389,7 +431,7 @@ def level_complete_panel():
     for i, (x, size) in enumerate(zip((-150, 0, 150), STAR_SIZES)):
         slots.append(picture("Slot%d" % i, "starSlot", (x, 10 if i == 1 else -10), (size, size),
                              [picture("Star", "bigStar", (0, 0), (size, size), scale=[0, 0, 0])]))
-    box = Node("Box", [rect((0, -30), (660, 1040)), image("panelBox")], [
+    box = Node("Content", [rect((0, -30), (660, 1040)), image("panelBox")], [
         title("Level Complete!", 505, 600),
         Node("Stars", [rect((0, 350), (480, 170))], slots),
         gauge(),
@@ -427,9 +469,10 @@ def animated_coins():
 
 def menu_canvas():
     shop_button, counter = coin_counter()
-    children = [home_icons(), shop_button, settings_panel(), rate_us_panel(), shop_panel(),
-                level_selection_panel(), level_complete_panel(), reward_offers(), counter,
-                animated_coins(), point_for_animation()]
+    children = [home_icons(), safe_area("ShopButtonSafeArea", [shop_button]), settings_panel(),
+                rate_us_panel(), shop_panel(), level_selection_panel(), level_complete_panel(),
+                reward_offers(), safe_area("CoinCounterSafeArea", [counter]), animated_coins(),
+                point_for_animation()]
     menu = {"type": "MainMenu", "coinsManager": Ref("", "CoinsManager"),
             "settingsPanel": Ref("SettingsPanel"), "rateUsPanel": Ref("RateUsPanel"),
             "shopPanel": Ref("ShopPanel"), "levelSelectionPanel": Ref("LevelSelectionPanel"),
@@ -452,7 +495,7 @@ def menu_canvas():
              "coinsIcon": Ref("CoinIcon"), "animatedCoins": Ref("AnimatedCoins")}
     return Node("MenuCanvas", [{"type": "Canvas", "renderMode": 0, "sortOrder": 5},
                                {"type": "CanvasScaler", "referenceResolution": [720, 1280],
-                                "matchWidthOrHeight": 0.5}, menu, coins, {"type": "Sharing"}],
+                                "screenMatchMode": 1}, menu, coins, {"type": "Sharing"}],
                 children, active=False)
 
 

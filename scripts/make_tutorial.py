@@ -40,6 +40,9 @@ BUTTON_ANCHOR_SHIFT = 100
 # The hand's picture on the canvas (a little over half its pixel size) and the ripple's span.
 HAND_SCALE = 0.65
 RIPPLE = 180
+# The instruction line's width: the canvas is 644 units across at 9:20 and 628 at 9:21 (it
+# matches width and height halfway), so the line keeps a margin on the tallest phones too.
+INSTRUCTION_WIDTH = 580
 
 
 def refuse(message):
@@ -107,7 +110,7 @@ def tutorial_closet():
             anchors[index] = f"2/{stage}/{guide}/{child}"
     reroot(model, CLOSET_ROOT)
     paths = [f"{CLOSET_ROOT}/{a}" if a else None for a in anchors]
-    paths[5], paths[10] = f"{CANVAS_ROOT}/0", f"{CANVAS_ROOT}/1"
+    paths[5], paths[10] = f"{CANVAS_ROOT}/0/0", f"{CANVAS_ROOT}/0/1"
     return model, paths
 
 
@@ -124,7 +127,7 @@ def tutorial_canvas():
             rect(top_right, centre, (middle[0] + BUTTON_ANCHOR_SHIFT, middle[1]), (10, 10))])
 
     instruction = make_closets.node("Instruction", active=False, components=[
-        rect((0.5, 0), (0.5, 0), (0, 350), (660, 100)),
+        rect((0.5, 0), (0.5, 0), (0, 350), (INSTRUCTION_WIDTH, 100)),
         image("sprites/tutorial/instruction"),
         {"type": "Text", "text": "", "fontSize": 34, "alignment": 4, "raycastTarget": False},
     ])
@@ -135,10 +138,14 @@ def tutorial_canvas():
             rect(centre, (tip_x / w, 1 - tip_y / h), (0, 0), (w * HAND_SCALE, h * HAND_SCALE)),
             image("sprites/tutorial/hand")]),
     ])
-    return make_closets.node("TutorialCanvas", [
+    # The anchors follow the HUD's buttons, which keep inside the screen's safe area.
+    safe_area = make_closets.node("ButtonAnchors", components=[
+        dict(rect((0, 0), (0.5, 0.5), (0, 0), (0, 0)), anchorMax=[1, 1]), {"type": "SafeAreaFill"}],
+        children=[
         button_anchor("BackButtonAnchor", BACK_MIDDLE),
-        button_anchor("UndoButtonAnchor", UNDO_MIDDLE),
-        instruction, pointer,
+        button_anchor("UndoButtonAnchor", UNDO_MIDDLE)])
+    return make_closets.node("TutorialCanvas", [
+        safe_area, instruction, pointer,
     ], [{"type": "Canvas", "renderMode": 0, "sortOrder": 2},
         {"type": "CanvasScaler", "referenceResolution": REFERENCE, "matchWidthOrHeight": 0.5}])
 
@@ -171,10 +178,10 @@ def tutorial_scene():
     tutorial["type"] = "Tutorial"
     tutorial.update({
         "closet": {"node": str(CLOSET_ROOT)},
-        "hand": {"node": f"{CANVAS_ROOT}/3/1"},
-        "tutorialCircle": {"node": f"{CANVAS_ROOT}/3/0"},
+        "hand": {"node": f"{CANVAS_ROOT}/2/1"},
+        "tutorialCircle": {"node": f"{CANVAS_ROOT}/2/0"},
         "positions": [{"node": a} if a else None for a in anchors],
-        "instructionText": {"node": f"{CANVAS_ROOT}/2"},
+        "instructionText": {"node": f"{CANVAS_ROOT}/1"},
     })
     scrollers = []
 

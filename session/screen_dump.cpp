@@ -2,13 +2,16 @@
 
 #include <cmath>
 
+#include "engine/ad_service.h"
 #include "engine/engine.h"
 #include "engine/json_writer.h"
 #include "engine/node.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
+#include "engine/ui/free_area_fit.h"
 #include "engine/ui/scroll_rect.h"
 #include "engine/ui/text.h"
+#include "engine/ui/ui_raycast.h"
 #include "game/level_rules.h"
 #include "session/screen_places.h"
 #include "session/state_dump.h"
@@ -89,9 +92,16 @@ void writeBar(eng::JsonWriter& w, const LevelRules& gm) {
 
 void writeHud(eng::JsonWriter& w, const LevelRules& gm) {
   w.beginObject();
-  for (const char* name : {"skip", "next", "back", "undo", "progressBar"}) {
+  for (const char* name : {"skip", "next", "back", "undo", "hint", "progressBar"}) {
     w.key(name);
     writePlace(w, screen_places::hudControl(gm, name));
+  }
+  // The progress bar's three stars, which stand out of its side.
+  const eng::Node* bar = screen_places::hudControl(gm, "progressBar");
+  const eng::Node* frame = bar && bar->childCount() > 0 ? bar->child(0) : nullptr;
+  for (int i = 1; i <= 3; ++i) {
+    w.key("star" + std::to_string(i));
+    writePlace(w, frame && frame->childCount() > i ? frame->child(i) : nullptr);
   }
   w.key("topBar");
   writePlace(w, screen_places::topBar(gm));
@@ -100,17 +110,58 @@ void writeHud(eng::JsonWriter& w, const LevelRules& gm) {
   w.endObject();
 }
 
+/// Whether a finger at the centre of `element` touches it (or a part of it) first.
+bool reachable(const eng::Node& element, const Place& place) {
+  if (!place.shown || !place.onScreen) return false;
+  for (const eng::Node* n = eng::raycastUi(place.rect.center()); n; n = n->parent())
+    if (n == &element) return true;
+  return false;
+}
+
+/// The viewport of the scroll view nearest above `element` that clips it, on screen; nothing
+/// outside every scroll view.
+std::optional<eng::Rect> clippingViewport(const eng::Node& element) {
+  for (const eng::Node* n = element.parent(); n; n = n->parent()) {
+    if (!eng::ScrollRect::isViewport(*n)) continue;
+    if (const auto* rt = n->getComponent<eng::RectTransform>()) return eng::screenRect(*rt);
+  }
+  return std::nullopt;
+}
+
 /// Every active button, in the order they joined the scene (as the "buttons" section).
 void writeButtons(eng::JsonWriter& w) {
   w.beginArray();
   for (eng::Component* c : eng::Engine::current().scene().components()) {
     const auto* button = dynamic_cast<const eng::Button*>(c);
     if (!button || !button->node().activeInHierarchy()) continue;
+    const Place place = screen_places::uiPlace(button->node());
     w.beginObject();
     w.key("name").value(button->node().name);
-    writePlaceKeys(w, screen_places::uiPlace(button->node()));
+    writePlaceKeys(w, place);
+    w.key("reachable").value(reachable(button->node(), place));
+    w.key("clip");
+    writeRect(w, clippingViewport(button->node()));
     w.endObject();
   }
+  w.endArray();
+}
+
+/// Every panel kept inside the free area (eng::FreeAreaFit), by the name of the panel it
+/// belongs to (the fit's grandparent: panel, box, fit), with the rectangle its picture covers.
+void writePanels(eng::JsonWriter& w) {
+  w.beginArray();
+  eng::FreeAreaFit::forEachActive([&w](const eng::FreeAreaFit& fit) {
+    const eng::Node* box = fit.node().parent();
+    const eng::Node* panel = box ? box->parent() : nullptr;
+    Place place;
+    place.rect = screen_places::fittedRect(fit);
+    place.shown = place.rect.size.x > 0 && place.rect.size.y > 0;
+    place.onScreen = screen_places::onScreen(place.rect.center());
+    w.beginObject();
+    w.key("name").value(panel ? panel->name : fit.node().name);
+    writePlaceKeys(w, place);
+    w.endObject();
+  });
   w.endArray();
 }
 
@@ -120,6 +171,8 @@ void writeScreen(eng::JsonWriter& w) {
   w.key("size").beginArray().value(size.x).value(size.y).endArray();
   w.key("safeArea");
   writeRect(w, eng::Engine::current().safeRect());
+  w.key("banner");
+  writeRect(w, eng::bannerBand());
   const LevelRules* gm = screen_places::level();
   w.key("closet");
   writeRect(w, gm ? screen_places::closetRect(*gm) : std::nullopt);
@@ -147,6 +200,10 @@ void writeScreen(eng::JsonWriter& w) {
   }
   w.key("buttons");
   writeButtons(w);
+  w.key("panels");
+  writePanels(w);
+  w.key("coinCounter");
+  writePlace(w, screen_places::coinCounter());
   w.endObject();
 }
 

@@ -12,6 +12,8 @@
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/canvas_group.h"
+#include "engine/ui/free_area_fit.h"
+#include "engine/ui/safe_area_fill.h"
 #include "engine/ui/scroll_rect.h"
 #include "engine/ui/text.h"
 #include "feedback/hud_children.h"
@@ -43,6 +45,21 @@ Place uiPlace(const eng::Node& element) {
                 place.rect.size.x > 0 && place.rect.size.y > 0;
   place.onScreen = onScreen(place.rect.center());
   return place;
+}
+
+eng::Rect fittedRect(const eng::FreeAreaFit& fit) {
+  const eng::Canvas* canvas = eng::Canvas::rootOf(fit.node());
+  if (!canvas) return {};
+  const eng::Mat4& toWorld = fit.node().localToWorld();
+  const float inf = std::numeric_limits<float>::infinity();
+  eng::Vec2 min{inf}, max{-inf};
+  const eng::Vec2 lo = fit.contentMin, hi = fit.contentMin + fit.contentSize;
+  for (eng::Vec2 corner : {lo, hi, eng::Vec2{lo.x, hi.y}, eng::Vec2{hi.x, lo.y}}) {
+    const eng::Vec2 s = canvas->worldToScreen(eng::Vec3(toWorld * eng::Vec4(corner, 0, 1)));
+    min = glm::min(min, s);
+    max = glm::max(max, s);
+  }
+  return {min, max - min};
 }
 
 std::optional<eng::Rect> planeRect(eng::Vec2 lo, eng::Vec2 hi) {
@@ -121,8 +138,17 @@ eng::Node* hudControl(const LevelRules& level, std::string_view name) {
   if (name == "undo") return hud->child(hud_child::kUndoButton);
   if (name == "next") return hud->child(hud_child::kNextButton);
   if (name == "skip") return hud->child(hud_child::kSkipButton);
+  if (name == "hint") return hud->child(hud_child::kHintButton);
   if (name == "progressBar") return hud->child(hud_child::kProgressBar);
   return nullptr;
+}
+
+const eng::Node* coinCounter() {
+  const eng::Node* canvas = GlobalValues::menuCanvas.get();
+  const MainMenu* menu = canvas ? canvas->getComponent<MainMenu>() : nullptr;
+  const CoinsManager* coins = menu ? menu->coinsManager.get() : nullptr;
+  const eng::Node* icon = coins ? coins->coinsIcon.get() : nullptr;
+  return icon ? icon->parent() : nullptr;
 }
 
 Place topBar(const LevelRules& level) {
@@ -132,12 +158,18 @@ Place topBar(const LevelRules& level) {
   const MainMenu* menu = canvas ? canvas->getComponent<MainMenu>() : nullptr;
   if (const eng::Node* icons = menu ? menu->menuIcons.get() : nullptr)
     for (const auto& icon : icons->children()) parts.push_back(icon.get());
-  const CoinsManager* coins = menu ? menu->coinsManager.get() : nullptr;
-  if (const eng::Node* icon = coins ? coins->coinsIcon.get() : nullptr)
-    parts.push_back(icon->parent());
-  if (canvas)
-    for (const auto& child : canvas->children())
+  if (const eng::Node* counter = coinCounter()) parts.push_back(counter);
+  // The menu's own buttons along the top (the shop's), right on the canvas or in a holder that
+  // keeps them inside the safe area.
+  auto addButtons = [&parts](const eng::Node& holder) {
+    for (const auto& child : holder.children())
       if (child->getComponent<eng::Button>()) parts.push_back(child.get());
+  };
+  if (canvas) {
+    addButtons(*canvas);
+    for (const auto& child : canvas->children())
+      if (child->getComponent<eng::SafeAreaFill>()) addButtons(*child);
+  }
   Place band;
   eng::Vec2 lo{std::numeric_limits<float>::infinity()}, hi{-lo};
   for (const eng::Node* part : parts) {

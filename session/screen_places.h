@@ -17,6 +17,7 @@
 class LevelRules;
 class Storage;
 namespace eng {
+class FreeAreaFit;
 class Node;
 class ScrollRect;
 }  // namespace eng
@@ -38,6 +39,9 @@ struct Place {
 };
 Place uiPlace(const eng::Node& element);
 
+/// The screen rectangle a fitted panel's picture covers, as laid out now.
+eng::Rect fittedRect(const eng::FreeAreaFit& fit);
+
 /// The screen rectangle of the world rectangle lo..hi on the plane z = 0, through the main
 /// camera; nothing when the camera is missing or the rectangle lies behind it.
 std::optional<eng::Rect> planeRect(eng::Vec2 lo, eng::Vec2 hi);
@@ -57,9 +61,12 @@ std::optional<eng::Vec2> basketPoint(const LevelRules& level, int index);
 /// Whether a screen point lies inside the bar's view (its scroll view's viewport).
 bool insideBarView(const LevelRules& level, eng::Vec2 p);
 
-/// The HUD control behind a name: "back", "undo", "next", "skip", "progressBar"; null for an
-/// unknown name.
+/// The HUD control behind a name: "back", "undo", "next", "skip", "hint", "progressBar"; null
+/// for an unknown name.
 eng::Node* hudControl(const LevelRules& level, std::string_view name);
+
+/// The menu's coin counter (the coin and the balance), drawn above the menu's panels; or null.
+const eng::Node* coinCounter();
 
 /// The band of controls along the top of the screen: the level's title, the menu's buttons there
 /// (settings, levels, shop) and the coin counter; the union of those shown.

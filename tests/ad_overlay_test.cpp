@@ -58,6 +58,26 @@ TEST(AdOverlay, TheBannerLiesAlongTheEdgeItWasAskedFor) {
   }
 }
 
+TEST(AdOverlay, TheBannerAndTheCloseButtonStayInsideTheSafeArea) {
+  // A notch of 40 px at the top, a home indicator of 30 px under the game, a rounded corner's
+  // 10 px on the right: the banner stands on the indicator, as wide as what is left.
+  const eng::SafeArea notch{40, 10, 30, 0};
+  AdOverlay overlay;
+  overlay.showBanner(eng::BannerPosition::Bottom, eng::BannerSize::Adaptive, 0);
+  const AdOverlay::Layout at = overlay.layout(kPhone, notch);
+  EXPECT_TRUE(sameRect(at.banner, eng::bannerRect(kPhone, eng::BannerPosition::Bottom,
+                                                  eng::BannerSize::Adaptive, notch)));
+  EXPECT_EQ(at.banner.min, eng::Vec2(0, 30));
+  EXPECT_EQ(at.banner.size.x, 530);
+  EXPECT_FALSE(overlay.covers({270, 20}, kPhone, notch)) << "under the indicator is the game's";
+  EXPECT_TRUE(overlay.covers({270, 40}, kPhone, notch));
+  overlay.open(AdFormat::RewardedVideo, 0, 0);
+  const eng::Rect close = overlay.layout(kPhone, notch).close;
+  EXPECT_LE(close.max().x, kPhone.x - 10);
+  EXPECT_LE(close.max().y, kPhone.y - 40);
+  EXPECT_TRUE(overlay.onClose(close.center(), kPhone, 0, notch));
+}
+
 TEST(AdOverlay, AFullScreenAdCoversEverythingAndTheBannerOnlyItsStrip) {
   AdOverlay overlay;
   const eng::Vec2 middle = kPhone * 0.5f, low{270, 40};

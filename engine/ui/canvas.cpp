@@ -10,7 +10,9 @@
 #include "engine/engine.h"
 #include "engine/node.h"
 #include "engine/ui/canvas_scaler.h"
+#include "engine/ui/free_area_fit.h"
 #include "engine/ui/horizontal_layout_group.h"
+#include "engine/ui/safe_area_fill.h"
 
 namespace eng {
 
@@ -102,6 +104,8 @@ void Canvas::onEnable() { EnabledComponents<Canvas>::add(this); }
 void Canvas::onDisable() { EnabledComponents<Canvas>::remove(this); }
 
 void Canvas::layoutAll() {
+  SafeAreaFill::applyAll();
+  FreeAreaFit::fitAll();
   HorizontalLayoutGroup::arrangeAll();
   forEachEnabled([](Canvas* canvas) { canvas->layout(); });
 }

@@ -1,5 +1,6 @@
 #include "engine/ui/canvas_scaler.h"
 
+#include <algorithm>
 #include <cmath>
 #include <glm/common.hpp>
 
@@ -11,6 +12,7 @@ namespace eng {
 const TypeInfo& CanvasScaler::Type() {
   static const TypeInfo type = describe<CanvasScaler>("CanvasScaler")
                                    .field("referenceResolution", &CanvasScaler::referenceResolution)
+                                   .field("screenMatchMode", &CanvasScaler::screenMatchMode)
                                    .field("matchWidthOrHeight", &CanvasScaler::matchWidthOrHeight);
   return type;
 }
@@ -25,6 +27,8 @@ float CanvasScaler::scaleFactor(Vec2 screen) const {
     }
     return 1;
   }
+  if (screenMatchMode == ScreenMatchMode::Shrink)
+    return std::min(screen.x / referenceResolution.x, screen.y / referenceResolution.y);
   const float match = glm::clamp(matchWidthOrHeight, 0.0f, 1.0f);
   const float logWidth = std::log2(screen.x / referenceResolution.x);
   const float logHeight = std::log2(screen.y / referenceResolution.y);

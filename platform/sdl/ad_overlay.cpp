@@ -35,25 +35,27 @@ bool AdOverlay::rewardEarned(double now) const {
   return open_ && headless::isRewarded(open_->format) && countdown(now) <= 0;
 }
 
-AdOverlay::Layout AdOverlay::layout(eng::Vec2 screen) const {
+AdOverlay::Layout AdOverlay::layout(eng::Vec2 screen, const eng::SafeArea& safe) const {
   Layout at;
   at.point = eng::adPointPixels(screen);
   const float pt = at.point;
-  if (banner_) at.banner = eng::bannerRect(screen, banner_->position, banner_->size);
+  const eng::Rect area = safe.rectIn(screen);
+  if (banner_) at.banner = eng::bannerRect(screen, banner_->position, banner_->size, safe);
   const bool pill = open_ && headless::isRewarded(open_->format);
   const eng::Vec2 close = pill ? kSkipSize * pt : eng::Vec2(kCloseSize * pt);
-  at.close = {screen - eng::Vec2(kMargin * pt) - close, close};
+  at.close = {area.max() - eng::Vec2(kMargin * pt) - close, close};
   const eng::Vec2 card{screen.x - 48 * pt, screen.y * 0.56f};
   at.card = {{(screen.x - card.x) * 0.5f, screen.y * 0.48f - card.y * 0.5f}, card};
   return at;
 }
 
-bool AdOverlay::covers(eng::Vec2 p, eng::Vec2 screen) const {
-  return open_ || (banner_ && layout(screen).banner.contains(p));
+bool AdOverlay::covers(eng::Vec2 p, eng::Vec2 screen, const eng::SafeArea& safe) const {
+  return open_ || (banner_ && layout(screen, safe).banner.contains(p));
 }
 
-bool AdOverlay::onClose(eng::Vec2 p, eng::Vec2 screen, double now) const {
-  return closeShown(now) && layout(screen).close.contains(p);
+bool AdOverlay::onClose(eng::Vec2 p, eng::Vec2 screen, double now,
+                        const eng::SafeArea& safe) const {
+  return closeShown(now) && layout(screen, safe).close.contains(p);
 }
 
 }  // namespace sdl

@@ -6,8 +6,9 @@
 // A rewarded ad counts down kRewardAfterSeconds while its close button, from the start, skips it
 // and forfeits the reward; once the countdown has run out the reward is earned and the same
 // button closes the ad with it. Times are the engine's real seconds; positions screen pixels,
-// origin bottom-left, laid out for the screen size asked (a phone-like point is 1/360 of the
-// narrower of the width and 9/16 of the height).
+// origin bottom-left, laid out for the screen size and safe area asked (a point as
+// eng::adPointPixels). The banner lies where eng::bannerRect says, where the game leaves room
+// for it (eng::bannerBand); the close button stays inside the safe area.
 
 #include <optional>
 
@@ -50,14 +51,14 @@ class AdOverlay {
   /// A rewarded ad has been watched to the end.
   bool rewardEarned(double now) const;
 
-  Layout layout(eng::Vec2 screen) const;
+  Layout layout(eng::Vec2 screen, const eng::SafeArea& safe = {}) const;
   /// `p` lands on an ad: anywhere while a full-screen ad is open, else on the banner.
-  bool covers(eng::Vec2 p, eng::Vec2 screen) const;
+  bool covers(eng::Vec2 p, eng::Vec2 screen, const eng::SafeArea& safe = {}) const;
   /// `p` lands on the close button, and it is shown.
-  bool onClose(eng::Vec2 p, eng::Vec2 screen, double now) const;
+  bool onClose(eng::Vec2 p, eng::Vec2 screen, double now, const eng::SafeArea& safe = {}) const;
 
   /// The banner and the full-screen ad as they look at `now`.
-  ScreenPicture picture(eng::Vec2 screen, double now) const;
+  ScreenPicture picture(eng::Vec2 screen, double now, const eng::SafeArea& safe = {}) const;
 
  private:
   struct Banner {

@@ -43,9 +43,9 @@ void badge(ScreenPicture& out, eng::Vec2 at, float pt) {
 
 }  // namespace
 
-ScreenPicture AdOverlay::picture(eng::Vec2 screen, double now) const {
+ScreenPicture AdOverlay::picture(eng::Vec2 screen, double now, const eng::SafeArea& safe) const {
   ScreenPicture out;
-  const Layout at = layout(screen);
+  const Layout at = layout(screen, safe);
   if (banner_) drawBanner(out, at);
   if (open_) drawFullScreen(out, at, screen, now);
   return out;

@@ -31,11 +31,15 @@ void SimulatedAdNetwork::frame() {
   close(showNumber(), earned);
 }
 
-bool SimulatedAdNetwork::covers(eng::Vec2 p) { return overlay_.covers(p, engine().screenSize()); }
+bool SimulatedAdNetwork::covers(eng::Vec2 p) {
+  return overlay_.covers(p, engine().screenSize(), engine().safeArea());
+}
 
 void SimulatedAdNetwork::click(eng::Vec2 pressedAt, eng::Vec2 releasedAt) {
   const eng::Vec2 screen = engine().screenSize();
-  if (!overlay_.onClose(pressedAt, screen, now()) || !overlay_.onClose(releasedAt, screen, now()))
+  const eng::SafeArea& safe = engine().safeArea();
+  if (!overlay_.onClose(pressedAt, screen, now(), safe) ||
+      !overlay_.onClose(releasedAt, screen, now(), safe))
     return;
   const bool earned = overlay_.rewardEarned(now());
   takeDown();
@@ -49,7 +53,7 @@ void SimulatedAdNetwork::runOnMainThread(std::function<void()> work) {
 }
 
 ScreenPicture SimulatedAdNetwork::picture() {
-  return overlay_.picture(engine().screenSize(), now());
+  return overlay_.picture(engine().screenSize(), now(), engine().safeArea());
 }
 
 void SimulatedAdNetwork::writeFields(eng::JsonWriter& w) const {

@@ -26,8 +26,8 @@ void exposeToDebugHook(GameSession& session, const sdl::SimulatedAdNetwork& ads)
     return eng::buttonPressPoint(name, why);
   });
   replay::Targets::add("ad", [&ads](std::string_view part, std::string* why) {
-    const eng::Vec2 screen = g_session->engine().screenSize();
-    const sdl::AdOverlay::Layout at = ads.overlay().layout(screen);
+    const eng::Engine& engine = g_session->engine();
+    const sdl::AdOverlay::Layout at = ads.overlay().layout(engine.screenSize(), engine.safeArea());
     const eng::Rect* rect = part == "close" ? &at.close : part == "banner" ? &at.banner : nullptr;
     if (!rect) *why = "the ads' targets are @ad:close and @ad:banner";
     return rect ? std::optional(rect->center()) : std::nullopt;

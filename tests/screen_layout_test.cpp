@@ -1,0 +1,185 @@
+// The game's screens at every phone shape, from the state dump's "screen" section, as a player
+// would find them: the home screen, each menu panel, the rate-us prompt and the level-complete
+// screen, at 9:16, 9:20, a tall 1440 x 3200, a 3:4 tablet and 9:20 under a 120 px notch. On each:
+// every control a finger can reach lies inside the screen's safe area and clear of the banner's
+// band, no two of them overlap, a control put away lies wholly off the screen (never half on
+// it), and every open panel lies inside the free area. One game per shape plays every screen.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cctype>
+#include <fstream>
+#include <iterator>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+#include "engine/safe_area.h"
+#include "session/state_dump.h"
+#include "tests/session_fixture.h"
+
+namespace {
+
+using nlohmann::json;
+
+struct Box {
+  float x0, y0, x1, y1;
+  explicit Box(const json& r)
+      : x0(r[0].get<float>()),
+        y0(r[1].get<float>()),
+        x1(r[2].get<float>()),
+        y1(r[3].get<float>()) {}
+  /// Half a pixel of rounding allowed.
+  bool inside(const Box& o) const {
+    return x0 >= o.x0 - 0.5f && y0 >= o.y0 - 0.5f && x1 <= o.x1 + 0.5f && y1 <= o.y1 + 0.5f;
+  }
+  bool overlaps(const Box& o) const {
+    return x0 < o.x1 - 0.5f && o.x0 < x1 - 0.5f && y0 < o.y1 - 0.5f && o.y0 < y1 - 0.5f;
+  }
+  Box clippedTo(const Box& o) const {
+    Box c = *this;
+    c.x0 = std::max(x0, o.x0), c.y0 = std::max(y0, o.y0);
+    c.x1 = std::max(c.x0, std::min(x1, o.x1)), c.y1 = std::max(c.y0, std::min(y1, o.y1));
+    return c;
+  }
+  bool offScreen(float w, float h) const {
+    return x1 <= 0.5f || y1 <= 0.5f || x0 >= w - 0.5f || y0 >= h - 0.5f;
+  }
+};
+
+std::ostream& operator<<(std::ostream& out, const Box& b) {
+  return out << "[" << b.x0 << ", " << b.y0 << ", " << b.x1 << ", " << b.y1 << "]";
+}
+
+struct Shape {
+  const char* name;
+  eng::Vec2 size;
+  eng::SafeArea safe;
+};
+
+const Shape kShapes[] = {
+    {"9:16", {1080, 1920}, {}},
+    {"9:20", {1080, 2400}, {}},
+    {"1440x3200", {1440, 3200}, {}},
+    {"3:4", {1536, 2048}, {}},
+    {"9:20 under a notch", {1080, 2400}, {120, 0, 0, 0}},
+};
+
+class ScreenLayout : public SessionTest, public ::testing::WithParamInterface<Shape> {
+ protected:
+  json screen() const {
+    return json::parse(replay::StateDump::write(session_->engine()))["screen"];
+  }
+
+  /// Everything a player can see and touch on this screen, checked against the rules above;
+  /// `panel`, when given, is the panel that must be open.
+  void expectLaidOut(const std::string& where, const char* panel = nullptr) {
+    SCOPED_TRACE(std::string(GetParam().name) + ", " + where);
+    const json s = screen();
+    const float w = s["size"][0], h = s["size"][1];
+    const Box safe(s["safeArea"]), banner(s["banner"]);
+    EXPECT_TRUE(banner.inside(safe)) << "the banner stands inside the safe area";
+    struct Control {
+      std::string name;
+      Box rect;
+    };
+    std::vector<Control> reachable;
+    for (const json& b : s["buttons"]) {
+      if (!b["shown"]) continue;
+      const std::string name = b["name"];
+      // In a scroll view (the level grid) only the part in its viewport is seen and touched;
+      // the rest waits to be scrolled in.
+      const bool scrolled = b["clip"].is_array();
+      const Box r = scrolled ? Box(b["rect"]).clippedTo(Box(b["clip"])) : Box(b["rect"]);
+      if (b["reachable"]) {
+        EXPECT_TRUE(r.inside(safe)) << name << " " << r << " lies outside the safe area";
+        EXPECT_FALSE(r.overlaps(banner)) << name << " " << r << " lies under the banner";
+        reachable.push_back({name, r});
+      } else if (!b["onScreen"] && !scrolled) {
+        EXPECT_TRUE(r.offScreen(w, h)) << name << " " << r << " is put away half on the screen";
+      }
+    }
+    for (size_t i = 0; i < reachable.size(); ++i)
+      for (size_t j = i + 1; j < reachable.size(); ++j)
+        EXPECT_FALSE(reachable[i].rect.overlaps(reachable[j].rect))
+            << reachable[i].name << " " << reachable[i].rect << " overlaps " << reachable[j].name
+            << " " << reachable[j].rect;
+    bool open = panel == nullptr;
+    for (const json& p : s["panels"]) {
+      if (!p["shown"]) continue;
+      const Box r(p["rect"]);
+      open = open || p["name"] == panel;
+      EXPECT_TRUE(r.inside(safe)) << p["name"] << " " << r;
+      EXPECT_GE(r.y0, banner.y1 - 0.5f) << p["name"] << " " << r << " runs under the banner";
+      // The coin counter stays above the panels, so the coins a panel pays can be seen arriving.
+      if (s["coinCounter"].is_object() && s["coinCounter"]["shown"]) {
+        const Box coins(s["coinCounter"]["rect"]);
+        EXPECT_FALSE(r.overlaps(coins))
+            << p["name"] << " " << r << " lies under the coin counter " << coins;
+      }
+    }
+    EXPECT_TRUE(open) << panel << " is not open";
+    if (s["hud"].is_object()) {
+      for (const auto& [name, c] : s["hud"].items()) {
+        if (!c["shown"]) continue;
+        const Box r(c["rect"]);
+        if (c["onScreen"]) {
+          EXPECT_TRUE(r.inside(safe))
+              << "the HUD's " << name << " " << r << " lies outside the safe area";
+        } else {
+          EXPECT_TRUE(r.offScreen(w, h))
+              << "the HUD's " << name << " " << r << " is put away half on the screen";
+        }
+      }
+    }
+  }
+
+  void boot() {
+    ASSERT_NO_FATAL_FAILURE(bootSession(1, "always"));
+    engine().setScreenSize(GetParam().size);
+    engine().setSafeArea(GetParam().safe);
+  }
+};
+
+}  // namespace
+
+TEST_P(ScreenLayout, EveryScreenLiesInsideTheSafeAreaAboveTheBannerWithNoControlOverAnother) {
+  ASSERT_NO_FATAL_FAILURE(boot());
+  ASSERT_TRUE(play("wait 2"));
+  expectLaidOut("the home screen");
+  const struct {
+    const char* open;
+    const char* panel;
+    const char* close;
+  } panels[] = {
+      {"SettingsButton", "SettingsPanel", "CloseSettingsButton"},
+      {"LevelsButton", "LevelSelectionPanel", "CloseLevelsButton"},
+      {"ShopButton", "ShopPanel", "CloseShopButton"},
+      {"OffersButton", "OffersPanel", "CloseOffersButton"},
+  };
+  for (const auto& p : panels) {
+    ASSERT_TRUE(play(std::string("press ") + p.open + "\nwait 1.2"));
+    expectLaidOut(p.panel, p.panel);
+    ASSERT_TRUE(play(std::string("press ") + p.close + "\nwait 1"));
+  }
+  // The rate-us prompt comes up as the second level of the run starts from level selection.
+  for (int start = 0; start < 2; ++start)
+    ASSERT_TRUE(play("press LevelsButton\nwait 1\npress Closet1\nwait 4"));
+  expectLaidOut("the rate-us prompt", "RateUsPanel");
+  ASSERT_TRUE(play("press LaterButton\nwait 1"));
+  // The level played to its end: the level-complete screen, its "Get" button grown in.
+  std::ifstream file(CLOSET_SOURCE_DIR "/content/replays/finish-closet-1.txt");
+  std::string finish((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+  finish = finish.substr(0, finish.find("press CollectRewardButton"));
+  ASSERT_TRUE(play(finish));
+  expectLaidOut("the level-complete screen", "LevelCompletePanel");
+}
+
+INSTANTIATE_TEST_SUITE_P(Shapes, ScreenLayout, ::testing::ValuesIn(kShapes),
+                         [](const ::testing::TestParamInfo<Shape>& info) {
+                           std::string name;
+                           for (const char* c = info.param.name; *c; ++c)
+                             name += std::isalnum(static_cast<unsigned char>(*c)) ? *c : '_';
+                           return name;
+                         });
