@@ -41,9 +41,11 @@
 // `rewardMultiplier` at the end of every frame. Collecting pays the base reward; the multiply
 // button plays a rewarded ad and pays the base reward times the multiplier under the needle
 // when the ad started. Both disable both buttons first, which is what keeps a second payment
-// or a second next level from being started. Two seconds after a payment LoadNextLevel keeps
-// the better star count (also on the closet's grid cell), makes the next closet current and
-// loads the game scene afresh; a skipped level comes to LoadNextLevel directly. Because the
+// or a second next level from being started. A payment stores, in one transaction with the
+// coins, the better star count (also on the closet's grid cell) and the next closet as the
+// current one, so a kill before the scene changes can never pay the closet twice; two seconds
+// later LoadNextLevel loads the game scene afresh. A skipped level comes to LoadNextLevel
+// directly, which then stores the stars and the next closet itself. Because the
 // canvas outlives the scene, every change the screen makes to its widgets is undone
 // (ResetLevel) before the next scene loads.
 
@@ -176,8 +178,8 @@ class MainMenu : public eng::ComponentOf<MainMenu> {
   void OnClickCollectRewardBtn();
   void WatchAdToMultiplyLevelReward();
   void MultiplyLevelReward(bool isDone);
-  /// Keeps the better star count, makes the next closet current, resets the screen and loads
-  /// the game scene.
+  /// Keeps the better star count and makes the next closet current (unless a payment did
+  /// already), resets the screen and loads the game scene.
   void LoadNextLevel();
   /// LoadNextLevel after `seconds` of game time, unless it is already on its way.
   void LoadNextLevelAfter(float seconds);
@@ -204,8 +206,13 @@ class MainMenu : public eng::ComponentOf<MainMenu> {
   eng::Sequence UpdateNeedleValue();
   void collectRewardButtonAnimation();
   void UpdateStarsCount();
+  /// Pays `reward` coins, keeps the better star count and makes the next closet current, all
+  /// stored in one transaction.
+  void storeLevelEnd(int reward);
   void ResetLevel();
   void setRewardButtonsInteractable(bool on);
 
   eng::TweenHandle waterTween_;
+  /// The finished level's end is stored; LoadNextLevel only has the scene to change.
+  bool levelEndStored_ = false;
 };

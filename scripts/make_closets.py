@@ -569,6 +569,9 @@ ITEM_COLOURS = [(0.95, 0.42, 0.38), (0.36, 0.66, 0.95), (0.99, 0.77, 0.3), (0.5,
 ITEM_SCALE = 200
 CELL_EDGE = {"place": 1, "hang": 1, "stand": 1, "eggs": 2, "iceCream": 2}
 HOOK_Y = 0.62  # the rail's bar, above the cells of a hanger, in cells
+# A rounded box's corners in three steps each (the engine's default is four): at a phone's
+# resolution the outline looks the same, with a quarter fewer triangles.
+ROUNDED_BOX_SEGMENTS = 12
 
 
 def rgba(c):
@@ -580,6 +583,8 @@ def part(name, shape, size, colour, position=(0, 0, 0), rotation=None, segments=
     """A visible node: a primitive of `size` centred on `position`."""
     # Looks need no more than four significant digits; markers and cameras keep four decimals.
     mesh = {"type": "PrimitiveMesh", "shape": shape, "size": r4(size, 4)}
+    if shape == "roundedBox" and not segments:
+        segments = ROUNDED_BOX_SEGMENTS
     if segments:
         mesh["segments"] = segments
     extra = {"position": r4(position, 4)} if any(position) else {}
@@ -759,7 +764,7 @@ def chain_look(index, count, w, h, d, y):
     x = (index - (count - 1) / 2) * w / count * 0.6
     n = max(3, int((h + 1) / 0.56))
     links = [part("Link", "torus", (0.3, 0.72, 0.08), (0.62, 0.64, 0.7),
-                  (0, (i - (n - 1) / 2) * 0.56, 0), (0, 90 if i % 2 else 0, 0), segments=10)
+                  (0, (i - (n - 1) / 2) * 0.56, 0), (0, 90 if i % 2 else 0, 0), segments=8)
              for i in range(n)]
     if index == 0:
         links.append(part("Lock", "roundedBox", (0.7, 0.6, 0.3), GOLD, (0, -0.1, -0.2)))
@@ -1131,7 +1136,8 @@ def basket_prefab(btype, size, count, height, colour):
                           rotation=(-90, 0, (i * 37) % 50 - 25), scale=(k, k, k)))
     comp = {"type": "Basket", "itemType": STORAGE_TYPE[btype], "itemSize": list(size),
             "hangerHeight": height, "itemCount": count}
-    body = [{"type": "PrimitiveMesh", "shape": "roundedBox", "size": [0.07, 0.034, 0.054]},
+    body = [{"type": "PrimitiveMesh", "shape": "roundedBox", "size": [0.07, 0.034, 0.054],
+             "segments": ROUNDED_BOX_SEGMENTS},
             {"type": "MeshRenderer", "materials": [[rgba(BASKET_COLOURS[btype]), False, None]]}]
     return node(f"Basket {btype} {size[0]}x{size[1]}x{size[2]}", [sticker] + items,
                 [comp, {"type": "BoxCollider", "center": [0, 0.01, 0], "size": [0.072, 0.06, 0.06]}]

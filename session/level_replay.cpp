@@ -23,7 +23,7 @@
 #include "feedback/toast.h"
 #include "game/game_manager.h"
 #include "game/level_rules.h"
-#include "session/replay_targets.h"
+#include "session/screen_places.h"
 #include "session/session_records.h"
 #include "session/state_dump.h"
 #include "tutorial/tutorial.h"
@@ -31,112 +31,7 @@
 
 namespace {
 
-LevelRules* level() {
-  eng::Camera* cam = eng::Engine::current().mainCamera();
-  return cam ? cam->node().getComponent<LevelRules>() : nullptr;
-}
-
-std::optional<eng::Vec2> onScreen(eng::Vec3 world, std::string* why) {
-  eng::Camera* cam = eng::Engine::current().mainCamera();
-  if (!cam) {
-    *why = "the scene has no main camera";
-    return std::nullopt;
-  }
-  const eng::Vec3 s = cam->worldToScreenPoint(world);
-  if (s.z <= 0) {
-    *why = "it is behind the camera";
-    return std::nullopt;
-  }
-  return eng::Vec2{s.x, s.y};
-}
-
-bool index(std::string_view text, int& out) {
-  auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
-  return ec == std::errc() && end == text.data() + text.size() && out >= 0;
-}
-
-Storage* storageAt(const LevelRules& gm, int i) {
-  eng::Node* list = gm.storages.get();
-  eng::Node* n = list ? list->child(i) : nullptr;
-  return n ? n->getComponent<Storage>() : nullptr;
-}
-
-/// The HUD button behind a target name.
-eng::Node* hudButton(const LevelRules& gm, std::string_view name) {
-  eng::Node* hud = gm.gameplayUI.get();
-  if (!hud) return nullptr;
-  if (name == "back") return hud->child(hud_child::kBackButton);
-  if (name == "undo") return hud->child(hud_child::kUndoButton);
-  if (name == "next") return hud->child(hud_child::kNextButton);
-  if (name == "skip") return hud->child(hud_child::kSkipButton);
-  if (name == "hint") return hud->child(hud_child::kHintButton);
-  return nullptr;
-}
-
-}  // namespace
-
-void registerLevelTargets() {
-  using replay::Targets;
-  Targets::add("closet", [](std::string_view args, std::string* why) -> std::optional<eng::Vec2> {
-    LevelRules* gm = level();
-    if (!gm || !args.empty())
-      return *why = gm ? "takes no arguments" : "no level is being played", std::nullopt;
-    const eng::Vec2 c = (gm->closetMin + gm->closetMax) * 0.5f;
-    return onScreen({c, 0}, why);
-  });
-  Targets::add("storage", [](std::string_view args, std::string* why) -> std::optional<eng::Vec2> {
-    LevelRules* gm = level();
-    int i = 0;
-    if (!gm) return *why = "no level is being played", std::nullopt;
-    Storage* s = index(args, i) ? storageAt(*gm, i) : nullptr;
-    const eng::Node* bounds = s ? s->storageBounds.get() : nullptr;
-    if (!bounds || bounds->childCount() < 2)
-      return *why = "no storage " + std::string(args), std::nullopt;
-    const eng::Vec3 mid = (bounds->child(0)->position() + bounds->child(1)->position()) * 0.5f;
-    return onScreen(mid, why);
-  });
-  Targets::add("basket", [](std::string_view args, std::string* why) -> std::optional<eng::Vec2> {
-    LevelRules* gm = level();
-    int i = 0;
-    eng::Node* panel = gm ? gm->contentPanel.get() : nullptr;
-    eng::Node* cell = panel && index(args, i) ? panel->child(i) : nullptr;
-    eng::Node* basket = cell ? cell->child(0) : nullptr;
-    if (!basket) return *why = "no basket in bar cell " + std::string(args), std::nullopt;
-    eng::Canvas::layoutAll();
-    return onScreen(basket->position(), why);
-  });
-  Targets::add("cell", [](std::string_view args, std::string* why) -> std::optional<eng::Vec2> {
-    // I:C,L,R
-    LevelRules* gm = level();
-    const size_t colon = args.find(':');
-    int i = 0, c = 0, l = 0, r = 0;
-    Storage* s = gm && colon != std::string_view::npos && index(args.substr(0, colon), i)
-                     ? storageAt(*gm, i)
-                     : nullptr;
-    std::string_view rest =
-        colon == std::string_view::npos ? std::string_view{} : args.substr(colon + 1);
-    const size_t a = rest.find(','), b = rest.rfind(',');
-    const bool parsed = a != std::string_view::npos && b != a && index(rest.substr(0, a), c) &&
-                        index(rest.substr(a + 1, b - a - 1), l) && index(rest.substr(b + 1), r);
-    eng::Node* grid = s ? s->gridRoot() : nullptr;
-    eng::Node* cell = parsed && grid ? cellAt(*grid, {c, l, r}) : nullptr;
-    if (!cell)
-      return *why = "no unit cell " + std::string(args) + " (is the storage's grid built?)",
-             std::nullopt;
-    return onScreen(cellAimPoint(*cell), why);
-  });
-  Targets::add("hud", [](std::string_view args, std::string* why) -> std::optional<eng::Vec2> {
-    LevelRules* gm = level();
-    eng::Node* button = gm ? hudButton(*gm, args) : nullptr;
-    const eng::RectTransform* rect = button ? button->getComponent<eng::RectTransform>() : nullptr;
-    if (!rect)
-      return *why = "no HUD button \"" + std::string(args) + "\" (back, undo, next, skip)",
-             std::nullopt;
-    return eng::screenRect(*rect).center();
-  });
-}
-
-namespace {
+using screen_places::level;
 
 std::string cellRows(const eng::Node& rowNode) {
   std::string row;
@@ -297,9 +192,9 @@ void writeLevel(eng::JsonWriter& w) {
   w.key("hud").beginObject();
   for (const char* name : {"back", "undo", "next", "skip"}) {
     w.key(name);
-    writeHudButton(w, hudButton(*gm, name));
+    writeHudButton(w, screen_places::hudControl(*gm, name));
   }
-  const eng::Node* hintButton = hudButton(*gm, "hint");
+  const eng::Node* hintButton = screen_places::hudControl(*gm, "hint");
   w.key("hintShown").value(hintButton && hintButton->activeInHierarchy());
   const eng::Image* fill = a ? a->progressFillImage.get() : nullptr;
   w.key("progressFill").value(fill ? fill->fillAmount() : 0.0f);

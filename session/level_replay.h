@@ -5,7 +5,8 @@
 
 struct SessionRecords;
 
-/// The level's named targets; they need no session, so a script can be checked before boot.
+/// The level's named targets (level_targets.cpp), each resolved only where a finger reaches it;
+/// they need no session, so a script can be checked before boot.
 void registerLevelTargets();
 /// The level and toast sections of the dump, and what the session recorded (`records`).
 void registerLevelDump(const SessionRecords& records);

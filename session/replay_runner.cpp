@@ -1,11 +1,14 @@
 #include "session/replay_runner.h"
 
 #include <algorithm>
+#include <glm/geometric.hpp>
 
 #include "engine/engine.h"
 #include "engine/resources.h"
 #include "engine/screen_capture.h"
 #include "engine/scripted_input.h"
+#include "engine/ui/button.h"
+#include "engine/ui/canvas.h"
 #include "engine/ui/ui_lookup.h"
 #include "engine/whole_file.h"
 #include "session/game_session.h"
@@ -29,10 +32,56 @@ void Runner::tap(eng::Vec2 p) {
   frames(1);
 }
 
-bool Runner::resolve(const Point& p, eng::Vec2& out, std::string* why) const {
+void Runner::drag(const eng::FingerDrag& d) {
+  input_.down(d.from);
+  frames(1);
+  constexpr int kMoves = 12;
+  for (int i = 1; i <= kMoves; ++i) {
+    input_.move(d.from + (d.to - d.from) * (static_cast<float>(i) / kMoves));
+    frames(1);
+  }
+  input_.up();
+  frames(1);
+}
+
+bool Runner::bringIntoView(const eng::RectTransform& element, const std::string& name,
+                           std::string* why) {
+  // More drags than the longest list needs; each moves most of a view.
+  constexpr int kMostDrags = 40;
+  // A view that something else moves (the bar scrolling to a basket just selected) takes the
+  // finger again once it has settled; one that still does not move is at its end.
+  constexpr int kSettleFrames = 30;
+  constexpr int kMostStalls = 2;
+  eng::Handle<eng::RectTransform> watched(const_cast<eng::RectTransform*>(&element));
+  for (int i = 0, stalls = 0; i < kMostDrags && watched; ++i) {
+    const auto next = eng::dragIntoView(*watched, why, name);
+    if (!next) return why->empty();
+    const eng::Vec2 before = eng::screenRect(*watched).center();
+    drag(*next);
+    if (!watched || glm::distance(eng::screenRect(*watched).center(), before) >= 1) continue;
+    if (++stalls > kMostStalls) {
+      *why = name + " lies beyond the end of its scroll view";
+      return false;
+    }
+    frames(kSettleFrames);
+  }
+  if (!watched) {
+    *why = name + " went away while its view was dragged";
+  } else {
+    *why = name + " is still out of view after " + std::to_string(kMostDrags) + " drags";
+  }
+  return false;
+}
+
+bool Runner::resolve(const Point& p, eng::Vec2& out, std::string* why) {
   if (p.target.empty()) {
     out = p.pixels;
     return true;
+  }
+  const Targets::Reveal reveal = Targets::reveal(p.target);
+  if (reveal.element && !bringIntoView(*reveal.element, reveal.name, why)) {
+    *why = "target " + quotedWord(p.target) + ": " + *why;
+    return false;
   }
   auto resolved = Targets::resolve(p.target, why);
   if (!resolved) return false;
@@ -113,9 +162,14 @@ bool Runner::run(const std::vector<Command>& commands, std::string_view fileName
         ok = eng::captureScreenToPng(c.file, &why);
         break;
       case Command::Press: {
-        auto p = eng::buttonPressPoint(c.name, &why);
-        ok = p.has_value();
+        const eng::Button* button = eng::findButton(c.name);
+        const auto* rect = button ? button->node().getComponent<eng::RectTransform>() : nullptr;
+        ok = !rect || bringIntoView(*rect, "\"" + c.name + "\"", &why);
+        std::optional<eng::Vec2> p;
+        if (ok) p = eng::buttonPressPoint(c.name, &why);
+        ok = ok && p;
         if (ok) tap(*p);
+        if (!ok) why = "press " + quotedWord(c.name) + ": " + why;
         break;
       }
       case Command::Ad:

@@ -9,11 +9,13 @@
 #include <string>
 #include <vector>
 
+#include "engine/ui/ui_lookup.h"
 #include "session/replay_script.h"
 
 class GameSession;
 namespace eng {
 class Engine;
+class RectTransform;
 class ScriptedInput;
 }  // namespace eng
 
@@ -36,7 +38,13 @@ class Runner {
   bool dump(const std::filesystem::path& file, std::string* error);
 
  private:
-  bool resolve(const Point& p, eng::Vec2& out, std::string* why) const;
+  /// A target is first scrolled into view (its revealer), by drags as a finger makes them.
+  bool resolve(const Point& p, eng::Vec2& out, std::string* why);
+  /// Drags the scroll views `element` lies in until it is in view; false with the reason when
+  /// they cannot bring it there. `name` names it in the reason.
+  bool bringIntoView(const eng::RectTransform& element, const std::string& name, std::string* why);
+  /// Down at `drag.from` for one frame, a move every frame to `drag.to`, up for one frame.
+  void drag(const eng::FingerDrag& drag);
   /// Steps up to `n` frames, fewer once there are content errors or the game has quit.
   void frames(long n);
 

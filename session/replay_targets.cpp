@@ -12,6 +12,11 @@ std::map<std::string, Targets::Resolver, std::less<>>& families() {
   return f;
 }
 
+std::map<std::string, Targets::Revealer, std::less<>>& revealers() {
+  static std::map<std::string, Targets::Revealer, std::less<>> r;
+  return r;
+}
+
 /// "@storage:2" -> ("storage", "2")
 std::pair<std::string_view, std::string_view> split(std::string_view target) {
   target.remove_prefix(1);
@@ -24,6 +29,16 @@ std::pair<std::string_view, std::string_view> split(std::string_view target) {
 
 void Targets::add(std::string family, Resolver resolver) {
   families()[std::move(family)] = std::move(resolver);
+}
+
+void Targets::addRevealer(std::string family, Revealer revealer) {
+  revealers()[std::move(family)] = std::move(revealer);
+}
+
+Targets::Reveal Targets::reveal(std::string_view target) {
+  auto [family, args] = split(target);
+  auto it = revealers().find(family);
+  return it == revealers().end() ? Reveal{} : it->second(args);
 }
 
 bool Targets::knows(std::string_view target, std::string* why) {

@@ -92,7 +92,7 @@ void writeBar(eng::JsonWriter& w, const LevelRules& gm) {
 
 void writeHud(eng::JsonWriter& w, const LevelRules& gm) {
   w.beginObject();
-  for (const char* name : {"skip", "next", "back", "undo", "progressBar"}) {
+  for (const char* name : {"skip", "next", "back", "undo", "hint", "progressBar"}) {
     w.key(name);
     writePlace(w, screen_places::hudControl(gm, name));
   }

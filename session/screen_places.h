@@ -61,8 +61,8 @@ std::optional<eng::Vec2> basketPoint(const LevelRules& level, int index);
 /// Whether a screen point lies inside the bar's view (its scroll view's viewport).
 bool insideBarView(const LevelRules& level, eng::Vec2 p);
 
-/// The HUD control behind a name: "back", "undo", "next", "skip", "progressBar"; null for an
-/// unknown name.
+/// The HUD control behind a name: "back", "undo", "next", "skip", "hint", "progressBar"; null
+/// for an unknown name.
 eng::Node* hudControl(const LevelRules& level, std::string_view name);
 
 /// The menu's coin counter (the coin and the balance), drawn above the menu's panels; or null.

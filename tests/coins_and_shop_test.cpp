@@ -120,12 +120,13 @@ TEST_F(CoinsAndShop, ThePaymentSurvivesASceneChangeMidCount) {
 TEST_F(CoinsAndShop, TheShopOpensOverTheLevelAndClosesWithAClick) {
   boot(1);
   const size_t sounds = soundMark();
+  const std::string closet = pointOf("@closet");
   ASSERT_TRUE(play("press ShopButton"));
   EXPECT_TRUE(menu().shopPanel->activeInHierarchy());
   EXPECT_EQ(menu().currentPanel.get(), menu().shopPanel.get());
   EXPECT_TRUE(GlobalValues::IsPanelActive);
   EXPECT_EQ(soundFrames(sounds, "click").size(), 1u);
-  ASSERT_TRUE(play("tap @closet\nwait 1.5"));
+  ASSERT_TRUE(play("tap " + closet + "\nwait 1.5"));
   EXPECT_FALSE(level()->isClosetOpen) << "the closet ignores touches under a panel";
 
   ASSERT_TRUE(play("press CloseShopButton"));

@@ -205,13 +205,15 @@ TEST_F(LevelFlow, TapsDuringACameraBlendAreIgnoredAndTakenAgainAfterIt) {
       {"back to the closet view", "tap @closet\nwait 1.5\ntap @storage:0\nwait 1.5\ntap @hud:back",
        0},
   };
+  // Where a finger taps storage 1 in the closet view; mid-blend the storages are elsewhere.
+  boot(1);
+  ASSERT_TRUE(play("tap @closet\nwait 1.5"));
+  const eng::Vec2 other = target("@storage:1");
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     session_.reset();
     boot(1);
     ASSERT_TRUE(play(c.before));
-    // The closet view's storage 1 is on screen in every blend.
-    const eng::Vec2 other = target("@storage:1");
     const size_t mark = soundMark();
     ASSERT_TRUE(play("wait 0.3"));
     tapAt(other);
@@ -778,6 +780,10 @@ TEST_F(LevelFlow, ACameraMoveUnderWayWhenTheLevelEndsDoesNotBringTheInputBack) {
       {"focusing a storage, the next button pressed at once",
        "tap @hud:back\nwait 1.5\ntap @storage:3"},
   };
+  // Where a finger finds storage 2 in the closet view; the level-complete screen covers it later.
+  boot(1);
+  ASSERT_TRUE(play("tap @closet\nwait 1.5"));
+  const eng::Vec2 storage2 = target("@storage:2");
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     session_.reset();
@@ -786,6 +792,7 @@ TEST_F(LevelFlow, ACameraMoveUnderWayWhenTheLevelEndsDoesNotBringTheInputBack) {
     gm().placedItems = 4;
     gm().totalItems = 8;
     ASSERT_TRUE(play("swipe @cell:0:0,0,0 @cell:0:1,0,0 0.3\nwait 0.6"));
+    const eng::Vec2 back = target("@hud:back"), undo = target("@hud:undo");
     ASSERT_TRUE(play(c.before));
     ASSERT_FALSE(CameraBlendController::callAfterBlend().empty()) << "a blend is under way";
     const size_t events = eventMark();
@@ -801,8 +808,12 @@ TEST_F(LevelFlow, ACameraMoveUnderWayWhenTheLevelEndsDoesNotBringTheInputBack) {
       const eng::Node* grid = storage(i).gridRoot();
       EXPECT_TRUE(grid->childCount() == 0 || !grid->activeSelf()) << "storage " << i << " is out";
     }
-    // Taps on the storages, the HUD and the baskets change nothing any more.
-    ASSERT_TRUE(play("tap @storage:2\nwait 1.5\ntap @hud:undo\ntap @hud:back\nwait 1.5"));
+    // Taps where the storages and the HUD's buttons were change nothing any more.
+    tapAt(storage2);
+    ASSERT_TRUE(play("wait 1.5"));
+    tapAt(undo);
+    tapAt(back);
+    ASSERT_TRUE(play("wait 1.5"));
     EXPECT_FALSE(gm().detectingPlacement);
     EXPECT_FALSE(gm().isUndoActive);
     EXPECT_EQ(storage(2).gridRoot()->childCount(), 0) << "never focused";

@@ -71,12 +71,14 @@ TEST_F(MainMenuTest, APanelFadesAndGrowsInAndTheOneBeforeGoesAtOnce) {
 TEST_F(MainMenuTest, TouchesReachTheClosetWhileAPanelIsStillClosing) {
   bootHome();
   MainMenu& m = menu();
-  ASSERT_TRUE(play("press SettingsButton\nwait 0.3\ntap @closet\nwait 0.2"));
+  // The closet's point, where a finger taps it through the panel's fading backdrop.
+  const std::string closet = pointOf("@closet");
+  ASSERT_TRUE(play("press SettingsButton\nwait 0.3\ntap " + closet + "\nwait 0.2"));
   EXPECT_TRUE(level()->isClosetDetectable) << "the closet takes no touch under a panel";
   m.CloseSettingsPanel();
   EXPECT_FALSE(GlobalValues::IsPanelActive) << "cleared as the closing starts";
   EXPECT_TRUE(m.settingsPanel->activeSelf()) << "the panel shrinks away for 0.15 s";
-  ASSERT_TRUE(play("tap @closet"));
+  ASSERT_TRUE(play("tap " + closet));
   EXPECT_FALSE(level()->isClosetDetectable) << "a tap during the closing opens the closet";
   ASSERT_TRUE(play("wait 0.15"));
   EXPECT_FALSE(m.settingsPanel->activeSelf());

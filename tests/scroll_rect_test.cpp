@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/ui/canvas_scaler.h"
+#include "engine/ui/ui_lookup.h"
 #include "tests/log_capture.h"
 #include "tests/ui_fixture.h"
 
@@ -104,16 +105,43 @@ TEST(ScrollRect, AFingerDraggingUpShowsTheRowsBelowAndCancelsTheClick) {
   EXPECT_EQ(UiFixture::clicks(f.rows[2]), 0);
 }
 
-TEST(ScrollRect, ScrollingIntoViewMovesTheLeastThatShowsTheWholeElement) {
+TEST(ScrollRect, AFingerDragsARowIntoViewAndThenPressesIt) {
   List f;
-  ASSERT_TRUE(f.scroll->scrollIntoView(*f.rows[8]->node().getComponent<eng::RectTransform>()));
+  auto bringIntoView = [&f](int row) {
+    std::string why;
+    int drags = 0;
+    const auto& rect = *f.rows[row]->node().getComponent<eng::RectTransform>();
+    while (auto drag = eng::dragIntoView(rect, &why)) {
+      ASSERT_LT(++drags, 10) << "row " << row;
+      f.down(drag->from);
+      for (int i = 1; i <= 8; ++i) f.move(drag->from + (drag->to - drag->from) * (i / 8.0f));
+      f.up();
+    }
+    EXPECT_EQ(why, "") << "row " << row;
+  };
+  bringIntoView(8);
   EXPECT_NEAR(f.rowOnScreen(8).min.y, 600, 1e-3f) << "just up to the viewport's bottom edge";
-  ASSERT_TRUE(f.scroll->scrollIntoView(*f.rows[1]->node().getComponent<eng::RectTransform>()));
+  EXPECT_EQ(UiFixture::clicks(f.rows[8]), 0) << "the drags pressed nothing";
+  bringIntoView(1);
   EXPECT_NEAR(f.rowOnScreen(1).max().y, 1200, 1e-3f) << "back down to its top edge";
-  ASSERT_TRUE(f.scroll->scrollIntoView(*f.rows[3]->node().getComponent<eng::RectTransform>()));
-  EXPECT_NEAR(f.rowOnScreen(1).max().y, 1200, 1e-3f) << "a row in view moves nothing";
-  f.tap(f.rowOnScreen(8).center());
-  EXPECT_EQ(UiFixture::clicks(f.rows[8]), 0) << "a row outside the viewport takes no tap";
+  const float top = f.contentTop();
+  bringIntoView(3);
+  EXPECT_EQ(f.contentTop(), top) << "a row in view needs no drag";
+  std::string why;
+  const auto p = eng::buttonPressPoint("row3", &why);
+  ASSERT_TRUE(p) << why;
+  f.tap(*p);
+  EXPECT_EQ(UiFixture::clicks(f.rows[3]), 1);
+  for (eng::Button* row : f.rows) {
+    EXPECT_EQ(UiFixture::clicks(row), row == f.rows[3] ? 1 : 0) << row->node().name;
+  }
+
+  // A row outside the view cannot be pressed, and with scrolling off no drag brings it.
+  EXPECT_FALSE(eng::buttonPressPoint("row8", &why));
+  EXPECT_EQ(why, "\"row8\" is outside the view of \"list\"");
+  f.scroll->vertical = false;
+  EXPECT_FALSE(eng::dragIntoView(*f.rows[8]->node().getComponent<eng::RectTransform>(), &why));
+  EXPECT_EQ(why, "\"row8\" is outside the view of \"list\", which does not scroll up and down");
 }
 
 TEST(ScrollRect, NormalisedPositionMovesTheContentWithinItsRange) {

@@ -16,6 +16,7 @@
 #include "session/level_replay.h"
 #include "session/replay_runner.h"
 #include "session/replay_script.h"
+#include "session/replay_targets.h"
 #include "tests/temp_folder.h"
 
 /// Plays the replay lines `script` on `session`; false, with the test failed, at a line that does
@@ -46,6 +47,14 @@ class SessionTest : public ::testing::Test {
   }
 
   [[nodiscard]] bool play(const std::string& script) { return playScript(*session_, script); }
+  /// Where target `name` ("@closet") is now, as a script point "X,Y": a finger taps there later,
+  /// when something may have come over it.
+  std::string pointOf(const std::string& name) const {
+    std::string why;
+    const auto p = replay::Targets::resolve(name, &why);
+    EXPECT_TRUE(p) << why;
+    return p ? std::to_string(p->x) + "," + std::to_string(p->y) : "-1,-1";
+  }
   eng::Engine& engine() { return session_->engine(); }
   void frames(long n) { headless::stepFrames(engine(), n); }
   long frame() const { return eng::Time::frameCount(); }

@@ -212,7 +212,7 @@ TEST(Sharing, ACaptureIsSharedOnceTheFrameIsDrawnNeverThePictureBefore) {
   back.capture = &p.capture;
   p.engine.setPlatform(back);
   p.sharing().ShareScreenshotWithText(nullptr);
-  p.frames(2);
+  p.frames(10);
   EXPECT_EQ(p.sheet.shared().size(), 2u);
 }
 

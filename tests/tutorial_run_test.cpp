@@ -16,64 +16,9 @@
 #include <utility>
 
 #include "tests/temp_folder.h"
+#include "tests/tutorial_path.h"
 
 namespace {
-
-/// The guided path, a dump after each step (named for the step it should show), then the
-/// four items left, the level-complete screen and its reward.
-constexpr const char* kWholeTutorial = R"(wait 1.3
-dump ClickFridge.json
-tap @closet
-wait 1.5
-dump ClickStorage.json
-tap @storage:0
-wait 1.5
-dump ClickBasket.json
-tap @basket:0
-wait 0.5
-dump PlaceItem.json
-swipe @cell:0:0,0,0 @cell:0:1,0,0 0.3
-wait 2.2
-dump ClickBackBtn.json
-tap @hud:back
-wait 1.5
-dump ClickStorage2.json
-tap @storage:1
-wait 1.5
-dump ClickBasket2.json
-tap @basket:1
-wait 0.5
-dump Placeitem2.json
-swipe @cell:1:0,0,0 @cell:1:1,0,0 0.3
-wait 2.2
-dump ClickUndoBtn.json
-tap @hud:undo
-wait 0.5
-dump SwipeUndo.json
-swipe @cell:1:1,0,0 @cell:1:0,0,0 0.3
-wait 0.5
-dump ClickBasket2Again.json
-tap @basket:1
-wait 0.5
-dump placeItems2Again.json
-swipe @cell:1:0,0,0 @cell:1:1,0,0 0.3
-wait 0.5
-dump TutorialOver.json
-swipe @cell:1:2,0,0 @cell:1:2,0,0 0.1
-swipe @cell:1:0,0,1 @cell:1:0,0,1 0.1
-tap @hud:back
-wait 1.5
-tap @storage:0
-wait 1.5
-tap @basket:0
-swipe @cell:0:2,0,0 @cell:0:2,0,0 0.1
-swipe @cell:0:0,0,1 @cell:0:0,0,1 0.1
-dump finished.json
-wait 6
-press CollectRewardButton
-wait 3
-dump next.json
-)";
 
 /// Each step and the instruction it shows.
 constexpr std::pair<const char*, const char*> kSteps[] = {

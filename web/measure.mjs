@@ -4,10 +4,16 @@
 // - the time from navigation to the first frame drawn, cold (a first visit) and warm (a reload,
 //   the files from the service worker), the median of several loads each;
 // - frame time while a finger swipes items into a storage: the interval between frames and the
-//   main thread's work per frame.
-// It reports; it asserts nothing.
-import {launch, newPage, openGame, openLevel, returningPlayer, serve, sleep, state, store, tap,
-        target, waitForState} from './tests/harness.mjs';
+//   main thread's work per frame;
+// - CPU while nothing moves: the closet waiting for its first tap for 20 s, in % of a core, for
+//   the whole browser (every process of it, from /proc) and for the page's main thread, beside an
+//   empty WebGL 2 page that drew once; runs of the two alternate, medians and ranges of 3.
+// `node web/measure.mjs still` measures only the last. It reports; it asserts nothing.
+import fs from 'node:fs';
+import os from 'node:os';
+
+import {countWhatIsAsked, launch, newPage, openGame, openLevel, returningPlayer, serve, sleep,
+        state, store, tap, target, untilStill, waitForState} from './tests/harness.mjs';
 
 const loads = 5;
 
@@ -18,9 +24,91 @@ function median(values) {
 
 const kB = (bytes) => (bytes / 1024).toFixed(0).padStart(6) + ' kB';
 
+/// CPU seconds used so far by process `root` and every process below it.
+function treeCpuSeconds(root) {
+  const parent = new Map(), used = new Map();
+  for (const pid of fs.readdirSync('/proc').filter((name) => /^\d+$/.test(name))) {
+    try {
+      const fields = fs.readFileSync(`/proc/${pid}/stat`, 'utf8').split(') ')[1].split(' ');
+      parent.set(Number(pid), Number(fields[1]));
+      used.set(Number(pid), Number(fields[11]) + Number(fields[12]));
+    } catch {
+      // gone meanwhile
+    }
+  }
+  const inTree = (pid) => pid === root || (parent.has(pid) && pid > 1 && inTree(parent.get(pid)));
+  let ticks = 0;
+  for (const [pid, t] of used)
+    if (inTree(pid)) ticks += t;
+  return ticks / 100;  // USER_HZ
+}
+
+/// % of a core the browser and the page's main thread use over `seconds` of `page` as it is.
+async function stillCpu(browser, page, seconds) {
+  const session = await page.createCDPSession();
+  await session.send('Performance.enable');
+  const busy = async () => (await session.send('Performance.getMetrics'))
+                               .metrics.find((m) => m.name === 'TaskDuration')
+                               .value;
+  const pid = browser.process().pid;
+  const start = {wall: Date.now(), tree: treeCpuSeconds(pid), main: await busy()};
+  await sleep(seconds * 1000);
+  const wall = (Date.now() - start.wall) / 1000;
+  return {
+    browser: 100 * (treeCpuSeconds(pid) - start.tree) / wall,
+    main: 100 * (await busy() - start.main) / wall
+  };
+}
+
+const range = (values, digits = 2) => `${median(values).toFixed(digits)} (${
+    Math.min(...values).toFixed(digits)}-${Math.max(...values).toFixed(digits)})`;
+
+async function measureStill(server, browser) {
+  const game = [], silent = [], empty = [];
+  for (let run = 0; run < 3; ++run) {
+    for (const [values, into] of [[returningPlayer, game],
+                                  [{...returningPlayer, IsBgMusicOn: 'i:0'}, silent]]) {
+      const page = await newPage(browser);
+      await countWhatIsAsked(page);
+      await store(page, server.url, values);
+      await openLevel(page, server.url);
+      await untilStill(page);
+      into.push(await stillCpu(browser, page, 20));
+      await page.browserContext().close();
+    }
+
+    const blank = await newPage(browser);
+    await blank.setContent('<canvas width="720" height="1280"></canvas>');
+    await blank.evaluate(() => {
+      const gl = document.querySelector('canvas').getContext('webgl2');
+      gl.clearColor(0.2, 0.25, 0.3, 1);
+      gl.clear(gl.COLOR_BUFFER_BIT);
+    });
+    await sleep(3000);
+    empty.push(await stillCpu(browser, blank, 20));
+    await blank.browserContext().close();
+  }
+  const load = os.loadavg()[0].toFixed(1);
+  console.log(`still for 20 s, % of a core, median (range) of 3 (load average ${load}, ${
+      os.cpus().length} cores):`);
+  for (const [name, runs] of [['the closet, music on', game], ['the closet, music off', silent],
+                              ['an empty WebGL 2 page', empty]]) {
+    console.log(`  ${name.padEnd(22)} browser ${range(runs.map((r) => r.browser))}, page's main ` +
+                `thread ${range(runs.map((r) => r.main))}`);
+  }
+}
+
 const server = await serve();
 const browser = await launch();
 try {
+  if (process.argv[2] !== 'still') await measureLoadsAndSwipes(server, browser);
+  await measureStill(server, browser);
+} finally {
+  await browser.close();
+  await server.close();
+}
+
+async function measureLoadsAndSwipes(server, browser) {
   // Sizes: one first visit, counted as it is sent.
   const visit = await newPage(browser);
   await openGame(visit, server.url);
@@ -94,7 +182,5 @@ try {
       `${median(gaps).toFixed(1)} ms, worst ${Math.max(...gaps).toFixed(1)} ms; ` +
       `main thread ${(1000 * (after.busy - before.busy) / frames).toFixed(2)} ms a frame ` +
       `over ${frames} frames`);
-} finally {
-  await browser.close();
-  await server.close();
+  await page.browserContext().close();
 }

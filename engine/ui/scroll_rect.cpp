@@ -110,29 +110,4 @@ void ScrollRect::dragTo(Vec2 screen) {
   if (vertical) moveContentMin(s, 1, to.y);
 }
 
-bool ScrollRect::scrollIntoView(const RectTransform& element) {
-  const RectTransform* view = viewportRect();
-  const RectTransform* c = content.get();
-  Span s;
-  if (!view || !c || !element.node().isDescendantOf(&c->node()) || !span(s)) return false;
-  if (Canvas* canvas = Canvas::rootOf(view->node())) canvas->layout();
-  // The element's corners in viewport units: how far it sticks out of the viewport.
-  const Mat4 toView = view->node().worldToLocal();
-  Vec2 lo{1e30f}, hi{-1e30f};
-  for (const Vec3& corner : element.worldCorners()) {
-    const Vec2 p{toView * Vec4(corner, 1)};
-    lo = glm::min(lo, p);
-    hi = glm::max(hi, p);
-  }
-  const Rect viewRect = view->rect();
-  for (int axis = 0; axis < 2; ++axis) {
-    if (!(axis == 0 ? horizontal : vertical)) continue;
-    float shift = 0;
-    if (lo[axis] < viewRect.min[axis]) shift = viewRect.min[axis] - lo[axis];
-    if (hi[axis] > viewRect.max()[axis]) shift = viewRect.max()[axis] - hi[axis];
-    moveContentMin(s, axis, s.contentMin[axis] + shift);
-  }
-  return true;
-}
-
 }  // namespace eng

@@ -44,11 +44,6 @@ class ScrollRect : public ComponentOf<ScrollRect> {
   void beginDrag(Vec2 from);
   void dragTo(Vec2 screen);
 
-  /// Scrolls the least that brings `element` (inside the content) wholly into the viewport
-  /// along the axes that are on, as a finger would before pressing it. False when it is not
-  /// inside this scroll view's content.
-  bool scrollIntoView(const RectTransform& element);
-
  private:
   /// The content's lower-left corner and how much of it lies beyond the viewport, per axis, in
   /// viewport units.

@@ -16,7 +16,8 @@ namespace sdl::gl {
 namespace {
 
 constexpr float kBakeSize = 64;  ///< pixels per line in the atlas; larger text is magnified
-constexpr int kAtlasSize = 1024;
+/// The atlas: the two ranges at kBakeSize fill most of 1024 x 512.
+constexpr int kAtlasWidth = 1024, kAtlasHeight = 512;
 constexpr int kLastCodePoint = 255;
 struct CodeRange {
   int first, count;
@@ -94,14 +95,14 @@ bool Font::bake(const std::filesystem::path& file, std::string* error) {
       !stbtt_InitFont(&info, font.data(), stbtt_GetFontOffsetForIndex(font.data(), 0)))
     return fail("is not a TrueType font");
 
-  std::vector<unsigned char> atlas(static_cast<size_t>(kAtlasSize) * kAtlasSize);
+  std::vector<unsigned char> atlas(static_cast<size_t>(kAtlasWidth) * kAtlasHeight);
   std::vector<stbtt_packedchar> packed(kLastCodePoint + 1);
   std::vector<stbtt_pack_range> ranges;
   for (const CodeRange& r : kRanges)
     ranges.push_back(
         {kBakeSize, r.first, nullptr, r.count, &packed[static_cast<size_t>(r.first)], 0, 0});
   stbtt_pack_context pack;
-  if (!stbtt_PackBegin(&pack, atlas.data(), kAtlasSize, kAtlasSize, 0, 1, nullptr))
+  if (!stbtt_PackBegin(&pack, atlas.data(), kAtlasWidth, kAtlasHeight, 0, 1, nullptr))
     return fail("atlas cannot be set up");
   const bool fits = stbtt_PackFontRanges(&pack, font.data(), 0, ranges.data(),
                                          static_cast<int>(ranges.size())) != 0;
@@ -121,7 +122,7 @@ bool Font::bake(const std::filesystem::path& file, std::string* error) {
   // luminance beside each coverage byte (WebGL has no texture swizzle to make that of one byte).
   atlas_.assign(atlas.size() * 2, 255);
   for (size_t i = 0; i < atlas.size(); ++i) atlas_[i * 2 + 1] = atlas[i];
-  atlasLevels_ = mipLevels(kAtlasSize, kAtlasSize, 2, atlas_);
+  atlasLevels_ = mipLevels(kAtlasWidth, kAtlasHeight, 2, atlas_);
   return true;
 }
 
@@ -129,7 +130,7 @@ void Font::upload() {
   if (atlas_.empty()) return;
   glGenTextures(1, &texture_);
   glBindTexture(GL_TEXTURE_2D, texture_);
-  uploadLevels(GL_LUMINANCE_ALPHA, GL_LUMINANCE_ALPHA, kAtlasSize, kAtlasSize, atlas_,
+  uploadLevels(GL_LUMINANCE_ALPHA, GL_LUMINANCE_ALPHA, kAtlasWidth, kAtlasHeight, atlas_,
                atlasLevels_);
   atlas_ = {};
   atlasLevels_ = {};
@@ -215,8 +216,8 @@ void Font::layout(std::string_view text, float size, eng::TextAlignment alignmen
         // The atlas is uploaded top row first, so its v runs downwards like the baked offsets.
         out.push_back({{x + g->xoff * s, baseline - g->yoff2 * s},
                        {x + g->xoff2 * s, baseline - g->yoff * s},
-                       {g->x0 / float(kAtlasSize), g->y1 / float(kAtlasSize)},
-                       {g->x1 / float(kAtlasSize), g->y0 / float(kAtlasSize)}});
+                       {g->x0 / float(kAtlasWidth), g->y1 / float(kAtlasHeight)},
+                       {g->x1 / float(kAtlasWidth), g->y0 / float(kAtlasHeight)}});
       }
       x += g->xadvance * s;
     }

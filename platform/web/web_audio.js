@@ -1,8 +1,13 @@
 // The browser's side of the game's sound (platform/web/web_audio_backend.cpp): one audio context,
-// the clips' buffers, and a buffer source with a gain for each voice while it sounds.
+// the clips' buffers, and a buffer source with a gain for each voice while it sounds. A running
+// context costs the phone CPU even when silent, so once nothing has sounded for a second it is
+// suspended, and resumed for the next sound.
 mergeInto(LibraryManager.library, {
   $webAudio: {
     context: null,
+    idle: false,  // suspended here for want of anything to play
+    idleMs: 1000,
+    idleTimer: 0,
     buffers: [],
     voices: null,  // voice -> {source, gain}, while it sounds
     // Voices asked for while the page may not sound: voice -> {buffer, volume, loop, delay,
@@ -23,6 +28,7 @@ mergeInto(LibraryManager.library, {
         const playing = webAudio.voices.get(voice);
         if (playing && playing.source === source) webAudio.voices.delete(voice);
         gain.disconnect();
+        webAudio.settle();
       };
       webAudio.voices.set(voice, {source: source, gain: gain});
       source.start(when);
@@ -37,6 +43,16 @@ mergeInto(LibraryManager.library, {
         }
       });
       webAudio.waiting.clear();
+    },
+    // Suspends the context once it has had nothing to play for idleMs.
+    settle: function() {
+      clearTimeout(webAudio.idleTimer);
+      webAudio.idleTimer = setTimeout(function() {
+        const ctx = webAudio.context;
+        if (ctx.state !== 'running' || webAudio.voices.size || webAudio.waiting.size) return;
+        webAudio.idle = true;
+        ctx.suspend();
+      }, webAudio.idleMs);
     },
   },
 
@@ -58,7 +74,7 @@ mergeInto(LibraryManager.library, {
     let allowed = ctx.state === 'running';
     const resume = function() {
       allowed = true;
-      if (!document.hidden && ctx.state !== 'running') ctx.resume();
+      if (!document.hidden && !webAudio.idle && ctx.state !== 'running') ctx.resume();
     };
     for (const type of ['touchend', 'mousedown', 'keydown']) {
       document.addEventListener(type, resume, true);
@@ -66,7 +82,8 @@ mergeInto(LibraryManager.library, {
     document.addEventListener('visibilitychange', function() {
       if (document.hidden) {
         ctx.suspend();
-      } else if (allowed) {
+      } else if (allowed && (!webAudio.idle || webAudio.waiting.size)) {
+        webAudio.idle = false;
         ctx.resume();
       }
     });
@@ -74,7 +91,9 @@ mergeInto(LibraryManager.library, {
       if (ctx.state !== 'running') return;
       allowed = true;
       webAudio.beginWaiting();
+      webAudio.settle();
     };
+    webAudio.settle();
     return 1;
   },
 
@@ -101,7 +120,7 @@ mergeInto(LibraryManager.library, {
   closet_audio_play__deps: ['$webAudio'],
   closet_audio_play: function(voice, buffer, volume, loop, delaySeconds) {
     const ctx = webAudio.context;
-    if (ctx.state === 'running') {
+    if (ctx.state === 'running' && !webAudio.idle) {
       webAudio.begin(voice, buffer, volume, !!loop, ctx.currentTime + delaySeconds);
     } else {
       webAudio.waiting.set(voice, {
@@ -111,6 +130,11 @@ mergeInto(LibraryManager.library, {
         delay: delaySeconds,
         asked: performance.now()
       });
+      // Played once the context runs again (onstatechange).
+      if (webAudio.idle && !document.hidden) {
+        webAudio.idle = false;
+        ctx.resume();
+      }
     }
   },
 
@@ -121,6 +145,7 @@ mergeInto(LibraryManager.library, {
     if (!playing) return;
     webAudio.voices.delete(voice);
     playing.source.stop();
+    webAudio.settle();
   },
 
   closet_audio_volume__deps: ['$webAudio'],
