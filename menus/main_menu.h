@@ -23,10 +23,12 @@
 // the children of `menuIcons` pop in one after another. Both are plain nodes holding their
 // buttons, for the same reason as the sliding box.
 //
-// Settings (menu_settings.cpp): music, sound effects and vibration, each stored at once and
-// shown by a pair of icons of which exactly one is enabled; the rate-us prompt, which comes up
-// at the start of every level whose count in this run leaves 2 modulo 5 until the player rates;
-// and the links to the publisher's social and legal pages.
+// Settings: music, sound effects and vibration, each stored at once and shown by a pair of icons
+// of which exactly one is enabled; the rate-us prompt, which comes up at the start of every
+// level whose count in this run leaves 2 modulo 5 until the player rates; and the links to the
+// publisher's social and legal pages. The buttons are here; the settings and the pages are
+// menu_settings.h's, which knows nothing of the menu, so the panels call down into it and it
+// never calls back.
 //
 // Level selection (level_selection.cpp): `levelsGrid` holds one authored cell per closet, 0 to
 // 74, each a button with its label (child 0) and its base (child 1) holding the star row
