@@ -306,6 +306,42 @@ TEST_F(LevelComplete, CollectingPaysOnceShowsAnInterstitialAndResetsTheScreenFor
   EXPECT_EQ(getLabel(), "Get 10");
 }
 
+TEST_F(LevelComplete, ALineSaysHowManyItemsWerePlacedTheShareTheStarsComeFrom) {
+  // Closet 1 left at ten of its fifteen items (the drawer and the egg tray filled), then the
+  // next button: two stars, and the screen says what earned them.
+  boot(1);
+  ASSERT_TRUE(play(R"(tap @closet
+wait 1.5
+tap @storage:0
+wait 1.5
+tap @basket:0
+swipe @cell:0:0,0,0 @cell:0:2,0,0 0.5
+swipe @cell:0:0,0,1 @cell:0:2,0,1 0.5
+wait 0.5
+tap @hud:back
+wait 1.5
+tap @storage:1
+wait 1.5
+tap @basket:1
+swipe @cell:1:0,0,0 @cell:1:2,0,0 0.5
+swipe @cell:1:0,0,1 @cell:1:2,0,1 0.5
+wait 0.5
+tap @hud:next
+wait 6)"));
+  const MainMenu& m = menu();
+  ASSERT_TRUE(m.levelCompletePanel->activeInHierarchy());
+  ASSERT_NE(m.itemsPlacedText, nullptr);
+  EXPECT_TRUE(m.itemsPlacedText->node().activeInHierarchy());
+  EXPECT_EQ(m.itemsPlacedText->text, "10 of 15 items placed");
+  EXPECT_EQ(m.waterFillText->text, "66%");
+  EXPECT_EQ(starFill(1).localScale(), eng::Vec3(1.1f)) << "two stars";
+  EXPECT_EQ(starFill(2).localScale(), eng::Vec3(0));
+
+  ASSERT_TRUE(play("press CollectRewardButton\nwait 2.1"));
+  EXPECT_EQ(GlobalValues::CurrentCloset(), 2);
+  EXPECT_EQ(m.itemsPlacedText->text, "") << "the next screen says its own count";
+}
+
 TEST_F(LevelComplete, TheStoredStarsOfAClosetNeverGoDown) {
   struct Case {
     int stored, earned, kept;
