@@ -25,6 +25,8 @@ import math
 import os
 
 INK = (0.27, 0.2, 0.48, 1)
+# Labels on the candy-coloured buttons: dark enough to read at 4.5 : 1 or more on every fill.
+BUTTON_INK = (0.13, 0.08, 0.26, 1)
 WHITE = (1, 1, 1, 1)
 GREY_TEXT = (0.5, 0.48, 0.56, 1)
 BACKDROP = (0.05, 0.03, 0.12, 0.8)
@@ -184,7 +186,7 @@ def shop_panel():
         Node("WatchAdButton",
              [rect((0, -220), (340, 100)), image("buttonGreenWide"),
               button(Ref("ShopPanel", "ShopPanel"), "WatchAdToGet100Coins")],
-             [label("Label", "Free", 40, (30, 4), (200, 70)),
+             [label("Label", "Free", 40, (30, 4), (200, 70), BUTTON_INK),
               picture("Video", "video", (-80, 4), (48, 34))]),
         Node("CloseShopButton", [rect((250, 330), (72, 72)), image("close"),
                                  button(Ref("", "MainMenu"), "CloseShopPanel")]),
@@ -284,7 +286,7 @@ def rate_us_panel():
         label("Ask", "A rating helps us a lot!", 28, (0, -40), (500, 44), INK),
         Node("RateButton", [rect((0, -150), (300, 92)), image("buttonGreenWide"),
                             button(Ref("", "MainMenu"), "RateUs")],
-             [label("Label", "Rate", 40, (0, 4), (220, 70))]),
+             [label("Label", "Rate", 40, (0, 4), (220, 70), BUTTON_INK)]),
         text_button("LaterButton", "Later", (0, -245), "CloseRateUsPanel", size=28),
         Node("CloseRateUsButton", [rect((245, 270), (72, 72)), image("close"),
                                    button(Ref("", "MainMenu"), "CloseRateUsPanel")]),
@@ -339,7 +341,7 @@ def offer_card(name, y, icon, caption, coins, action, action_label, calls, extra
         picture(name + "Coin", "coin", (-167, y - 38), (56, 56)),
         label(name + "Reward", "+%d" % coins, 40, (-40, y - 38), (180, 56), INK, MIDDLE_LEFT),
         Node(action, [rect((220, y), (210, 100)), image("buttonGreenWide")] + [calls],
-             [label("Label", action_label, 36, (0, 4), (190, 70))]),
+             [label("Label", action_label, 36, (0, 4), (190, 70), BUTTON_INK)]),
         *extra,
         shade,
     ]
@@ -353,7 +355,7 @@ def reward_offers():
                                      dict(image(None, catches=False), sprite=asset("ads/1"))])
     claim = Node("ClaimButton", [rect((220, -330), (210, 100)), image("buttonBlueWide"),
                                  button(coin_ref, "claimReward")],
-                 [label("Label", "Claim", 38, (0, 4), (200, 70))], active=False)
+                 [label("Label", "Claim", 38, (0, 4), (200, 70), BUTTON_INK)], active=False)
     box = Node("Content", [rect((0, 0), (800, 1320)), image("panelBox")], [
         title("Free Coins", 620, 700),
         picture("CounterPill", "pill", (0, 470), (300, 84)),
@@ -444,12 +446,12 @@ def level_complete_panel():
         Node("MultiplyRewardButton",
              [rect((85, -170), (340, 100)), image("buttonGreenWide"),
               button(Ref("", "MainMenu"), "WatchAdToMultiplyLevelReward")],
-             [label("Label", "Multiply", 38, (30, 4), (230, 70)),
+             [label("Label", "Multiply", 38, (30, 4), (230, 70), BUTTON_INK),
               picture("Video", "video", (-105, 4), (48, 34))]),
         Node("CollectRewardButton",
              [rect((85, -320), (260, 80)), image("buttonBlueWide"),
               button(Ref("", "MainMenu"), "OnClickCollectRewardBtn")],
-             [label("Label", "Get 10", 34, (0, 3), (240, 70))], scale=[0, 0, 0]),
+             [label("Label", "Get 10", 34, (0, 3), (240, 70), BUTTON_INK)], scale=[0, 0, 0]),
     ])
     return backdrop_panel("LevelCompletePanel", [], box)
 
