@@ -420,6 +420,13 @@ TEST_F(LevelComplete, APaymentStoresTheStarsAndTheNextClosetWithTheCoinsInOneTra
     EXPECT_EQ(storedSideways(PrefKeys::StarsEarned.forCloset(1)), 3);
     EXPECT_EQ(storedSideways(PrefKeys::CurrentCloset.name), 2);
     EXPECT_EQ(storedSideways(PrefKeys::closetUnlocked.forCloset(2)), 1);
+    // Until the next closet loads, the level on screen is still closet 1's.
+    const size_t events = session_->analytics().events().size();
+    ASSERT_TRUE(play("focus lost\nfocus gained"));
+    ASSERT_GT(session_->analytics().events().size(), events);
+    EXPECT_EQ(session_->analytics().events()[events].text,
+              "Tidy Closet:1.0.0:Focus Loose:1:With Accuracy 0");
+    EXPECT_EQ(level()->closetNumber, 1);
     const eng::Handle<GameManager> playing = level();
     seconds(2.1);
     EXPECT_FALSE(playing);
