@@ -6,6 +6,7 @@
 
 int closeStore(int status) {
   if (eng::Prefs::close()) return status;
-  std::fprintf(stderr, "closet: some settings or progress could not be saved (see above)\n");
+  std::fprintf(stderr,
+               "closet: some settings or progress could not be saved or read (see above)\n");
   return kNotSaved;
 }

@@ -10,6 +10,7 @@
 #include <memory>
 #include <optional>
 #include <system_error>
+#include <utility>
 #include <variant>
 #include <vector>
 
@@ -72,6 +73,9 @@ class Store {
  public:
   // `file` empty opens an in-memory store.
   static OpenResult open(const fs::path& file);
+  /// An in-memory store holding every value of the store in `file`, which is only read; null
+  /// with `why` when it cannot be read.
+  static std::unique_ptr<Store> snapshot(const fs::path& file, std::string* why);
 
   // Calls `onRow` with the statement positioned on the row of `key`, if there is one, and
   // returns whether there was.
@@ -235,12 +239,83 @@ OpenResult Store::open(const fs::path& file) {
   return result;
 }
 
+std::unique_ptr<Store> Store::snapshot(const fs::path& file, std::string* why) {
+  if (isForeignFile(file)) {
+    *why = "it is not an SQLite database";
+    return nullptr;
+  }
+  // A store in WAL mode is read with its shared-memory index beside it; where that cannot be
+  // made (a read-only folder, a full disk) the file is read as it stands, without its log.
+  DbPtr db;
+  int rc = SQLITE_OK;
+  for (const bool asItStands : {false, true}) {
+    sqlite3* raw = nullptr;
+    const std::string name = asItStands ? "file:" + file.string() + "?immutable=1" : file.string();
+    rc = sqlite3_open_v2(name.c_str(), &raw, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
+    db.reset(raw);
+    if (rc != SQLITE_OK) continue;
+    sqlite3_extended_result_codes(db.get(), 1);
+    sqlite3_stmt* check = nullptr;
+    rc = sqlite3_prepare_v2(db.get(), "PRAGMA quick_check(1)", -1, &check, nullptr);
+    StmtPtr owned(check);
+    if (rc == SQLITE_OK) rc = sqlite3_step(check);
+    if (rc != SQLITE_ROW) continue;
+    const auto* verdict = reinterpret_cast<const char*>(sqlite3_column_text(check, 0));
+    if (!verdict || std::string_view(verdict) != "ok") {
+      *why = "its integrity check failed";
+      return nullptr;
+    }
+    break;
+  }
+  if (rc != SQLITE_ROW) {
+    *why = describe(db.get(), rc);
+    return nullptr;
+  }
+  sqlite3_stmt* rows = nullptr;
+  rc = sqlite3_prepare_v2(db.get(), "SELECT key, value FROM prefs", -1, &rows, nullptr);
+  StmtPtr ownedRows(rows);
+  if (rc != SQLITE_OK) {
+    *why = "it is not a prefs store: " + describe(db.get(), rc);
+    return nullptr;
+  }
+  std::vector<Entry> values;
+  while ((rc = sqlite3_step(rows)) == SQLITE_ROW) {
+    const auto* key = reinterpret_cast<const char*>(sqlite3_column_text(rows, 0));
+    if (!key) continue;
+    if (sqlite3_column_type(rows, 1) == SQLITE_INTEGER) {
+      const sqlite3_int64 v = sqlite3_column_int64(rows, 1);
+      if (v >= INT_MIN && v <= INT_MAX) values.push_back({key, static_cast<int>(v)});
+    } else if (sqlite3_column_type(rows, 1) == SQLITE_TEXT) {
+      const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(rows, 1));
+      values.push_back(
+          {key, std::string(text, static_cast<size_t>(sqlite3_column_bytes(rows, 1)))});
+    }
+  }
+  if (rc != SQLITE_DONE) {
+    *why = describe(db.get(), rc);
+    return nullptr;
+  }
+  OpenResult memory = open({});
+  if (!memory.store || (!values.empty() && !memory.store->write(values, why))) {
+    if (!memory.store) *why = memory.reason;
+    return nullptr;
+  }
+  return std::move(memory.store);
+}
+
 std::unique_ptr<Store> g_store;
 
-// Written values the store could not take, oldest first, one per key; and whether the player
-// has been told since the store last took a write.
+// Written values not yet in the store (refused by it, or kept back by an open transaction),
+// oldest first, one per key; whether the player has been told since the store last took a
+// write; and how many transactions are open.
 std::vector<Entry> g_held;
 bool g_toldHeld = false;
+int g_transactions = 0;
+std::string g_firstInTransaction;  ///< the key a message about a refused transaction names
+// Why the store cannot take writes at all (it was only read), or empty; and whether the saved
+// progress could not be read, so the run plays on defaults and must not end as a success.
+std::string g_writesRefused;
+bool g_unread = false;
 
 const Entry* heldEntry(std::string_view key) {
   for (const Entry& e : g_held)
@@ -257,10 +332,40 @@ Store* store() {
   return g_store.get();
 }
 
-bool runInMemory(const std::string& why) {
-  Log::error("prefs: " + why + "; settings and progress are kept only until the game closes");
+/// The saved progress cannot be read: it is left exactly as it is, and the game plays from
+/// defaults in memory.
+bool playUnread(const fs::path& file, const std::string& why) {
+  Log::error("prefs: the saved settings and progress in " + file.string() + " could not be read (" +
+             why +
+             "); the file is left as it is, and the game plays from fresh ones, kept only until "
+             "the game closes");
   g_store.reset();
   store();
+  g_unread = true;
+  g_writesRefused = "the saved progress could not be read";
+  return false;
+}
+
+/// The store cannot be written (`why`): the game plays from what `file` holds, if anything,
+/// and keeps every write in memory.
+bool playReadOnly(const fs::path& file, const std::string& why) {
+  std::error_code ec;
+  const fs::file_status status = fs::symlink_status(file, ec);
+  const bool nothingSaved = ec == std::errc::no_such_file_or_directory ||
+                            ec == std::errc::not_a_directory || (!ec && !fs::exists(status));
+  if (ec && !nothingSaved) return playUnread(file, ec.message());
+  std::string unreadable;
+  std::unique_ptr<Store> saved = nothingSaved ? nullptr : Store::snapshot(file, &unreadable);
+  if (!nothingSaved && !saved) return playUnread(file, unreadable + "; " + why);
+  g_store = std::move(saved);
+  store();
+  g_writesRefused = why;
+  Log::error("prefs: " + why +
+             (nothingSaved
+                  ? "; settings and progress are kept only until the game closes"
+                  : "; the game plays from the settings and progress saved in " + file.string() +
+                        ", and what it changes is kept only until the "
+                        "game closes"));
   return false;
 }
 
@@ -317,31 +422,32 @@ std::optional<fs::path> moveAside(const fs::path& file, std::string* error) {
 
 bool Prefs::open(const fs::path& dataFolder) {
   close();
+  g_unread = false;
+  g_writesRefused.clear();
   std::string why;
-  if (!ensureDataFolder(dataFolder, &why)) return runInMemory(why);
-
   const fs::path file = dataFolder / kFileName;
+  if (!ensureDataFolder(dataFolder, &why)) return playReadOnly(file, why);
+
   OpenResult opened = Store::open(file);
   if (!opened.store && opened.failure == Failure::Broken) {
     const std::optional<fs::path> moved = moveAside(file, &why);
-    if (!moved) {
-      return runInMemory(file.string() + " cannot be read (" + opened.reason + ") and " + why);
-    }
+    if (!moved) return playUnread(file, opened.reason + ", and it " + why);
     Log::warn("prefs: " + file.string() + " could not be read (" + opened.reason +
               "); it was moved to " + moved->string() +
               " and the game starts with fresh settings and progress");
     opened = Store::open(file);
   }
-  if (!opened.store) return runInMemory("cannot open " + file.string() + ": " + opened.reason);
+  if (!opened.store)
+    return playReadOnly(file, file.string() + " cannot be written: " + opened.reason);
   g_store = std::move(opened.store);
   return true;
 }
 
 bool Prefs::close() {
-  bool saved = true;
-  std::string why;
+  bool saved = !g_unread;
+  std::string why = g_writesRefused;
   if (!g_held.empty() && g_store) g_store->setLockWait(g_lockWait);
-  if (!g_held.empty() && g_store && !g_store->write(g_held, &why)) {
+  if (!g_held.empty() && (!g_writesRefused.empty() || !g_store || !g_store->write(g_held, &why))) {
     std::string keys;
     for (const Entry& e : g_held) keys += (keys.empty() ? "" : ", ") + inQuotes(e.key);
     Log::error("prefs: " + std::to_string(g_held.size()) + " value(s) could not be saved (" + why +
@@ -351,6 +457,8 @@ bool Prefs::close() {
   g_held.clear();
   g_toldHeld = false;
   g_store.reset();
+  g_unread = false;
+  g_writesRefused.clear();
   return saved;
 }
 
@@ -363,19 +471,13 @@ size_t Prefs::heldCount() { return g_held.size(); }
 
 namespace {
 
-bool writeValues(std::vector<Entry> fresh) {
+/// Stores every held value in one transaction; `key` names the newest in the message.
+bool writeHeld(std::string_view key) {
   Store* s = store();
-  if (!s || fresh.empty()) return false;
+  if (!s) return false;
   // Once a write has failed, later ones do not wait for the lock again: the game would stall
   // for the whole wait on every write. They only try, and `close` waits once more.
-  s->setLockWait(g_held.empty() ? g_lockWait : std::chrono::milliseconds(0));
-  // The held values go first, in one transaction with the new ones, which replace held values
-  // of their keys.
-  const std::string key = fresh.front().key;
-  for (Entry& e : fresh) {
-    std::erase_if(g_held, [&](const Entry& held) { return held.key == e.key; });
-    g_held.push_back(std::move(e));
-  }
+  s->setLockWait(g_toldHeld ? std::chrono::milliseconds(0) : g_lockWait);
   std::string why;
   if (s->write(g_held, &why)) {
     if (g_toldHeld)
@@ -393,7 +495,27 @@ bool writeValues(std::vector<Entry> fresh) {
   return false;
 }
 
+bool writeValue(std::string_view key, std::variant<int, std::string> value) {
+  // The held values go first, in one transaction with the new one, which replaces a held
+  // value of its key.
+  Entry fresh{std::string(key), std::move(value)};
+  std::erase_if(g_held, [&](const Entry& e) { return e.key == fresh.key; });
+  g_held.push_back(std::move(fresh));
+  if (!g_writesRefused.empty()) return false;  // the player was told when the store opened
+  if (g_transactions == 0) return writeHeld(key);
+  if (g_firstInTransaction.empty()) g_firstInTransaction = key;
+  return true;
+}
+
 }  // namespace
+
+Prefs::Transaction::Transaction() { ++g_transactions; }
+
+Prefs::Transaction::~Transaction() {
+  if (--g_transactions > 0) return;
+  const std::string first = std::exchange(g_firstInTransaction, {});
+  if (!g_held.empty() && g_writesRefused.empty()) writeHeld(first);
+}
 
 int Prefs::GetInt(std::string_view key, int defaultValue) {
   if (const Entry* e = heldEntry(key)) {
@@ -433,18 +555,18 @@ bool Prefs::HasKey(std::string_view key) {
   return s && s->lookUp(key, [](sqlite3_stmt*) {});
 }
 
-bool Prefs::SetInt(std::string_view key, int value) {
-  return writeValues({Entry{std::string(key), value}});
-}
+bool Prefs::SetInt(std::string_view key, int value) { return writeValue(key, value); }
 
 bool Prefs::SetString(std::string_view key, std::string_view value) {
-  return writeValues({Entry{std::string(key), std::string(value)}});
+  return writeValue(key, std::string(value));
 }
 
 bool Prefs::SetInts(std::initializer_list<std::pair<std::string_view, int>> values) {
-  std::vector<Entry> entries;
-  for (const auto& [key, value] : values) entries.push_back({std::string(key), value});
-  return writeValues(std::move(entries));
+  {
+    const Transaction together;
+    for (const auto& [key, value] : values) writeValue(key, value);
+  }
+  return g_transactions > 0 || g_held.empty();
 }
 
 }  // namespace eng

@@ -15,9 +15,16 @@
 //    never deleted: it is moved aside to `prefs.sqlite3.broken-YYYYMMDD-HHMMSS` (with "-2", "-3"
 //    ... when that name is taken) together with its -wal and -shm files, one warning says what
 //    was wrong and where the file went, and a fresh store is created.
-//  - When no store can be opened in the data folder (it cannot be created, is read-only, ...),
-//    one error is logged and the game runs on an in-memory store: reads give the defaults,
-//    writes are kept until the game closes. No call ever fails loudly or crashes.
+//  - Reading and writing fail apart. A store that can be read but not written (a read-only
+//    file or folder, a full disk at start) is played from: its values are read into memory
+//    once, one error says so, and every write is held in memory (the setters return false)
+//    until `close` names them as lost. With no store there yet and none that can be made, the
+//    same from the defaults.
+//  - A store that cannot be read at all (no permission, a folder in its place, a broken file
+//    that cannot be moved aside) is never replaced or written: one error says the saved
+//    progress could not be read, the game plays on from the defaults in memory, and `close`
+//    returns false, so such a run never ends as a success. No call ever fails loudly or
+//    crashes.
 //  - A write waits up to `lockWait` (3 s) while another program holds the database's write
 //    lock. A write that still cannot be made (the lock is still held, the disk is full, ...)
 //    is held in memory instead: reads see it, the player is told once (one error, until the
@@ -25,6 +32,9 @@
 //    in one transaction with itself, without waiting (the game would stall on every write).
 //    The setters return false while their value is only held; `close` waits once more and
 //    names the values that were lost.
+//  - The values of one player action (a reward, and the advance to the next closet it pays
+//    for) are written inside one `Prefs::Transaction` and reach the store together or not at
+//    all, so a kill between them cannot leave half of them saved.
 // Until `open` is called, and after `close`, calls use such an in-memory store as well.
 //
 // Main thread only: the game reads and writes its prefs inside frame updates and callbacks.
@@ -45,9 +55,11 @@ class Prefs {
   static constexpr std::string_view kFileName = "prefs.sqlite3";
 
   /// Opens (creating if needed) the store in `dataFolder`, creating the folder too. Returns
-  /// false when the game has to run on an in-memory store instead; the reason has been logged.
+  /// false when the game has to run on memory instead (with the saved values when they could
+  /// be read); the reason has been logged.
   static bool open(const std::filesystem::path& dataFolder);
-  /// Tries the held values a last time; false when some were lost (each is named in the log).
+  /// Tries the held values a last time; false when some were lost (each is named in the log)
+  /// or the saved progress could not be read.
   static bool close();
 
   /// How long a write waits for another program's lock on the database (3 s unless set).
@@ -65,6 +77,17 @@ class Prefs {
   static bool HasKey(std::string_view key);
   /// How many written values are held in memory, not yet in the store.
   static size_t heldCount();
+
+  /// While one is alive, writes are kept back (reads see them at once, and the setters return
+  /// true); when the outermost ends, all of them are stored in one transaction, with any values
+  /// still held. A transaction the store refuses is held in memory like any refused write.
+  class Transaction {
+   public:
+    Transaction();
+    ~Transaction();
+    Transaction(const Transaction&) = delete;
+    Transaction& operator=(const Transaction&) = delete;
+  };
 };
 
 }  // namespace eng

@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <ctime>
+#include <utility>
 
 #include "engine/log.h"
 
@@ -21,6 +22,31 @@ std::string localStamp() {
 
 std::string keyOf(std::string_view key) {
   return std::string(TextPrefsStore::kPrefix) + std::string(key);
+}
+
+// The journal's text: for each value its key and its stored text, each as its length in
+// decimal, ":" and its bytes.
+void appendField(std::string& journal, std::string_view field) {
+  journal += std::to_string(field.size());
+  journal += ':';
+  journal += field;
+}
+
+/// The fields of a journal, key and text by turns; nothing for a text no journal of ours has.
+std::optional<std::vector<std::string>> journalFields(std::string_view journal) {
+  std::vector<std::string> fields;
+  while (!journal.empty()) {
+    size_t size = 0;
+    const auto [end, ec] = std::from_chars(journal.data(), journal.data() + journal.size(), size);
+    const size_t head = static_cast<size_t>(end - journal.data());
+    if (ec != std::errc() || head == 0 || head >= journal.size() || *end != ':' ||
+        size > journal.size() - head - 1)
+      return std::nullopt;
+    fields.emplace_back(journal.substr(head + 1, size));
+    journal.remove_prefix(head + 1 + size);
+  }
+  if (fields.size() % 2 != 0) return std::nullopt;
+  return fields;
 }
 
 }  // namespace
@@ -64,13 +90,14 @@ std::vector<std::string> MemoryTextStorage::keys() {
   return out;
 }
 
-std::unique_ptr<TextPrefsStore> TextPrefsStore::open(TextStorage& storage, std::string where,
-                                                     std::string* why) {
+std::unique_ptr<TextPrefsStore> TextPrefsStore::open(TextStorage& storage, std::string where) {
   struct Broken {
     std::string key;  ///< the game's key, without the prefix
     std::string text;
     std::string reason;
   };
+  std::unique_ptr<TextPrefsStore> store(new TextPrefsStore(storage, std::move(where)));
+  store->finishJournal();
   std::vector<Broken> broken;
   for (const std::string& full : storage.keys()) {
     if (!full.starts_with(kPrefix)) continue;
@@ -79,7 +106,6 @@ std::unique_ptr<TextPrefsStore> TextPrefsStore::open(TextStorage& storage, std::
     if (text && !Stored::decode(*text, &reason))
       broken.push_back({full.substr(kPrefix.size()), *text, reason});
   }
-  std::unique_ptr<TextPrefsStore> store(new TextPrefsStore(storage, std::move(where)));
   if (broken.empty()) return store;
 
   // One free folder-like prefix for all of them, so they stay together as they were found.
@@ -94,6 +120,9 @@ std::unique_ptr<TextPrefsStore> TextPrefsStore::open(TextStorage& storage, std::
 
   std::string list;
   for (const Broken& b : broken) {
+    list += (list.empty() ? "" : ", ") + (Log::quoted(b.key) + " (" + b.reason + ")");
+  }
+  for (const Broken& b : broken) {
     // The copy first: the value is never in neither place.
     std::string refused;
     if (!storage.set(aside + b.key, b.text, &refused)) {
@@ -101,11 +130,12 @@ std::unique_ptr<TextPrefsStore> TextPrefsStore::open(TextStorage& storage, std::
         if (&copied == &b) break;
         storage.remove(aside + copied.key);
       }
-      *why = Log::quoted(b.key) + " in " + store->where_ + " cannot be read (" + b.reason +
-             ") and cannot be moved aside: " + refused;
-      return nullptr;
+      for (const Broken& left : broken) store->warned_.insert(left.key);  // told here, once
+      Log::warn("prefs: values in " + store->where_ + " could not be read: " + list +
+                "; they cannot be moved aside (" + refused +
+                "), so they stay where they are, and the game starts them from their defaults");
+      return store;
     }
-    list += (list.empty() ? "" : ", ") + (Log::quoted(b.key) + " (" + b.reason + ")");
   }
   for (const Broken& b : broken) storage.remove(keyOf(b.key));
   Log::warn("prefs: values in " + store->where_ + " could not be read: " + list +
@@ -128,18 +158,54 @@ std::optional<TextPrefsStore::Stored> TextPrefsStore::read(std::string_view key)
   return value;
 }
 
-bool TextPrefsStore::writeHeld(std::string* why) {
-  while (!held_.empty()) {
-    if (!storage_.set(keyOf(held_.front().key), held_.front().text, why)) return false;
-    held_.erase(held_.begin());
+void TextPrefsStore::finishJournal() {
+  const std::optional<std::string> journal = storage_.get(std::string(kJournalKey));
+  if (!journal) return;
+  const std::optional<std::vector<std::string>> fields = journalFields(*journal);
+  if (!fields) {
+    Log::warn("prefs: " + std::string(kJournalKey) + " in " + where_ + " cannot be read (" +
+              Log::quoted(*journal) + "); it is left as it is");
+    return;
   }
+  for (size_t i = 0; i < fields->size(); i += 2) held_.push_back({(*fields)[i], (*fields)[i + 1]});
+  if (!held_.empty()) saveHeld(held_.back().key);
+}
+
+bool TextPrefsStore::writeHeld(std::string* why) {
+  if (held_.empty()) return true;
+  const std::string journalKey(kJournalKey);
+  if (held_.size() > 1) {
+    std::string journal;
+    for (const Held& h : held_) {
+      appendField(journal, h.key);
+      appendField(journal, h.text);
+    }
+    if (!storage_.set(journalKey, journal, why)) return false;
+  }
+  // A refusal past this point leaves the journal, which the next try (or page) finishes.
+  for (const Held& h : held_)
+    if (!storage_.set(keyOf(h.key), h.text, why)) return false;
+  if (held_.size() > 1) storage_.remove(journalKey);
+  held_.clear();
   return true;
+}
+
+void TextPrefsStore::endTransaction() {
+  if (--transactions_ > 0) return;
+  const std::string first = std::exchange(firstInTransaction_, {});
+  if (!held_.empty()) saveHeld(first);
 }
 
 bool TextPrefsStore::write(std::string_view key, std::string text) {
   // The held values go first; the new one replaces a held value of its key.
   std::erase_if(held_, [&](const Held& h) { return h.key == key; });
   held_.push_back({std::string(key), std::move(text)});
+  if (transactions_ == 0) return saveHeld(key);
+  if (firstInTransaction_.empty()) firstInTransaction_ = key;
+  return true;
+}
+
+bool TextPrefsStore::saveHeld(std::string_view key) {
   std::string why;
   if (writeHeld(&why)) {
     if (toldHeld_)
@@ -182,9 +248,10 @@ bool TextPrefsStore::setInt(std::string_view key, int value) {
 }
 
 bool TextPrefsStore::setInts(std::initializer_list<std::pair<std::string_view, int>> values) {
-  bool stored = true;
-  for (const auto& [key, value] : values) stored = setInt(key, value) && stored;
-  return stored;
+  beginTransaction();
+  for (const auto& [key, value] : values) setInt(key, value);
+  endTransaction();
+  return transactions_ > 0 || held_.empty();
 }
 
 bool TextPrefsStore::setString(std::string_view key, std::string_view value) {

@@ -13,11 +13,18 @@
 //    range) is never deleted: opening moves each such entry aside, under the prefix
 //    "tidy-closet.broken-YYYYMMDD-HHMMSS/" ("-2", "-3" ... when that is taken), one warning names
 //    the keys, what was wrong and where they went, and those values start from their defaults.
-//    One that turns up later (another program wrote it) reads as the default, with one warning;
+//    When the storage refuses the copies (it is full) they stay where they are, the warning says
+//    so, and the rest is read as usual. One that turns up later (another program wrote it) reads
+//    as the default, with one warning;
 //  - a write the storage refuses (it is full) is held in memory instead: reads see it, the player
 //    is told once (one error, until the storage takes writes again), and every later write first
 //    tries the held values again. The setters return false while their value is only held;
-//    `close` tries once more and names the values that were lost.
+//    `close` tries once more and names the values that were lost;
+//  - the values written inside one transaction (`beginTransaction` to `endTransaction`), and the
+//    held values written together, reach the storage all or none: they are first written as one
+//    entry, the journal ("tidy-closet.journal"), then one by one, and the journal is removed
+//    once all are in. A journal found at opening (the page was closed in between) is finished
+//    first.
 // Main thread only.
 
 #include <initializer_list>
@@ -60,13 +67,13 @@ class TextPrefsStore {
  public:
   static constexpr std::string_view kPrefix = "tidy-closet/";
   static constexpr std::string_view kBrokenPrefix = "tidy-closet.broken-";
+  static constexpr std::string_view kJournalKey = "tidy-closet.journal";
 
-  /// The store on `storage` (which outlives it), once every entry of the game's has been
-  /// checked and the unreadable ones moved aside. Null with `why` when one of them cannot be
-  /// moved (the storage refused the copy); the storage is then left as it was. `where` names the
-  /// storage in messages ("the browser's local storage").
-  static std::unique_ptr<TextPrefsStore> open(TextStorage& storage, std::string where,
-                                              std::string* why);
+  /// The store on `storage` (which outlives it), once a journal left by an earlier page has
+  /// been finished and every entry of the game's checked, the unreadable ones moved aside when
+  /// the storage takes the copies. `where` names the storage in messages ("the browser's local
+  /// storage").
+  static std::unique_ptr<TextPrefsStore> open(TextStorage& storage, std::string where);
 
   int getInt(std::string_view key, int defaultValue);
   std::string getString(std::string_view key, std::string_view defaultValue);
@@ -82,6 +89,10 @@ class TextPrefsStore {
   size_t heldCount() const { return held_.size(); }
   /// Tries the held values a last time; false when some were lost (each is named in the log).
   bool close();
+  /// Until the matching `endTransaction`, writes are kept back (reads see them, the setters
+  /// return true); the outermost end stores them, with any held values, all or none.
+  void beginTransaction() { ++transactions_; }
+  void endTransaction();
 
  private:
   struct Stored;
@@ -94,15 +105,21 @@ class TextPrefsStore {
   /// The value under `key`, or nothing when there is none or it cannot be read.
   std::optional<Stored> read(std::string_view key);
   bool write(std::string_view key, std::string text);
-  /// Writes the held values, oldest first, dropping each one the storage takes; false with `why`
-  /// at the first it refuses.
+  /// Writes the held values, all or none (through the journal when there are several); false
+  /// with `why` when the storage refuses one, and then they are all still held.
   bool writeHeld(std::string* why);
+  /// writeHeld, telling the player once when it fails (`key` names the newest value).
+  bool saveHeld(std::string_view key);
+  /// Finishes the writes of a journal left by an earlier page, if there is one.
+  void finishJournal();
 
   TextStorage& storage_;
   std::string where_;
   std::set<std::string, std::less<>> warned_;  ///< unreadable keys already reported this run
   std::vector<Held> held_;                     ///< refused writes, oldest first, one per key
-  bool toldHeld_ = false;  ///< the player was told since the storage last took a write
+  bool toldHeld_ = false;           ///< the player was told since the storage last took a write
+  int transactions_ = 0;            ///< how many transactions are open
+  std::string firstInTransaction_;  ///< the key a message about a refused transaction names
 };
 
 }  // namespace eng

@@ -61,6 +61,10 @@ void MainMenu::openandAnimationCompletePanel(float accuracy) {
   animateLevelCompletePanel(accuracy);
 }
 
+void MainMenu::showItemsPlaced(int placed, int total) {
+  if (eng::Text* line = itemsPlacedText.get()) line->text = itemsPlacedLine(placed, total);
+}
+
 void MainMenu::openCompletePanel() {
   GlobalValues::IsPanelActive = true;
   if (eng::Node* before = currentPanel.get()) before->setActive(false);
@@ -146,7 +150,7 @@ void MainMenu::setRewardButtonsInteractable(bool on) {
 void MainMenu::OnClickCollectRewardBtn() {
   menuSound(SoundType::click);
   setRewardButtonsInteractable(false);
-  if (CoinsManager* coins = coinsManager.get()) coins->AddCoins(baseRewardValue);
+  storeLevelEnd(baseRewardValue);
   LoadNextLevelAfter(kNextLevelAfterPayment);
   AdManager::ShowInterstitial();
 }
@@ -170,8 +174,16 @@ void MainMenu::MultiplyLevelReward(bool isDone) {
     setRewardButtonsInteractable(true);  // the needle stays frozen
     return;
   }
-  if (CoinsManager* coins = coinsManager.get()) coins->AddCoins(baseRewardValue * rewardMultiplier);
+  storeLevelEnd(baseRewardValue * rewardMultiplier);
   LoadNextLevelAfter(kNextLevelAfterPayment);
+}
+
+void MainMenu::storeLevelEnd(int reward) {
+  const eng::Prefs::Transaction together;
+  if (CoinsManager* coins = coinsManager.get(); coins && reward > 0) coins->AddCoins(reward);
+  UpdateStarsCount();
+  GlobalValues::setCurrentCloset(GlobalValues::CurrentCloset() + 1);
+  levelEndStored_ = true;
 }
 
 void MainMenu::LoadNextLevelAfter(float seconds) {
@@ -179,8 +191,8 @@ void MainMenu::LoadNextLevelAfter(float seconds) {
 }
 
 void MainMenu::LoadNextLevel() {
-  UpdateStarsCount();
-  GlobalValues::setCurrentCloset(GlobalValues::CurrentCloset() + 1);
+  if (!levelEndStored_) storeLevelEnd(0);  // a skipped level pays nothing
+  levelEndStored_ = false;
   GlobalValues::IsPanelActive = false;
   ++GlobalValues::currentSessionCount;
   ResetLevel();
@@ -221,5 +233,6 @@ void MainMenu::ResetLevel() {
       star->setLocalScale(eng::Vec3(0));
     }
   WaterFillValue(0);
+  if (eng::Text* line = itemsPlacedText.get()) line->text.clear();
   if (CoinsManager* coins = coinsManager.get()) coins->reset();
 }

@@ -6,6 +6,7 @@
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
 #include "menus/coins_manager.h"
+#include "menus/menu_settings.h"
 #include "menus/menu_sound.h"
 #include "values/global_values.h"
 
@@ -53,6 +54,7 @@ const eng::TypeInfo& MainMenu::Type() {
           .field("levelCompletePanel", &MainMenu::levelCompletePanel)
           .field("waterFill", &MainMenu::waterFill)
           .field("waterFillText", &MainMenu::waterFillText)
+          .field("itemsPlacedText", &MainMenu::itemsPlacedText)
           .field("stars", &MainMenu::stars)
           .field("needle", &MainMenu::needle)
           .field("rewardAmount", &MainMenu::rewardAmount)
@@ -255,3 +257,36 @@ eng::Sequence MainMenu::slideHomeIcons(float x) {
         .ease(eng::Ease::Linear);
   }
 }
+
+// ---- settings, rate-us and links (menu_settings.h) ---------------------------------------------
+
+void MainMenu::showSettings() {
+  menu_settings::showToggle(musicOn.get(), musicOff.get(), GlobalValues::IsBgMusicOn());
+  menu_settings::showToggle(soundOn.get(), soundOff.get(), GlobalValues::IsSoundOn());
+  menu_settings::showToggle(vibrationOn.get(), vibrationOff.get(), GlobalValues::IsVibrationOn());
+}
+
+void MainMenu::OnClickBgMusicBtn() {
+  menu_settings::showToggle(musicOn.get(), musicOff.get(), menu_settings::toggleMusic());
+}
+
+void MainMenu::OnClickSoundBtn() {
+  menu_settings::showToggle(soundOn.get(), soundOff.get(), menu_settings::toggleSound());
+}
+
+void MainMenu::OnClickVibrationBtn() {
+  menu_settings::showToggle(vibrationOn.get(), vibrationOff.get(),
+                            menu_settings::toggleVibration());
+}
+
+void MainMenu::RateUs() {
+  GlobalValues::setIsRated(true);
+  closePanel(rateUsPanel.get());
+  menu_settings::openPage(menu_settings::Page::RateUs);
+}
+
+void MainMenu::Facebook() { menu_settings::openPage(menu_settings::Page::Facebook); }
+void MainMenu::Youtube() { menu_settings::openPage(menu_settings::Page::Youtube); }
+void MainMenu::Instagram() { menu_settings::openPage(menu_settings::Page::Instagram); }
+void MainMenu::PrivacyPolicy() { menu_settings::openPage(menu_settings::Page::PrivacyPolicy); }
+void MainMenu::TermsOfuse() { menu_settings::openPage(menu_settings::Page::TermsOfUse); }

@@ -23,10 +23,12 @@
 // the children of `menuIcons` pop in one after another. Both are plain nodes holding their
 // buttons, for the same reason as the sliding box.
 //
-// Settings (menu_settings.cpp): music, sound effects and vibration, each stored at once and
-// shown by a pair of icons of which exactly one is enabled; the rate-us prompt, which comes up
-// at the start of every level whose count in this run leaves 2 modulo 5 until the player rates;
-// and the links to the publisher's social and legal pages.
+// Settings: music, sound effects and vibration, each stored at once and shown by a pair of icons
+// of which exactly one is enabled; the rate-us prompt, which comes up at the start of every
+// level whose count in this run leaves 2 modulo 5 until the player rates; and the links to the
+// publisher's social and legal pages. The buttons are here; the settings and the pages are
+// menu_settings.h's, which knows nothing of the menu, so the panels call down into it and it
+// never calls back.
 //
 // Level selection (level_selection.cpp): `levelsGrid` holds one authored cell per closet, 0 to
 // 74, each a button with its label (child 0) and its base (child 1) holding the star row
@@ -35,14 +37,17 @@
 //
 // The level-complete screen (level_complete.cpp). The level's game-over sequence hands it the
 // accuracy (items placed / items of the closet). It fills the water gauge to the accuracy, pops
-// the stars the HUD counted, offers the closet's base reward on the "Get" button and swings the
-// needle over the multiplier dial, whose reader turns the needle's angle into
+// the stars the HUD counted, says in a line how many items were placed (the share that set the
+// stars), offers the closet's base reward on the "Get" button and swings the needle over the
+// multiplier dial, whose reader turns the needle's angle into
 // `rewardMultiplier` at the end of every frame. Collecting pays the base reward; the multiply
 // button plays a rewarded ad and pays the base reward times the multiplier under the needle
 // when the ad started. Both disable both buttons first, which is what keeps a second payment
-// or a second next level from being started. Two seconds after a payment LoadNextLevel keeps
-// the better star count (also on the closet's grid cell), makes the next closet current and
-// loads the game scene afresh; a skipped level comes to LoadNextLevel directly. Because the
+// or a second next level from being started. A payment stores, in one transaction with the
+// coins, the better star count (also on the closet's grid cell) and the next closet as the
+// current one, so a kill before the scene changes can never pay the closet twice; two seconds
+// later LoadNextLevel loads the game scene afresh. A skipped level comes to LoadNextLevel
+// directly, which then stores the stars and the next closet itself. Because the
 // canvas outlives the scene, every change the screen makes to its widgets is undone
 // (ResetLevel) before the next scene loads.
 
@@ -149,6 +154,8 @@ class MainMenu : public eng::ComponentOf<MainMenu> {
   /// The gauge's water: its height follows the gauge, up to kWaterFullHeight.
   eng::Handle<eng::RectTransform> waterFill;
   eng::Handle<eng::Text> waterFillText;  ///< the gauge's percentage label
+  /// The line under the gauge that tells what set the stars: "11 of 17 items placed".
+  eng::Handle<eng::Text> itemsPlacedText;
   /// Children 0 to 2 are the star slots; child 0 of a slot is its star, hidden at scale 0.
   eng::Handle<eng::Node> stars;
   eng::Handle<eng::Node> needle;        ///< turns about its z axis over the dial
@@ -165,13 +172,16 @@ class MainMenu : public eng::ComponentOf<MainMenu> {
 
   /// Called once per finished level, after the closet has closed.
   void openandAnimationCompletePanel(float accuracy);
+  /// Says on the screen how many of the level's items were placed, the share the stars come
+  /// from; the level controller calls it as it hands over the accuracy.
+  void showItemsPlaced(int placed, int total);
   void openCompletePanel();
   void animateLevelCompletePanel(float accuracy);
   void OnClickCollectRewardBtn();
   void WatchAdToMultiplyLevelReward();
   void MultiplyLevelReward(bool isDone);
-  /// Keeps the better star count, makes the next closet current, resets the screen and loads
-  /// the game scene.
+  /// Keeps the better star count and makes the next closet current (unless a payment did
+  /// already), resets the screen and loads the game scene.
   void LoadNextLevel();
   /// LoadNextLevel after `seconds` of game time, unless it is already on its way.
   void LoadNextLevelAfter(float seconds);
@@ -198,8 +208,13 @@ class MainMenu : public eng::ComponentOf<MainMenu> {
   eng::Sequence UpdateNeedleValue();
   void collectRewardButtonAnimation();
   void UpdateStarsCount();
+  /// Pays `reward` coins, keeps the better star count and makes the next closet current, all
+  /// stored in one transaction.
+  void storeLevelEnd(int reward);
   void ResetLevel();
   void setRewardButtonsInteractable(bool on);
 
   eng::TweenHandle waterTween_;
+  /// The finished level's end is stored; LoadNextLevel only has the scene to change.
+  bool levelEndStored_ = false;
 };

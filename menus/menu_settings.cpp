@@ -1,82 +1,67 @@
-// The settings of MainMenu: the three toggles and their icons, the rate-us prompt's rating, and
-// the links to the publisher's social and legal pages.
+#include "menus/menu_settings.h"
 
 #include <string>
 
-#include "engine/node.h"
 #include "engine/ui/image.h"
-#include "menus/main_menu.h"
 #include "menus/menu_sound.h"
 #include "services/most_used_method.h"
 #include "services/open_link.h"
 #include "services/publisher.h"
 #include "values/global_values.h"
 
+namespace menu_settings {
 namespace {
 
 constexpr float kToggleHapticIntensity = 0.85f, kToggleHapticSharpness = 0.05f;
 
-/// Exactly one icon of the pair is enabled.
-void showPair(eng::Image* on, eng::Image* off, bool value) {
-  if (on) on->setEnabled(value);
-  if (off) off->setEnabled(!value);
+std::string address(Page page) {
+  MostUsedMethod& links = MostUsedMethod::Instance();
+  switch (page) {
+    case Page::Facebook:
+      return links.GetLink("Facebook");
+    case Page::Youtube:
+      return links.GetLink("Youtube");
+    case Page::Instagram:
+      return links.GetLink("Instagram");
+    case Page::PrivacyPolicy:
+      return std::string(publisher::kPrivacyPolicy);
+    case Page::TermsOfUse:
+      return std::string(publisher::kTermsOfUse);
+    case Page::RateUs:
+      return links.getRateUsLink();
+  }
+  return {};
 }
 
 }  // namespace
 
-void MainMenu::showSettings() {
-  showPair(musicOn.get(), musicOff.get(), GlobalValues::IsBgMusicOn());
-  showPair(soundOn.get(), soundOff.get(), GlobalValues::IsSoundOn());
-  showPair(vibrationOn.get(), vibrationOff.get(), GlobalValues::IsVibrationOn());
+void showToggle(eng::Image* on, eng::Image* off, bool value) {
+  if (on) on->setEnabled(value);
+  if (off) off->setEnabled(!value);
 }
 
-void MainMenu::OnClickBgMusicBtn() {
+bool toggleMusic() {
   GlobalValues::setIsBgMusicOn(!GlobalValues::IsBgMusicOn());
   const bool on = GlobalValues::IsBgMusicOn();
-  showPair(musicOn.get(), musicOff.get(), on);
   if (SoundManager* sounds = SoundManager::instance.get()) sounds->PlayBackgroundMusic(on);
+  return on;
 }
 
-void MainMenu::OnClickSoundBtn() {
+bool toggleSound() {
   GlobalValues::setIsSoundOn(!GlobalValues::IsSoundOn());
-  showPair(soundOn.get(), soundOff.get(), GlobalValues::IsSoundOn());
   menuSound(SoundType::click);  // heard only when the sound has just come on
+  return GlobalValues::IsSoundOn();
 }
 
-void MainMenu::OnClickVibrationBtn() {
+bool toggleVibration() {
   GlobalValues::setIsVibrationOn(!GlobalValues::IsVibrationOn());
-  showPair(vibrationOn.get(), vibrationOff.get(), GlobalValues::IsVibrationOn());
   menuVibrate(kToggleHapticIntensity, kToggleHapticSharpness);  // felt only when just on
+  return GlobalValues::IsVibrationOn();
 }
 
-void MainMenu::RateUs() {
-  GlobalValues::setIsRated(true);
-  closePanel(rateUsPanel.get());
+void openPage(Page page) {
   menuSound(SoundType::click);
-  openLink(MostUsedMethod::Instance().getRateUsLink());
+  openLink(address(page));
 }
 
-void MainMenu::Facebook() {
-  menuSound(SoundType::click);
-  openLink(MostUsedMethod::Instance().GetLink("Facebook"));
-}
-
-void MainMenu::Youtube() {
-  menuSound(SoundType::click);
-  openLink(MostUsedMethod::Instance().GetLink("Youtube"));
-}
-
-void MainMenu::Instagram() {
-  menuSound(SoundType::click);
-  openLink(MostUsedMethod::Instance().GetLink("Instagram"));
-}
-
-void MainMenu::PrivacyPolicy() {
-  menuSound(SoundType::click);
-  openLink(publisher::kPrivacyPolicy);
-}
-
-void MainMenu::TermsOfuse() {
-  menuSound(SoundType::click);
-  openLink(publisher::kTermsOfUse);
-}
+}  // namespace menu_settings

@@ -262,6 +262,7 @@ void Coin::sendPromotionEvent(const char* suffix) const {
 }
 
 void Coin::InviteReward() {
+  const eng::Prefs::Transaction together;  // the coins and the offer's clock
   startFrom(inviteBtn.get());
   sendPromotionEvent(":Promotion:InviteFriend");
   const StoredTimePoint now = storedTimeNow();
@@ -274,6 +275,7 @@ void Coin::InviteReward() {
 }
 
 void Coin::facebookInviteReward() {
+  const eng::Prefs::Transaction together;
   startFrom(facebookInviteBtn.get());
   sendPromotionEvent(":Promotion:facebookInviteFriend");
   const StoredTimePoint now = storedTimeNow();
@@ -286,6 +288,7 @@ void Coin::facebookInviteReward() {
 }
 
 void Coin::claimReward() {
+  const eng::Prefs::Transaction together;
   startFrom(claimBtn.get());
   sendPromotionEvent(":Promotion:AppDownloaded ");
   const StoredTimePoint now = storedTimeNow();

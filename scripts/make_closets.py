@@ -11,7 +11,8 @@ order into rows, that make the smallest storage's tap rectangle largest. The gen
 the marker points and the cameras from the grids' geometry, on the 1080 x 1920 screen the
 cameras are made for: the closet fills the free area the HUD leaves it (FREE_AREA), and each
 storage, in the pose it takes when focused, fills it too, seen at the pitch that sets its cells'
-aim points furthest apart, its grid inside its swipe rectangle. It refuses a table whose
+aim points furthest apart with no other storage in front of them (shelves and rails get room
+above them to be seen into), its grid inside its swipe rectangle. It refuses a table whose
 baskets cannot all be put away, and a closet a finger cannot play: a tap rectangle under
 44 x 44 dp, or two neighbouring cells' aim points under 44 dp apart.
 
@@ -357,18 +358,52 @@ CAMERA_PITCHES = {"box": pitches(-15, 50), "egg": pitches(-15, 50), "iceCream": 
 STORAGE_FOV = 20.0  # narrower than the closet's: the grid's back cells shrink less
 
 
-def storage_camera(st):
-    """The camera that shows the focused storage whole in the free area with its cells furthest
-    apart: of the kind's pitches, the one whose nearest two neighbouring cells are furthest apart
-    on screen; with that distance in pixels."""
+def storage_camera(st, in_the_way):
+    """The camera that shows the focused storage whole in the free area, its cells far enough
+    apart for a finger and in sight: of the kind's pitches that set neighbouring cells 44 dp
+    apart, the one from which the boxes of `in_the_way` (the other storages where they stand,
+    the cabinet's top) hide the fewest corner cells of the grid, and of those the one that sets
+    the cells furthest apart. With that distance in pixels and the corner cells hidden."""
     pts = [st["pose_out"].world(c) for c in storage_box(st["grid"], st["s"])]
+    x, y, z = st["grid"]
+    corners = [aim_world(st, c, l, r) for c in (0, x - 1) for l in (0, y - 1) for r in (0, z - 1)]
     best = None
     for pitch in CAMERA_PITCHES[st["kind"]]:
-        st["cam"] = fit_camera(pts, float(pitch), STORAGE_WINDOW, STORAGE_FOV)
+        cam = fit_camera(pts, float(pitch), STORAGE_WINDOW, STORAGE_FOV)
+        st["cam"] = cam
+        hidden = sum(any(segment_hits_box(cam.pos, p, box) for box in in_the_way) for p in corners)
         spacing = smallest_cell_spacing_px(st)
-        if best is None or spacing > best[1] + 1e-6:
-            best = (st["cam"], spacing)
-    return best
+        key = (spacing >= MIN_TARGET_DP * DP, -hidden, spacing)
+        if best is None or key > best[0]:
+            best = (key, cam)
+    return best[1], best[0][2], -best[0][1]
+
+
+def segment_hits_box(a, b, box):
+    """Whether the segment from `a` to just short of `b` passes through the box (lo, hi)."""
+    lo, hi = box
+    t0, t1 = 0.0, 0.98
+    for i in range(3):
+        d = b[i] - a[i]
+        if abs(d) < 1e-9:
+            if a[i] < lo[i] or a[i] > hi[i]:
+                return False
+            continue
+        u, v = (lo[i] - a[i]) / d, (hi[i] - a[i]) / d
+        t0, t1 = max(t0, min(u, v)), min(t1, max(u, v))
+        if t0 > t1:
+            return False
+    return True
+
+
+def in_closet_box(st):
+    """The box a storage's grid fills where it stands in the closet, and its floor under it, in
+    the world."""
+    (x0, y0, z0), (x1, y1, z1) = grid_box(st["grid"], st["s"])[0], grid_box(st["grid"], st["s"])[-1]
+    pts = [st["pose_in"].world(c) for c in ((x0, y0 - 0.2, z0), (x1, y1, z1))]
+    return (tuple(min(p[i] for p in pts) for i in range(3)),
+            tuple(max(p[i] for p in pts) for i in range(3)))
+
 
 # ---- geometry ----------------------------------------------------------------------------------
 
@@ -401,6 +436,7 @@ def grid_box(grid, s):
     return [(a, b, c) for a in xs for b in ys for c in zs]
 
 
+HIDDEN = []  # (closet, storage, corner cells another storage hides in its view), for the notes
 LOOK_MARGIN = 0.3  # how far a storage's walls and fronts stand out of its grid, in cells
 
 
@@ -415,15 +451,20 @@ def storage_box(grid, s):
 AIM_BELOW_TOP = 0.9  # where a finger aims at a cell: this far up its half height (grid_cell.cpp)
 
 
+def aim_world(st, c, l, r):
+    """Where a finger aims at a cell of the focused storage, in the world."""
+    cx, cy, cz = cell_local(st["grid"], st["s"], c, l, r)
+    return st["pose_out"].world((cx, cy + AIM_BELOW_TOP * st["s"] / 2, cz))
+
+
 def smallest_cell_spacing_px(st):
     """The shortest on-screen distance between the aim points of two neighbouring cells (one
     step apart along one axis) in the storage's view."""
-    grid, s, cam = st["grid"], st["s"], st["cam"]
+    grid, cam = st["grid"], st["cam"]
     x, y, z = grid
 
     def aim(c, l, r):
-        cx, cy, cz = cell_local(grid, s, c, l, r)
-        return cam.screen(st["pose_out"].world((cx, cy + AIM_BELOW_TOP * s / 2, cz)))
+        return cam.screen(aim_world(st, c, l, r))
 
     best = float("inf")
     for c in range(x):
@@ -919,13 +960,25 @@ def storage_prefab(st, closet_cam, storage_cam_path, colour):
                 scale=(st["k_in"],) * 3)
 
 
+# Room over a shelf or a rail for each row of its cells: they stay where they stand when focused,
+# and their camera looks in over their front, under the storage above or the cabinet's top.
+HEADROOM_PER_ROW = 1.0
+IN_PLACE = ("shelf", "hanger")
+
+
+def room(kind, grid):
+    """The height a storage needs in its row: its grid, and the headroom to see into it."""
+    s, k = KINDS[kind][2], KINDS[kind][4]
+    return s * k * grid[1] + (HEADROOM_PER_ROW * grid[2] if kind in IN_PLACE else 0)
+
+
 def layout(rows):
     """Positions of the storages: rows bottom up, each row centred, GAP between and around;
     with each storage its row's floor and height (its slot in the closet)."""
     placed, y = [], GAP
     for row in rows:
         widths = [KINDS[k][2] * KINDS[k][4] * g[0] for k, g, _ in row]
-        height = max(KINDS[k][2] * KINDS[k][4] * g[1] for k, g, _ in row)
+        height = max(room(k, g) for k, g, _ in row)
         x = -(sum(widths) + GAP * (len(row) - 1)) / 2
         for entry, w in zip(row, widths):
             kind, grid, opt = entry
@@ -964,7 +1017,7 @@ def closet_geometry(rows):
                 for i, (entry, pos, slot) in enumerate(layout(rows))]
     every = [st["pose_in"].world(c) for st in storages for c in grid_box(st["grid"], st["s"])]
     lo = (min(p[0] for p in every) - GAP, min(p[1] for p in every) - GAP)
-    hi = (max(p[0] for p in every) + GAP, max(p[1] for p in every) + GAP)
+    hi = (max(p[0] for p in every) + GAP, max(sum(st["slot"]) for st in storages) + GAP)
     zs = (min(p[2] for p in every), max(p[2] for p in every))
     # The cabinet's walls and feet stand a little outside the bounds (body_look).
     body = [(x, y, z) for x in (lo[0] - 0.3, hi[0] + 0.3) for y in (lo[1] - 0.7, hi[1] + 0.3)
@@ -1012,8 +1065,12 @@ def closet_prefab(number, closet, basket_numbers):
     rows, (storages, lo, hi, zs, body, closet_cam) = arrange(number, closet)
     start_cam = Camera((closet_cam.pos[0], closet_cam.pos[1],
                         closet_cam.pos[2] * 1.6), 0)
+    # The cabinet's top, over the storages of the top row.
+    top = ((lo[0] - 0.3, hi[1], zs[0] - 0.1), (hi[0] + 0.3, hi[1] + 0.4, zs[1] + 0.8))
     for i, st in enumerate(storages):
-        st["cam"], spacing = storage_camera(st)
+        others = [in_closet_box(o) for o in storages if o is not st]
+        st["cam"], spacing, hidden = storage_camera(st, others + [top])
+        HIDDEN.append((number, i, hidden))
         if spacing < MIN_TARGET_DP * DP:
             refuse(f"closet {number}: storage {i}'s cells are {spacing / DP:.0f} dp apart in its "
                    f"view, under {MIN_TARGET_DP} dp")

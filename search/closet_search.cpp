@@ -176,7 +176,12 @@ bool TypeProof::search(int s) {
     const int basket = kind->next(closet_, options_.basket);
     if (basket < 0 || !mayGoIn(st, closet_.baskets[basket]) || !footprintFree(s, at, kind->size))
       continue;
-    const eng::IVec3 hit{at.x + (kind->size.x - 1) / 2, at.y, at.z + (kind->size.z - 1) / 2};
+    // The finger hits the footprint's centre, or where the centre is hidden from the camera
+    // another cell of its bottom layer that it sees.
+    eng::IVec3 hit{at.x + (kind->size.x - 1) / 2, at.y, at.z + (kind->size.z - 1) / 2};
+    for (int d = 0; d < kind->size.x * kind->size.z && !fingerReaches(st, hit, false); ++d)
+      hit = {at.x + d % kind->size.x, at.y, at.z + d / kind->size.x};
+    if (!fingerReaches(st, hit, false)) continue;
     ++tried_;
     const std::vector<CellState> cellsBefore = st.cells;
     const int capacityBefore = st.capacity;
@@ -236,6 +241,14 @@ bool solveType(ClosetState& closet, StorageType type, const SearchOptions& optio
   return done;
 }
 
+/// Whether a finger in undo mode reaches a cell of item `item`.
+bool reachable(const ClosetState& closet, int item) {
+  const PlacedItem& p = closet.items[item];
+  return std::any_of(p.cells.begin(), p.cells.end(), [&](eng::IVec3 c) {
+    return fingerReaches(closet.storages[p.storage], c, true, p.cells);
+  });
+}
+
 /// Takes back the items of `set` (bits into closet.items) in an order in which each may go;
 /// false when some can never go, leaving `closet` as it was. `order` gets the items taken.
 bool takeBackAll(ClosetState& closet, uint64_t set, std::vector<PlacedItem>& order) {
@@ -246,7 +259,7 @@ bool takeBackAll(ClosetState& closet, uint64_t set, std::vector<PlacedItem>& ord
   while (set) {
     int found = -1;
     for (int i = 0; i < static_cast<int>(after.items.size()) && found < 0; ++i)
-      if ((set >> ids[i] & 1) && mayTakeBack(after, i)) found = i;
+      if ((set >> ids[i] & 1) && mayTakeBack(after, i) && reachable(after, i)) found = i;
     if (found < 0) return false;
     set &= ~(uint64_t{1} << ids[found]);
     order.push_back(after.items[found]);
@@ -344,7 +357,7 @@ Hint findHint(const ClosetState& start, const SearchOptions& options) {
   for (bool again = true; again;) {
     again = false;
     for (int i = 0; i < static_cast<int>(trial.items.size()); ++i)
-      if (isStuckItem(trial.items[i]) && mayTakeBack(trial, i)) {
+      if (isStuckItem(trial.items[i]) && mayTakeBack(trial, i) && reachable(trial, i)) {
         taken.push_back(trial.items[i]);
         takeBack(trial, i);
         again = true;
@@ -355,6 +368,23 @@ Hint findHint(const ClosetState& start, const SearchOptions& options) {
   hint.found = true;
   hint.wholeTypes = true;
   hint.takeBack = std::move(taken);
+  if (hint.takeBack.empty()) {
+    // Nothing of theirs to take back: the search ran out of placements on the level's start
+    // itself, and a search of its own finds the move.
+    SearchOptions fresh = options;
+    fresh.placementLimit = options.placementLimit + kHintPlacementLimit;
+    for (StorageType type : stuck) {
+      ClosetState closet = start;
+      std::vector<SearchMove> moves;
+      bool gaveUp = false;
+      long tried = 0;
+      if (solveType(closet, type, fresh, tried, moves, gaveUp) && !moves.empty()) {
+        hint.move = moves.front();
+        break;
+      }
+    }
+    hint.found = hint.move.has_value();
+  }
   return hint;
 }
 

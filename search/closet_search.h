@@ -66,9 +66,10 @@ struct Hint {
   bool wholeTypes = false;
 };
 
-/// The placements one hint may try in all (SearchOptions::placementLimit): about 15 ms on one
-/// core of a laptop.
-inline constexpr long kHintPlacementLimit = 6000;
+/// The placements one hint may try in all (SearchOptions::placementLimit). The tightest shipped
+/// closet needs some 56 000 from its start once hidden cells are left to items that can be hit
+/// elsewhere; bench/closet_hint_bench.cpp measures what a hint takes.
+inline constexpr long kHintPlacementLimit = 60000;
 
 Hint findHint(const ClosetState& closet, const SearchOptions& options = {});
 

@@ -43,6 +43,14 @@ bool place(ClosetState& closet, int storage, int basket, eng::IVec3 hit,
   return true;
 }
 
+bool fingerReaches(const StorageState& s, eng::IVec3 at, bool undoMode,
+                   const std::vector<eng::IVec3>& own) {
+  const eng::IVec3 front = at + eng::IVec3{0, 1, 1};
+  if (front.y >= s.dims.y || front.z >= s.dims.z || holdsCell(own, front)) return true;
+  const CellState hider = s.at(front);
+  return undoMode ? !supports(hider) : !isActive(hider);
+}
+
 bool mayTakeBack(const ClosetState& closet, int item) {
   const PlacedItem& p = closet.items[item];
   const StorageState& s = closet.storages[p.storage];

@@ -62,6 +62,11 @@ bool mayGoIn(const StorageState& storage, const BasketState& basket);
 /// an item went in (recorded in `items`); `claimed` then holds its cells.
 bool place(ClosetState& closet, int storage, int basket, eng::IVec3 hit,
            std::vector<eng::IVec3>* claimed = nullptr);
+/// Whether a finger reaches cell `at`: the storage cameras look down on the grid from the front,
+/// so a switched-on cell one layer up and one row nearer hides it. In undo mode only the items'
+/// cells are on; the item's own cells in `own` hide nothing.
+bool fingerReaches(const StorageState& storage, eng::IVec3 at, bool undoMode,
+                   const std::vector<eng::IVec3>& own = {});
 /// Whether item `item` may be taken back: no other item rests on it.
 bool mayTakeBack(const ClosetState& closet, int item);
 /// Undo mode on its storage, the item taken back to its basket, undo mode off again.

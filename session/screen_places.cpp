@@ -140,6 +140,7 @@ eng::Node* hudControl(const LevelRules& level, std::string_view name) {
   if (name == "skip") return hud->child(hud_child::kSkipButton);
   if (name == "hint") return hud->child(hud_child::kHintButton);
   if (name == "progressBar") return hud->child(hud_child::kProgressBar);
+  if (name == "hint") return hud->child(hud_child::kHintButton);
   return nullptr;
 }
 

@@ -124,7 +124,7 @@ TEST(ClosetAuthor, OperationsTellTheirResultsAndTheirLogLines) {
   const AuthorResult bounds = f.run("bounds", "");
   ASSERT_EQ(bounds.status, 0) << bounds.error;
   EXPECT_NE(std::find(bounds.changes.begin(), bounds.changes.end(),
-                      "1/2 \"StartView\": position [0,2.5746,-39.9298] -> [-31,41,-90]"),
+                      "1/2 \"StartView\": position [0,3.0746,-39.9298] -> [-31,41,-90]"),
             bounds.changes.end());
 
   const AuthorResult kept = f.run("scale", "2");

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 
 #include <algorithm>
@@ -15,6 +16,7 @@
 
 #include "engine/prefs.h"
 #include "tests/temp_folder.h"
+#include "tests/unprivileged.h"
 
 namespace {
 
@@ -48,10 +50,9 @@ class ClosetRun : public ::testing::Test {
   /// Runs closet with `--replay replay` (any path) and `options`, if any.
   RunResult runReplay(const std::filesystem::path& replay, const std::string& options = {}) const {
     const std::filesystem::path errFile = folder_.path() / "stderr.txt";
-    const std::string cmd = std::string("'") + CLOSET_BINARY + "' --headless --data '" +
-                            data().string() + "' --content '" + content().string() +
-                            "' --replay '" + replay.string() + "' " + options + " 2>'" +
-                            errFile.string() + "'";
+    const std::string cmd = "'" + binary_.string() + "' --headless --data '" + data().string() +
+                            "' --content '" + content().string() + "' --replay '" +
+                            replay.string() + "' " + options + " 2>'" + errFile.string() + "'";
     RunResult r;
     const int raw = std::system(cmd.c_str());
     r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
@@ -63,6 +64,13 @@ class ClosetRun : public ::testing::Test {
   }
 
   std::string scriptName() const { return (folder_.path() / "script.txt").string(); }
+  const std::filesystem::path& folder() const { return folder_.path(); }
+  /// Runs a copy of closet kept in the test's folder from now on, which a user other than the
+  /// one who built it can run wherever the build is.
+  void runOwnCopy() {
+    binary_ = folder_.path() / "closet";
+    std::filesystem::copy_file(CLOSET_BINARY, binary_);
+  }
   std::filesystem::path data() const { return folder_.path() / "data"; }
 
   /// Plays kPlay with the options `more` and a dump; the dump's text.
@@ -84,6 +92,7 @@ class ClosetRun : public ::testing::Test {
 
  private:
   TempFolder folder_;
+  std::filesystem::path binary_ = CLOSET_BINARY;
 };
 
 constexpr const char* kPlay = "frames 1\nwait 1\nframes 1\n";
@@ -294,6 +303,35 @@ TEST_F(ClosetRun, WritesTheStoreCannotTakeAreNotReportedAsSuccess) {
   // With the lock gone the requested closet is stored on the next launch that asks for it.
   playAndDump("--closet 3", r);
   EXPECT_EQ(r.status, 0) << r.err;
+}
+
+TEST_F(ClosetRun, ASaveThatCannotBeWrittenIsPlayedFromAndOneThatCannotBeReadFailsTheRun) {
+  store({{"TutorialDone", 1}, {"CurrentCloset", 3}, {"closetUnlocked3", 1}, {"Coins", 40}});
+  runOwnCopy();
+  runUnprivileged(
+      [&] {
+        ::chmod(data().c_str(), 0555);
+        RunResult r;
+        const std::string dump = playAndDump("", r);
+        EXPECT_EQ(r.status, 0) << "nothing written, nothing lost: " << r.err;
+        EXPECT_NE(r.err.find("is not writable"), std::string::npos) << r.err;
+        EXPECT_NE(dump.find("\"closet\": 3,"), std::string::npos) << "not the tutorial";
+        EXPECT_NE(dump.find("\"Coins\": 40,"), std::string::npos);
+
+        playAndDump("--closet 5", r);  // a write the store cannot take
+        EXPECT_EQ(r.status, 1) << r.err;
+        EXPECT_NE(r.err.find("are lost: \"CurrentCloset\""), std::string::npos) << r.err;
+      },
+      {folder()});
+
+  std::filesystem::remove(data() / "prefs.sqlite3");
+  std::filesystem::create_directory(data() / "prefs.sqlite3");  // in the save's place
+  RunResult r;
+  const std::string dump = playAndDump("--closet 2", r);
+  EXPECT_EQ(r.status, 1) << r.err;
+  EXPECT_NE(r.err.find("could not be read"), std::string::npos) << r.err;
+  EXPECT_NE(dump.find("\"closet\": 2,"), std::string::npos) << "the game played on";
+  EXPECT_TRUE(std::filesystem::is_directory(data() / "prefs.sqlite3")) << "left as it was";
 }
 
 TEST_F(ClosetRun, AnUnknownAdPolicyStopsWithStatus2NamingItAndTheGoodOnes) {

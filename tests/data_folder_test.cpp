@@ -9,6 +9,7 @@
 #include <optional>
 
 #include "tests/temp_folder.h"
+#include "tests/unprivileged.h"
 
 namespace {
 
@@ -38,8 +39,6 @@ class ScopedEnv {
   const char* name_;
   std::optional<std::string> saved_;
 };
-
-bool runningAsRoot() { return ::geteuid() == 0; }
 
 TEST(DataFolder, DefaultFollowsXdgThenHome) {
   struct Case {
@@ -97,18 +96,19 @@ TEST(DataFolder, RefusesWhatCannotBeAFolderAndSaysWhy) {
 }
 
 TEST(DataFolder, RefusesReadOnlyFolders) {
-  if (runningAsRoot()) GTEST_SKIP() << "permissions do not stop root from writing";
-  TempFolder tmp;
-  const fs::path locked = tmp.path() / "locked";
-  fs::create_directory(locked);
-  ::chmod(locked.c_str(), 0555);
+  runUnprivileged([] {
+    TempFolder tmp;
+    const fs::path locked = tmp.path() / "locked";
+    fs::create_directory(locked);
+    ::chmod(locked.c_str(), 0555);
 
-  std::string error;
-  EXPECT_FALSE(eng::ensureDataFolder(locked, &error));
-  EXPECT_THAT(error, HasSubstr(locked.string() + " is not writable: Permission denied"));
+    std::string error;
+    EXPECT_FALSE(eng::ensureDataFolder(locked, &error));
+    EXPECT_THAT(error, HasSubstr(locked.string() + " is not writable: Permission denied"));
 
-  EXPECT_FALSE(eng::ensureDataFolder(locked / "tidy-closet", &error));
-  EXPECT_THAT(error, HasSubstr("cannot be created: Permission denied"));
+    EXPECT_FALSE(eng::ensureDataFolder(locked / "tidy-closet", &error));
+    EXPECT_THAT(error, HasSubstr("cannot be created: Permission denied"));
+  });
 }
 
 }  // namespace

@@ -41,19 +41,8 @@ constexpr int kClosets = 75;
 /// Closets a finger cannot finish yet, per screen, and the start of the reason the play gives.
 /// Mend a closet and remove its line.
 ///
-/// The proof's order fills a tall item in a front row first; the cell it raises in front then
-/// hides, in the storage's view, a lower cell further back that a later item needs, and no other
-/// move into that storage can go first.
-const std::map<std::pair<std::string, int>, std::string> kKnownFailures = {
-    {{"1080x1920", 50}, "play:1: target \"@cell:3:0,1,0\": it is hidden behind cell 0,2,1"},
-    {{"1080x2400", 50}, "play:1: target \"@cell:3:0,1,0\": it is hidden behind cell 0,2,1"},
-    {{"1080x1920", 53}, "play:1: target \"@cell:4:4,1,0\": it is hidden behind cell 4,2,1"},
-    {{"1080x2400", 53}, "play:1: target \"@cell:4:4,1,0\": it is hidden behind cell 4,2,1"},
-    {{"1080x1920", 54}, "play:1: target \"@cell:1:2,1,0\": it is hidden behind cell 2,2,1"},
-    {{"1080x2400", 54}, "play:1: target \"@cell:1:2,1,0\": it is hidden behind cell 2,2,1"},
-    {{"1080x1920", 67}, "play:1: target \"@cell:3:0,1,0\": it is hidden behind cell 0,2,1"},
-    {{"1080x2400", 67}, "play:1: target \"@cell:3:0,1,0\": it is hidden behind cell 0,2,1"},
-};
+/// None today: the proof hits only cells the storage's camera shows (search/closet_state.h).
+const std::map<std::pair<std::string, int>, std::string> kKnownFailures = {};
 
 class FingerPlay {
  public:

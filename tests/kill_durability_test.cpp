@@ -5,9 +5,11 @@
 // is only safe because every write is its own durable transaction; this is what proves it.
 //
 // Each writer of the save is one entry of kWriters: the save an earlier run left, the options
-// and script the run is started with, and the values it changes. Today they are the boot's
-// writes and a finished level (its stars, the coin payment, the advance to the next closet); a
-// new writer (a shop purchase, a reward offer) is one more entry. Half the kills land anywhere
+// and script the run is started with, the values it changes, and whether they are one player
+// action, which a save holds all of or none of. Today they are the boot's writes, a finished
+// level (its stars, the coin payment, the advance to the next closet: also with the game gone
+// in the 2 s before the next closet loads), the offers' download claim and a hint's payment; a
+// new writer (a shop purchase, another offer) is one more entry. Half the kills land anywhere
 // in a run, half around its writes, as timed on a whole run. The run here is bounded
 // (kBoundedKills kills); tests/run-kills sets CLOSET_KILLS for a long campaign, and
 // CLOSET_KILL_SEED repeats one.
@@ -63,7 +65,7 @@ struct Writer {
   const char* then;
   /// Every value the run writes; any other key keeps what `saved` has.
   std::vector<Change> changes;
-  /// The changes are stored in one transaction: a save never holds some of them and not all.
+  /// The changes are one player action: a save holds all of them or none.
   bool together = false;
 };
 
@@ -101,7 +103,27 @@ const Writer kWriters[] = {
      {{"StarsEarned_1", kAbsent, 3},
       {"Coins", 40, 50},
       {"CurrentCloset", 1, 2},
-      {"closetUnlocked2", kAbsent, 1}}},
+      {"closetUnlocked2", kAbsent, 1}},
+     true},
+    // The next closet loads 2 s after the payment; a game that ends (or is killed) in between
+    // must not leave the reward paid and closet 1 still to be played for it again.
+    {"closet 1's reward collected, the game gone before the next closet loads",
+     {{"TutorialDone", 1}, {"CurrentCloset", 1}, {"closetUnlocked1", 1}, {"Coins", 40}},
+     {},
+     "finish-closet-1",
+     "wait 1\n",
+     {{"StarsEarned_1", kAbsent, 3},
+      {"Coins", 40, 50},
+      {"CurrentCloset", 1, 2},
+      {"closetUnlocked2", kAbsent, 1}},
+     true},
+    {"the offers' download claimed: its coins and the next promoted app",
+     {{"TutorialDone", 1}, {"CurrentCloset", 1}, {"closetUnlocked1", 1}},
+     {},
+     nullptr,
+     "wait 1\npress OffersButton\nwait 0.4\npress DownloadButton\npress ClaimButton\nwait 0.5\n",
+     {{"coinsValue", kAbsent, 250}, {"downloadOfferIdentifier", kAbsent, 2}},
+     true},
     {"a hint paid for with 50 coins, stored with the count of hints",
      {{"TutorialDone", 1}, {"CurrentCloset", 1}, {"closetUnlocked1", 1}, {"Coins", 60}},
      {},
@@ -153,6 +175,19 @@ std::map<std::string, int> readSave(const fs::path& file, std::string& problem) 
   return values;
 }
 
+/// Whether the save holds some of the run's changes but not all (rewrites of a value as it was
+/// do not count).
+bool midway(const Writer& w, const std::map<std::string, int>& save) {
+  int changes = 0, made = 0;
+  for (const Change& c : w.changes) {
+    if (c.before == Stored(c.after)) continue;
+    const auto it = save.find(c.key);
+    ++changes;
+    made += it != save.end() && it->second == c.after;
+  }
+  return made > 0 && made < changes;
+}
+
 /// What is wrong with the save after a run of `w` (empty: nothing).
 std::string check(const Writer& w, const std::map<std::string, int>& save) {
   std::map<std::string, std::vector<Stored>> legal;
@@ -167,6 +202,7 @@ std::string check(const Writer& w, const std::map<std::string, int>& save) {
   }
   for (const auto& [key, value] : save)
     if (!legal.contains(key)) wrong += " unexpected " + key + "=" + std::to_string(value);
+  if (w.together && midway(w, save)) wrong += " only some of one action's values were saved";
   return wrong;
 }
 
@@ -195,19 +231,6 @@ void prepare(const Writer& w, const fs::path& data) {
   eng::Prefs::open(data);
   for (const auto& [key, value] : w.saved) eng::Prefs::SetInt(key, value);
   eng::Prefs::close();
-}
-
-/// Whether the save holds some of the run's changes but not all (rewrites of a value as it was
-/// do not count).
-bool midway(const Writer& w, const std::map<std::string, int>& save) {
-  int changes = 0, made = 0;
-  for (const Change& c : w.changes) {
-    if (c.before == Stored(c.after)) continue;
-    const auto it = save.find(c.key);
-    ++changes;
-    made += it != save.end() && it->second == c.after;
-  }
-  return made > 0 && made < changes;
 }
 
 struct Tally {
@@ -321,13 +344,11 @@ TEST(KillDurability, SaveSurvivesSigkillAtRandomMomentsWhileTheGameWrites) {
     std::string problem;
     const std::map<std::string, int> save = readSave(data / "prefs.sqlite3", problem);
     const std::string wrong = check(w, save) + problem;
-    const bool between = midway(w, save);
-    t.midway += between;
-    if (!wrong.empty() || movedAside || (between && w.together)) {
+    t.midway += midway(w, save);
+    if (!wrong.empty() || movedAside) {
       ++t.lost;
       ADD_FAILURE() << w.what << ", killed after " << delay.count() << " us (seed " << seed
-                    << "):" << wrong << (movedAside ? " the save was moved aside" : "")
-                    << (between && w.together ? " only some of its changes were saved" : "");
+                    << "):" << wrong << (movedAside ? " the save was moved aside" : "");
     }
   }
   int allLost = 0;

@@ -2,8 +2,12 @@
 // needle and its multiplier, collecting and multiplying (ads earned, declined, not ready), and
 // the move on to the next closet with the screen put back as it was.
 
+#include <sqlite3.h>
+
 #include <cmath>
+#include <filesystem>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/prefs.h"
@@ -12,6 +16,7 @@
 #include "engine/tweener.h"
 #include "feedback/toast.h"
 #include "tests/menu_fixture.h"
+#include "tests/wal_commits.h"
 #include "values/pref_keys.h"
 
 namespace {
@@ -27,6 +32,20 @@ class LevelComplete : public MenuFixture {
     eng::Tweener::stop(needle());
     needle().setLocalEulerAngles({0, 0, degrees});
     frames(1);
+  }
+
+  std::filesystem::path store() const { return data_.path() / eng::Prefs::kFileName; }
+  /// The integer under `key` as a connection of the test's own reads the store's file (-1: none).
+  int storedSideways(std::string_view key) const {
+    sqlite3* db = nullptr;
+    sqlite3_open_v2(store().c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
+    sqlite3_stmt* s = nullptr;
+    sqlite3_prepare_v2(db, "SELECT value FROM prefs WHERE key = ?1", -1, &s, nullptr);
+    sqlite3_bind_text(s, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
+    const int value = sqlite3_step(s) == SQLITE_ROW ? sqlite3_column_int(s, 0) : -1;
+    sqlite3_finalize(s);
+    sqlite3_close(db);
+    return value;
   }
 };
 
@@ -287,6 +306,42 @@ TEST_F(LevelComplete, CollectingPaysOnceShowsAnInterstitialAndResetsTheScreenFor
   EXPECT_EQ(getLabel(), "Get 10");
 }
 
+TEST_F(LevelComplete, ALineSaysHowManyItemsWerePlacedTheShareTheStarsComeFrom) {
+  // Closet 1 left at ten of its fifteen items (the drawer and the egg tray filled), then the
+  // next button: two stars, and the screen says what earned them.
+  boot(1);
+  ASSERT_TRUE(play(R"(tap @closet
+wait 1.5
+tap @storage:0
+wait 1.5
+tap @basket:0
+swipe @cell:0:0,0,0 @cell:0:2,0,0 0.5
+swipe @cell:0:0,0,1 @cell:0:2,0,1 0.5
+wait 0.5
+tap @hud:back
+wait 1.5
+tap @storage:1
+wait 1.5
+tap @basket:1
+swipe @cell:1:0,0,0 @cell:1:2,0,0 0.5
+swipe @cell:1:0,0,1 @cell:1:2,0,1 0.5
+wait 0.5
+tap @hud:next
+wait 6)"));
+  const MainMenu& m = menu();
+  ASSERT_TRUE(m.levelCompletePanel->activeInHierarchy());
+  ASSERT_NE(m.itemsPlacedText, nullptr);
+  EXPECT_TRUE(m.itemsPlacedText->node().activeInHierarchy());
+  EXPECT_EQ(m.itemsPlacedText->text, "10 of 15 items placed");
+  EXPECT_EQ(m.waterFillText->text, "66%");
+  EXPECT_EQ(starFill(1).localScale(), eng::Vec3(1.1f)) << "two stars";
+  EXPECT_EQ(starFill(2).localScale(), eng::Vec3(0));
+
+  ASSERT_TRUE(play("press CollectRewardButton\nwait 2.1"));
+  EXPECT_EQ(GlobalValues::CurrentCloset(), 2);
+  EXPECT_EQ(m.itemsPlacedText->text, "") << "the next screen says its own count";
+}
+
 TEST_F(LevelComplete, TheStoredStarsOfAClosetNeverGoDown) {
   struct Case {
     int stored, earned, kept;
@@ -339,4 +394,43 @@ TEST_F(LevelComplete, ASkippedLevelLoadsTheNextClosetOnceWithoutTheScreen) {
   EXPECT_EQ(CoinsManager::Coins(), 0);
   seconds(1);
   EXPECT_EQ(GlobalValues::CurrentCloset(), 4) << "the second skip did not load another";
+}
+
+TEST_F(LevelComplete, APaymentStoresTheStarsAndTheNextClosetWithTheCoinsInOneTransaction) {
+  struct Case {
+    const char* what;
+    const char* press;
+    int paid;  ///< base 10, the needle frozen at its first reading (2)
+  } cases[] = {
+      {"collected", "press CollectRewardButton", 10},
+      {"multiplied", "ad reward\npress MultiplyRewardButton\nframes 1", 20},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    boot(1);
+    eng::Prefs::SetInt(PrefKeys::Coins.name, 5);
+    finishLevel(1, 3);
+    seconds(2.1);
+    if (std::string(c.press).starts_with("ad")) holdNeedle(-87);
+    const int commits = walCommits(store());
+    ASSERT_TRUE(play(c.press));
+    EXPECT_EQ(walCommits(store()) - commits, 1);
+    // As another program (the next launch) reads the file now, before the next closet loads.
+    EXPECT_EQ(storedSideways(PrefKeys::Coins.name), 5 + c.paid);
+    EXPECT_EQ(storedSideways(PrefKeys::StarsEarned.forCloset(1)), 3);
+    EXPECT_EQ(storedSideways(PrefKeys::CurrentCloset.name), 2);
+    EXPECT_EQ(storedSideways(PrefKeys::closetUnlocked.forCloset(2)), 1);
+    // Until the next closet loads, the level on screen is still closet 1's.
+    const size_t events = session_->analytics().events().size();
+    ASSERT_TRUE(play("focus lost\nfocus gained"));
+    ASSERT_GT(session_->analytics().events().size(), events);
+    EXPECT_EQ(session_->analytics().events()[events].text,
+              "Tidy Closet:1.0.0:Focus Loose:1:With Accuracy 0");
+    EXPECT_EQ(level()->closetNumber, 1);
+    const eng::Handle<GameManager> playing = level();
+    seconds(2.1);
+    EXPECT_FALSE(playing);
+    EXPECT_EQ(GlobalValues::CurrentCloset(), 2) << "advanced once";
+    EXPECT_EQ(CoinsManager::Coins(), 5 + c.paid);
+  }
 }

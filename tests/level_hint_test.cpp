@@ -4,10 +4,18 @@
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
+#include <random>
 #include <string>
 
+#include "closet/basket.h"
+#include "closet/storage.h"
+#include "engine/camera.h"
+#include "engine/engine.h"
+#include "engine/node.h"
 #include "engine/prefs.h"
+#include "game/game_manager.h"
 #include "session/state_dump.h"
+#include "tests/random_closet_states.h"
 #include "tests/session_fixture.h"
 
 namespace {
@@ -22,6 +30,67 @@ class LevelHint : public SessionTest {
     ASSERT_NO_FATAL_FAILURE(bootSession(1, ads));
     eng::Prefs::SetInts({{"Coins", coins}, {"HintsUsed", 0}});
     ASSERT_TRUE(play("wait 1\ntap @closet\nwait 2\n" + script));
+  }
+  GameManager& gm() const {
+    return *eng::Engine::current().mainCamera()->node().getComponent<GameManager>();
+  }
+  static std::string cell(int storage, eng::IVec3 c) {
+    return "@cell:" + std::to_string(storage) + ":" + std::to_string(c.x) + "," +
+           std::to_string(c.y) + "," + std::to_string(c.z);
+  }
+  int focused() const {
+    const Storage* s = gm().currentStorage.get();
+    return gm().detectingPlacement && s ? s->node().siblingIndex() : -1;
+  }
+  /// The finger focuses storage `i`: back to the closet view first, then taps until it opens
+  /// (a frozen one takes a few).
+  ::testing::AssertionResult focus(int i) {
+    if (focused() == i) return ::testing::AssertionSuccess();
+    if (focused() >= 0 && !play("tap @hud:back\nwait 1.5"))
+      return ::testing::AssertionFailure() << "back";
+    // A player waits for the cheer of a filled storage to go before tapping under it.
+    for (int w = 0; w < 10 && dump()["level"]["appreciation"]["active"]; ++w)
+      if (!play("wait 0.5")) return ::testing::AssertionFailure() << "wait";
+    for (int taps = 0; taps < 8 && focused() != i; ++taps)
+      if (!play("tap @storage:" + std::to_string(i) + "\nwait 1.6"))
+        return ::testing::AssertionFailure() << "storage " << i;
+    if (focused() != i) return ::testing::AssertionFailure() << "storage " << i << " never opens";
+    return ::testing::AssertionSuccess();
+  }
+  /// The finger puts the selected basket `basket`'s next item into storage `storage` at `hit`.
+  ::testing::AssertionResult placeItem(int storage, int basket, eng::IVec3 hit) {
+    if (auto focusing = focus(storage); !focusing) return focusing;
+    const eng::Node* selected = gm().currentBasket ? gm().currentBasket->node().parent() : nullptr;
+    if ((!selected || selected->siblingIndex() != basket) &&
+        !play("tap @basket:" + std::to_string(basket) + "\nwait 0.5"))
+      return ::testing::AssertionFailure() << "basket " << basket;
+    const int before = gm().placedItems;
+    if (!play("tap " + cell(storage, hit) + "\nwait 0.6"))
+      return ::testing::AssertionFailure() << "cell";
+    if (gm().placedItems != before + 1)
+      return ::testing::AssertionFailure()
+             << "no item went in at " << cell(storage, hit) << " with basket " << basket << ": "
+             << dump()["level"].dump();
+    return ::testing::AssertionSuccess();
+  }
+  /// The finger takes back the item of `cells` in storage `storage`, in undo mode.
+  ::testing::AssertionResult takeBackItem(int storage, const std::vector<eng::IVec3>& cells) {
+    if (auto focusing = focus(storage); !focusing) return focusing;
+    // The finger taps a cell of the item that its storage's camera shows.
+    const ClosetState now = gm().closetState();
+    const auto open = std::find_if(now.storages.begin(), now.storages.end(),
+                                   [&](const StorageState& st) { return st.index == storage; });
+    if (open == now.storages.end()) return ::testing::AssertionFailure() << "no storage";
+    std::string aim = cell(storage, cells.front());
+    for (eng::IVec3 c : cells)
+      if (fingerReaches(*open, c, true, cells)) aim = cell(storage, c);
+    const int before = gm().placedItems;
+    if (!play("tap @hud:undo\nwait 0.4")) return ::testing::AssertionFailure() << "undo";
+    if (!play("tap " + aim + "\nwait 0.4\ntap @hud:undo\nwait 0.4"))
+      return ::testing::AssertionFailure() << "take-back";
+    if (gm().placedItems != before - 1)
+      return ::testing::AssertionFailure() << "nothing was taken back at " << aim;
+    return ::testing::AssertionSuccess();
   }
   static int hintEvents(const nlohmann::json& d) {
     int n = 0;
@@ -86,5 +155,52 @@ TEST_F(LevelHint, WithTooFewCoinsARewardedAdPaysAndADeclinedOrMissingOneGivesNot
     EXPECT_EQ(d["prefs"]["HintsUsed"], c.hint ? 1 : 0);
     EXPECT_EQ(hintEvents(d), c.hint ? 1 : 0);
     EXPECT_EQ(d["toast"]["text"] == "Ad not Available !", c.toast) << d["toast"];
+  }
+}
+
+TEST_F(LevelHint, FollowingHintsAloneFinishesTheLevelFromRandomMidLevelStates) {
+  std::mt19937 random(26);
+  for (int closet : {1, 3, 8, 15, 27, 48, 61, 74}) {
+    SCOPED_TRACE("closet " + std::to_string(closet));
+    ASSERT_NO_FATAL_FAILURE(bootSession(closet, "none"));  // no interstitial takes a storage tap
+    ASSERT_TRUE(play("wait 1\ntap @closet\nwait 2"));
+    // A player's random moves first, played by the finger.
+    const ClosetState start = gm().closetState();
+    const int moves = 1 + static_cast<int>(random() % start.itemsLeft());
+    const ClosetState mid = randomMidLevel(start, random, moves);
+    for (const PlacedItem& item : mid.items) {
+      // Each item as the finger puts it: its footprint's first cell is hit only when the
+      // placement picks the same footprint from there, so the model plays it first.
+      ClosetState now = gm().closetState();
+      int storage = -1;
+      for (int i = 0; i < static_cast<int>(now.storages.size()); ++i)
+        if (now.storages[i].index == mid.storages[item.storage].index) storage = i;
+      ASSERT_GE(storage, 0);
+      std::optional<eng::IVec3> hit;
+      for (eng::IVec3 c : item.cells) {
+        ClosetState trial = now;
+        std::vector<eng::IVec3> claimed;
+        if (!hit && place(trial, storage, item.basket, c, &claimed) && claimed == item.cells)
+          hit = c;
+      }
+      // Left out: an item taken back in the model, and a move to a cell the camera does not show.
+      if (!hit || !fingerReaches(now.storages[storage], *hit, false)) continue;
+      ASSERT_TRUE(placeItem(now.storages[storage].index, item.basket, *hit));
+    }
+    // Then hints alone.
+    for (int step = 0; !gm().isLevelOver; ++step) {
+      ASSERT_LT(step, 200) << "no end";
+      eng::Prefs::SetInt("Coins", 1000);
+      ASSERT_TRUE(play("press HintButton\nframes 2"));
+      const GameManager::ShownHint hint = gm().hint;
+      ASSERT_TRUE(hint.shown);
+      for (const PlacedItem& item : hint.takeBack)
+        ASSERT_TRUE(takeBackItem(item.storage, item.cells));
+      if (hint.takeBack.empty()) {
+        ASSERT_TRUE(hint.move);
+        ASSERT_TRUE(placeItem(hint.move->storage, hint.move->basket, hint.move->hit));
+      }
+    }
+    EXPECT_EQ(gm().placedItems, gm().totalItems);
   }
 }

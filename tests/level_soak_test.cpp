@@ -24,6 +24,7 @@
 #include <deque>
 #include <iostream>
 #include <memory>
+#include <optional>
 #include <random>
 #include <sstream>
 #include <string>
@@ -160,7 +161,12 @@ class SoakRun {
     if (roll < 24) return tapBasket(*gm);
     if (roll < 28) return tapTarget("@hud:back");
     if (roll < 36) return tapTarget("@hud:undo");
-    if (roll < 84) return swipe(*gm);
+    if (roll < 84) {
+      // In undo mode half the swipes start on an item, so that items do come back out.
+      const Storage* focused = gm->currentStorage.get();
+      return swipe(
+          *gm, gm->isUndoActive && focused && below(2) ? itemCell(*gm, *focused) : std::nullopt);
+    }
     if (roll < 97) return wait(static_cast<long>(below(61)));
     adOutcome();
   }
@@ -188,8 +194,8 @@ class SoakRun {
     }
     const Storage* focused = gm.currentStorage.get();
     if (!focused || !anyBasketFor(*focused)) return tapTarget("@hud:back");
-    if (gm.isUndoActive)
-      return below(2) ? swipe(gm) : tapTarget("@hud:undo");  // take some back first
+    if (gm.isUndoActive)  // take some back first, from a cell an item fills
+      return below(2) ? swipe(gm, itemCell(gm, *focused)) : tapTarget("@hud:undo");
     // Now and then a storage that holds items goes into undo mode, so that playing on takes
     // items back too, not only the random mix.
     if (focused->capacity < focused->totalCapacity && below(12) == 0) return tapTarget("@hud:undo");
@@ -237,11 +243,26 @@ class SoakRun {
 
   /// A straight swipe between two random points of the focused storage's swipe rectangle
   /// (of the whole screen before any storage was focused), one move a frame.
-  void swipe(const GameManager& gm) {
+  /// Where a finger finds a cell of one of the player's items in `focused`, if it can.
+  std::optional<eng::Vec2> itemCell(const GameManager& gm, const Storage& focused) {
+    const std::vector<Storage*> storages = storagesOf(gm);
+    const auto at = std::find(storages.begin(), storages.end(), &focused);
+    if (at == storages.end() || focused.itemInfoList.empty()) return std::nullopt;
+    const auto& items = focused.itemInfoList;
+    const eng::IVec3 c = items[below(static_cast<uint32_t>(items.size()))].points.front();
+    std::string why;
+    return replay::Targets::resolve("@cell:" + std::to_string(at - storages.begin()) + ":" +
+                                        std::to_string(c.x) + "," + std::to_string(c.y) + "," +
+                                        std::to_string(c.z),
+                                    &why);
+  }
+
+  /// From `from` (a random point of the swipe rectangle when none) to a random point of it.
+  void swipe(const GameManager& gm, std::optional<eng::Vec2> from = std::nullopt) {
     eng::Vec2 lo = gm.storageInnerMin, hi = gm.storageInnerMax;
     if (hi.x <= lo.x || hi.y <= lo.y) lo = eng::Vec2(0), hi = session_->engine().screenSize();
     auto inside = [&] { return eng::Vec2{between(lo.x, hi.x), between(lo.y, hi.y)}; };
-    const eng::Vec2 a = inside(), b = inside();
+    const eng::Vec2 a = from.value_or(inside()), b = inside();
     const long moves = 1 + static_cast<long>(below(45));
     std::ostringstream seconds;
     seconds << static_cast<double>(moves) / 60.0;

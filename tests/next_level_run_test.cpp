@@ -1,7 +1,7 @@
 // Levels following one another through the real `closet --headless`: closet 1 played to its
 // last item with scripted input, the reward collected, closet 2 loaded with the coins stored;
 // and the same run killed (SIGKILL) while the coin counter is still counting up, after which the
-// coins are found saved.
+// coins are found saved together with the stars and the advance they paid for.
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -90,6 +90,7 @@ TEST_F(NextLevelRun, AFinishedClosetPaysItsRewardAndTheNextClosetLoadsWithTheCoi
   EXPECT_EQ(screen["menu"]["IsPanelActive"], true);
   const auto& shown = screen["menu"]["levelComplete"];
   EXPECT_EQ(shown["label"], "100%");
+  EXPECT_EQ(shown["itemsPlaced"], "15 of 15 items placed");
   EXPECT_EQ(shown["waterHeight"], 590);
   EXPECT_EQ(shown["starsShown"], 3);
   EXPECT_EQ(shown["baseRewardValue"], 10);
@@ -120,7 +121,7 @@ TEST_F(NextLevelRun, AFinishedClosetPaysItsRewardAndTheNextClosetLoadsWithTheCoi
   EXPECT_EQ(events.back(), "Tidy Closet:1.0.0:Level:2Started");
 }
 
-TEST_F(NextLevelRun, KilledDuringTheCountUpTheCoinsAreAlreadySaved) {
+TEST_F(NextLevelRun, KilledBeforeTheNextLevelLoadsTheRewardIsSavedWithTheAdvanceItPaidFor) {
   // 1.1 s after the payment the counter has taken three of its ten steps. The run then blocks
   // writing a dump into a FIFO nobody reads, and is killed there, mid-count.
   ASSERT_EQ(::mkfifo(file("fifo").c_str(), 0644), 0);
@@ -138,13 +139,15 @@ TEST_F(NextLevelRun, KilledDuringTheCountUpTheCoinsAreAlreadySaved) {
   EXPECT_EQ(counting["menu"]["coins"]["stored"], 10);
   EXPECT_GT(counting["menu"]["coins"]["shown"], 0);
   EXPECT_LT(counting["menu"]["coins"]["shown"], 10) << "killed while still counting";
-  EXPECT_EQ(counting["prefs"]["CurrentCloset"], 1) << "before the next level";
+  EXPECT_EQ(counting["prefs"]["CurrentCloset"], 2) << "stored with the coins";
+  EXPECT_EQ(counting["prefs"]["StarsEarned_1"], 3);
 
-  // The next start finds the coins, and plays closet 1 again: the level had not moved on.
+  // The next start finds the coins and plays closet 2: closet 1 is not there to be paid again.
   ASSERT_EQ(run(command("wait 1\ndump restart.json\n", "restart.txt", {})), 0) << errors();
   const nlohmann::json restart = dump("restart.json");
   ASSERT_FALSE(restart.is_discarded());
   EXPECT_EQ(restart["prefs"]["Coins"], 10);
+  EXPECT_EQ(restart["prefs"]["StarsEarned_1"], 3);
   EXPECT_EQ(restart["menu"]["coins"]["shown"], 10);
-  EXPECT_EQ(restart["level"]["closet"], 1);
+  EXPECT_EQ(restart["level"]["closet"], 2);
 }

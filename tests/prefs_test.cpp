@@ -16,12 +16,15 @@
 
 #include "tests/log_capture.h"
 #include "tests/temp_folder.h"
+#include "tests/unprivileged.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using eng::LogLevel;
 using eng::Prefs;
+using testing::AllOf;
+using testing::ElementsAre;
 using testing::HasSubstr;
 using testing::IsEmpty;
 using testing::SizeIs;
@@ -245,6 +248,74 @@ TEST_F(PrefsTest, WriteSurvivesTheProcessBeingKilledRightAfter) {
   EXPECT_EQ(Prefs::GetString("downloadTime"), "written by the child");
 }
 
+TEST_F(PrefsTest, ATransactionsValuesReachTheFileTogetherWhenItEnds) {
+  ASSERT_TRUE(Prefs::open(tmp.path()));
+  Prefs::SetInt("Coins", 40);
+  {
+    const Prefs::Transaction outer;
+    EXPECT_TRUE(Prefs::SetInt("Coins", 50));
+    {
+      const Prefs::Transaction nested;  // only the outermost end stores
+      EXPECT_TRUE(Prefs::SetInt("StarsEarned_1", 3));
+    }
+    EXPECT_TRUE(Prefs::SetString("InviteTime", "now"));
+    EXPECT_EQ(Prefs::GetInt("Coins"), 50) << "reads see the values at once";
+    EXPECT_EQ(querySideways(file(), "SELECT value FROM prefs WHERE key = 'Coins'"), "40");
+    EXPECT_EQ(querySideways(file(), "SELECT count(*) FROM prefs"), "1");
+  }
+  EXPECT_EQ(querySideways(file(),
+                          "SELECT group_concat(value) FROM (SELECT value FROM prefs "
+                          "ORDER BY key)"),
+            "50,now,3");
+  EXPECT_EQ(Prefs::heldCount(), 0u);
+
+  // Refused as a whole: held, and the message names the first value of the transaction.
+  Prefs::setLockWait(std::chrono::milliseconds(50));
+  {
+    WriteLockHolder other(file());
+    {
+      const Prefs::Transaction together;
+      Prefs::SetInt("Coins", 60);
+      Prefs::SetInt("CurrentCloset", 2);
+    }
+    EXPECT_EQ(Prefs::heldCount(), 2u);
+    EXPECT_THAT(log.of(LogLevel::Error), ElementsAre(HasSubstr("could not save \"Coins\"")));
+  }
+  EXPECT_TRUE(Prefs::close());
+  ASSERT_TRUE(Prefs::open(tmp.path()));
+  EXPECT_EQ(Prefs::GetInt("CurrentCloset"), 2);
+}
+
+TEST_F(PrefsTest, AKillInsideATransactionStoresNoneOfIt) {
+  ASSERT_TRUE(Prefs::open(tmp.path()));
+  Prefs::SetInt("Coins", 40);
+  Prefs::close();
+  int pipeFds[2];
+  ASSERT_EQ(::pipe(pipeFds), 0);
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    ::close(pipeFds[0]);
+    Prefs::open(tmp.path());
+    Prefs::Transaction together;
+    Prefs::SetInt("Coins", 50);
+    Prefs::SetInt("CurrentCloset", 2);
+    const char done = 'w';
+    (void)!::write(pipeFds[1], &done, 1);
+    for (;;) ::pause();  // killed with the transaction still open
+  }
+  ::close(pipeFds[1]);
+  char done = 0;
+  ASSERT_EQ(::read(pipeFds[0], &done, 1), 1);
+  ::close(pipeFds[0]);
+  ::kill(child, SIGKILL);
+  ::waitpid(child, nullptr, 0);
+
+  ASSERT_TRUE(Prefs::open(tmp.path()));
+  EXPECT_EQ(Prefs::GetInt("Coins"), 40);
+  EXPECT_FALSE(Prefs::HasKey("CurrentCloset"));
+}
+
 // Ways a file can fail to be a store we can read.
 struct BrokenFile {
   const char* what;
@@ -352,11 +423,12 @@ TEST_F(PrefsTest, MovingAsideNeverOverwritesAnEarlierBrokenFile) {
   EXPECT_THAT(log.of(LogLevel::Warn), SizeIs(1));
 }
 
-// The store cannot live in the data folder: the game goes on with an in-memory store.
+// Nothing is saved yet and no store can be made in the data folder: the game goes on from the
+// defaults, keeping what it writes in memory.
 void expectInMemoryFallback(const LogCapture& log, const std::string& reason) {
   EXPECT_EQ(Prefs::GetInt("Coins", 3), 3);
   EXPECT_FALSE(Prefs::HasKey("Coins"));
-  Prefs::SetInt("Coins", 11);
+  EXPECT_FALSE(Prefs::SetInt("Coins", 11)) << "no success for a write that did not happen";
   EXPECT_EQ(Prefs::GetInt("Coins", 3), 11);  // kept for the run
   const auto errors = log.of(LogLevel::Error);
   ASSERT_THAT(errors, SizeIs(1));
@@ -364,44 +436,129 @@ void expectInMemoryFallback(const LogCapture& log, const std::string& reason) {
   EXPECT_THAT(errors[0], HasSubstr("kept only until the game closes"));
 }
 
+// The store can be read but not written: the game plays from what it saved, keeps its writes in
+// memory, and the run does not end as a success when they are lost.
+void expectPlayedFromTheSave(const LogCapture& log, const std::string& reason) {
+  EXPECT_EQ(Prefs::GetInt("Coins"), 50) << "played from the save, not as a fresh install";
+  EXPECT_FALSE(Prefs::SetInt("Coins", 60));
+  EXPECT_EQ(Prefs::GetInt("Coins"), 60);
+  EXPECT_FALSE(Prefs::SetInt("CurrentCloset", 2));
+  const auto errors = log.of(LogLevel::Error);
+  ASSERT_THAT(errors, SizeIs(1)) << "the player is told once";
+  EXPECT_THAT(errors[0], HasSubstr(reason));
+  EXPECT_THAT(errors[0], HasSubstr("plays from the settings and progress saved in"));
+  EXPECT_FALSE(Prefs::close());
+  EXPECT_THAT(log.of(LogLevel::Error).back(),
+              AllOf(HasSubstr("2 value(s) could not be saved ("), HasSubstr(reason),
+                    HasSubstr("are lost: \"Coins\", \"CurrentCloset\"")));
+}
+
 TEST_F(PrefsTest, UncreatableDataFolderFallsBackToMemory) {
   writeBytes(tmp.path() / "file", "a file where a folder should be");
   const fs::path folder = tmp.path() / "file" / "tidy-closet";
   EXPECT_FALSE(Prefs::open(folder));
   expectInMemoryFallback(log, folder.string() + " cannot be created: Not a directory");
-}
-
-TEST_F(PrefsTest, StoreThatCannotBeOpenedIsLeftAlone) {
-  fs::create_directory(file());  // e.g. a folder in its place
-  EXPECT_FALSE(Prefs::open(tmp.path()));
-  expectInMemoryFallback(log, "cannot open " + file().string());
-  EXPECT_TRUE(fs::is_directory(file()));
-  EXPECT_THAT(brokenFiles(tmp.path()), IsEmpty());
+  EXPECT_FALSE(Prefs::close()) << "what it wrote is lost";
 }
 
 TEST_F(PrefsTest, ReadOnlyDataFolderFallsBackToMemoryAndKeepsTheFile) {
-  if (::geteuid() == 0) GTEST_SKIP() << "permissions do not stop root from writing";
-  ASSERT_TRUE(Prefs::open(tmp.path()));
-  Prefs::SetInt("Coins", 50);
-  Prefs::close();
-  const std::string bytes = readBytes(file());
-  ::chmod(tmp.path().c_str(), 0555);
+  runUnprivileged(
+      [&] {
+        ASSERT_TRUE(Prefs::open(tmp.path()));
+        Prefs::SetInt("Coins", 50);
+        Prefs::close();
+        const std::string bytes = readBytes(file());
+        ::chmod(tmp.path().c_str(), 0555);
 
-  EXPECT_FALSE(Prefs::open(tmp.path()));
-  expectInMemoryFallback(log, tmp.path().string() + " is not writable: Permission denied");
-  EXPECT_EQ(readBytes(file()), bytes);
+        EXPECT_FALSE(Prefs::open(tmp.path()));
+        expectPlayedFromTheSave(log, tmp.path().string() + " is not writable: Permission denied");
+        EXPECT_EQ(readBytes(file()), bytes);
+      },
+      {tmp.path()});
 }
 
 TEST_F(PrefsTest, ReadOnlyStoreFileFallsBackToMemoryAndKeepsTheFile) {
-  if (::geteuid() == 0) GTEST_SKIP() << "permissions do not stop root from writing";
-  ASSERT_TRUE(Prefs::open(tmp.path()));
-  Prefs::SetInt("Coins", 50);
-  Prefs::close();
-  ::chmod(file().c_str(), 0444);
+  runUnprivileged(
+      [&] {
+        ASSERT_TRUE(Prefs::open(tmp.path()));
+        Prefs::SetInt("Coins", 50);
+        Prefs::close();
+        const std::string bytes = readBytes(file());
+        ::chmod(file().c_str(), 0444);
 
-  EXPECT_FALSE(Prefs::open(tmp.path()));
-  expectInMemoryFallback(log, "read-only");
-  EXPECT_THAT(brokenFiles(tmp.path()), IsEmpty());
+        EXPECT_FALSE(Prefs::open(tmp.path()));
+        expectPlayedFromTheSave(log, "read-only");
+        EXPECT_EQ(readBytes(file()), bytes);
+        EXPECT_THAT(brokenFiles(tmp.path()), IsEmpty());
+      },
+      {tmp.path()});
+}
+
+// Ways a saved store can be there and yet not be read at all.
+struct UnreadableStore {
+  const char* what;
+  void (*make)(const fs::path& folder, const fs::path& file);
+  bool asNobody;  ///< permissions make it, which do not stop root
+};
+
+const UnreadableStore kUnreadableStores[] = {
+    {"a folder in its place",
+     [](const fs::path&, const fs::path& f) {
+       fs::remove(f);
+       fs::create_directory(f);
+     },
+     false},
+    {"a file nobody may read", [](const fs::path&, const fs::path& f) { ::chmod(f.c_str(), 0); },
+     true},
+    {"a folder nobody may enter",
+     [](const fs::path& folder, const fs::path&) { ::chmod(folder.c_str(), 0); }, true},
+    {"a broken file in a read-only folder",
+     [](const fs::path& folder, const fs::path& f) {
+       writeBytes(f, std::string(5000, '\x5a'));
+       ::chmod(folder.c_str(), 0555);
+     },
+     true},
+};
+
+TEST_F(PrefsTest, AStoreThatCannotBeReadIsNeverReplacedAndTheRunFails) {
+  for (const UnreadableStore& unreadable : kUnreadableStores) {
+    SCOPED_TRACE(unreadable.what);
+    TempFolder folder;
+    const fs::path data = folder.path() / "data", f = data / "prefs.sqlite3";
+    auto body = [&] {
+      ASSERT_TRUE(Prefs::open(data));
+      Prefs::SetInt("Coins", 50);
+      Prefs::close();
+      // What is there, looked at with the permissions given back (each way is made again).
+      auto look = [&] {
+        ::chmod(data.c_str(), 0755);
+        ::chmod(f.c_str(), 0644);
+        return fs::is_directory(f) ? std::string("a folder") : readBytes(f);
+      };
+      unreadable.make(data, f);
+      const std::string before = look();
+      unreadable.make(data, f);
+      LogCapture captured;
+
+      EXPECT_FALSE(Prefs::open(data));
+      EXPECT_EQ(Prefs::GetInt("Coins", 3), 3) << "the game plays on from the defaults";
+      EXPECT_FALSE(Prefs::SetInt("Coins", 11));
+      EXPECT_EQ(Prefs::GetInt("Coins", 3), 11);
+      const auto errors = captured.of(LogLevel::Error);
+      ASSERT_THAT(errors, SizeIs(1));
+      EXPECT_THAT(errors[0],
+                  HasSubstr("saved settings and progress in " + f.string() + " could not be read"));
+      EXPECT_FALSE(Prefs::close()) << "such a run is no success";
+
+      EXPECT_EQ(look(), before) << "never written";
+      EXPECT_THAT(brokenFiles(data), IsEmpty()) << "never moved aside";
+    };
+    if (unreadable.asNobody) {
+      runUnprivileged(body, {folder.path()});
+    } else {
+      body();
+    }
+  }
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <filesystem>
 #include <limits>
 #include <optional>
 #include <string>
@@ -18,6 +19,7 @@
 #include "engine/ui/text.h"
 #include "tests/log_capture.h"
 #include "tests/menu_fixture.h"
+#include "tests/wal_commits.h"
 #include "values/pref_keys.h"
 #include "values/stored_time.h"
 
@@ -286,5 +288,20 @@ TEST_F(RewardOffers, EveryPaymentStopsAtTheLargestBalanceAndADeductionAtTheLowes
     ASSERT_TRUE(play("wait 2"));
     EXPECT_EQ(Coin::coinsValue(), c.after);
     EXPECT_EQ(shown(), std::to_string(c.after));
+  }
+}
+
+TEST_F(RewardOffers, EachOfferStoresItsCoinsAndItsClockInOneTransaction) {
+  const char* const presses[] = {"press InviteButton", "press FacebookInviteButton",
+                                 "press DownloadButton\npress ClaimButton"};
+  for (const char* press : presses) {
+    SCOPED_TRACE(press);
+    session_.reset();
+    bootHome();
+    ASSERT_TRUE(play("press OffersButton\nwait 0.4"));
+    const std::filesystem::path store = data_.path() / eng::Prefs::kFileName;
+    const int commits = walCommits(store);
+    ASSERT_TRUE(play(press));
+    EXPECT_EQ(walCommits(store) - commits, 1);
   }
 }

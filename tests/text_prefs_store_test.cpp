@@ -28,11 +28,23 @@ class FillingStorage : public eng::MemoryTextStorage {
   }
 };
 
+/// Memory that takes `writesLeft` more writes and then none, as a page closed in the middle of
+/// its writes leaves its storage.
+class DyingStorage : public eng::MemoryTextStorage {
+ public:
+  int writesLeft = 1 << 30;
+  bool set(const std::string& key, const std::string& value, std::string* why) override {
+    if (writesLeft == 0) {
+      if (why) *why = "the page is gone";
+      return false;
+    }
+    --writesLeft;
+    return MemoryTextStorage::set(key, value, why);
+  }
+};
+
 std::unique_ptr<TextPrefsStore> open(eng::TextStorage& storage) {
-  std::string why;
-  auto store = TextPrefsStore::open(storage, "the test storage", &why);
-  EXPECT_TRUE(store) << why;
-  return store;
+  return TextPrefsStore::open(storage, "the test storage");
 }
 
 std::vector<std::string> keysStartingWith(eng::TextStorage& storage, std::string_view prefix) {
@@ -168,12 +180,19 @@ TEST(TextPrefsStoreTest, AFullStorageLosesNothingThatWasStored) {
   storage.set("tidy-closet/Broken", "junk", nullptr);
   storage.full = true;
 
-  // The unreadable value cannot be copied aside: the store does not open and touches nothing.
-  std::string why;
-  EXPECT_EQ(TextPrefsStore::open(storage, "the test storage", &why), nullptr);
-  EXPECT_THAT(why, AllOf(HasSubstr("\"Broken\""), HasSubstr("QuotaExceededError")));
+  // The unreadable value cannot be copied aside: it stays where it is, and the rest is read as
+  // the player left it, not as a fresh install.
+  auto store = open(storage);
+  EXPECT_EQ(store->getInt("Coins", 0), 15);
+  EXPECT_EQ(store->getInt("Broken", 3), 3);
   EXPECT_EQ(storage.get("tidy-closet/Broken"), "junk");
   EXPECT_THAT(keysStartingWith(storage, TextPrefsStore::kBrokenPrefix), IsEmpty());
+  EXPECT_THAT(log.of(LogLevel::Warn),
+              ElementsAre(AllOf(HasSubstr("\"Broken\""), HasSubstr("QuotaExceededError"),
+                                HasSubstr("stay where they are"))));
+  // Writes the full storage refuses are held, as always.
+  EXPECT_FALSE(store->setInt("Coins", 20));
+  EXPECT_EQ(store->getInt("Coins", 0), 20);
 }
 
 TEST(TextPrefsStoreTest, RefusedWritesAreHeldUntilTheStorageTakesThem) {
@@ -212,6 +231,51 @@ TEST(TextPrefsStoreTest, RefusedWritesAreHeldUntilTheStorageTakesThem) {
   EXPECT_EQ(store->heldCount(), 0u);
   storage.full = false;
   EXPECT_TRUE(store->close());
+}
+
+TEST(TextPrefsStoreTest, ATransactionsValuesReachTheStorageAllOrNone) {
+  // The page dies after each number of writes the transaction can take: the journal, the three
+  // values, the journal's removal.
+  for (int writes = 0; writes <= 4; ++writes) {
+    SCOPED_TRACE(writes);
+    LogCapture log;
+    DyingStorage storage;
+    storage.set("tidy-closet/Coins", "i:40", nullptr);
+    storage.set("tidy-closet/CurrentCloset", "i:1", nullptr);
+    {
+      auto store = open(storage);
+      storage.writesLeft = writes;
+      store->beginTransaction();
+      EXPECT_TRUE(store->setInt("Coins", 50));
+      store->beginTransaction();  // nested: only the outermost end stores
+      EXPECT_TRUE(store->setInt("StarsEarned_1", 3));
+      store->endTransaction();
+      EXPECT_TRUE(store->setInt("CurrentCloset", 2));
+      EXPECT_EQ(store->getInt("Coins", 0), 50) << "reads see the values at once";
+      EXPECT_EQ(storage.get("tidy-closet/Coins"), "i:40") << "kept back until the end";
+      store->endTransaction();
+    }
+    // The next page.
+    storage.writesLeft = 1 << 30;
+    auto store = open(storage);
+    const bool none = writes == 0;
+    EXPECT_EQ(store->getInt("Coins", 0), none ? 40 : 50);
+    EXPECT_EQ(store->getInt("StarsEarned_1", 0), none ? 0 : 3);
+    EXPECT_EQ(store->getInt("CurrentCloset", 0), none ? 1 : 2);
+    EXPECT_EQ(storage.get(std::string(TextPrefsStore::kJournalKey)), std::nullopt);
+    EXPECT_EQ(store->heldCount(), 0u);
+  }
+}
+
+TEST(TextPrefsStoreTest, AJournalThatCannotBeReadIsLeftAsItIs) {
+  LogCapture log;
+  eng::MemoryTextStorage storage;
+  storage.set(std::string(TextPrefsStore::kJournalKey), "3:Coi", nullptr);
+  storage.set("tidy-closet/Coins", "i:40", nullptr);
+  auto store = open(storage);
+  EXPECT_EQ(store->getInt("Coins", 0), 40);
+  EXPECT_EQ(storage.get(std::string(TextPrefsStore::kJournalKey)), "3:Coi");
+  EXPECT_THAT(log.of(LogLevel::Warn), ElementsAre(HasSubstr("cannot be read")));
 }
 
 }  // namespace

@@ -40,6 +40,7 @@ int GlobalValues::CurrentCloset() {
 
 void GlobalValues::setCurrentCloset(int closet) {
   if (closet > totalClosets) closet = 1;
+  const eng::Prefs::Transaction together;
   eng::Prefs::SetInt(PrefKeys::CurrentCloset.name, closet);
   eng::Prefs::SetInt(PrefKeys::closetUnlocked.forCloset(closet), 1);
 }

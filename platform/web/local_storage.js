@@ -1,7 +1,7 @@
 // The browser's side of the stored values (platform/web/local_storage_prefs.cpp): the page's
 // local storage, where every write is kept at once. A browser may refuse the storage outright
-// (storage switched off, some private windows) or refuse a write (full); both come back to the
-// game as a reason, never as an exception.
+// (storage switched off, some private windows: it cannot be read) or refuse a write (full: it is
+// still read); both come back to the game as a reason, never as an exception.
 mergeInto(LibraryManager.library, {
   $localStorageText: function(text) {
     if (text === null) return 0;
@@ -15,12 +15,11 @@ mergeInto(LibraryManager.library, {
         error && error.name ? error.name + ': ' + error.message : String(error), why, size);
   },
 
-  closet_storage_usable__deps: ['$localStorageWhy'],
-  closet_storage_usable: function(why, size) {
+  // Whether the storage can be read; a full one can, and writing is not tried here.
+  closet_storage_readable__deps: ['$localStorageWhy'],
+  closet_storage_readable: function(why, size) {
     try {
-      const probe = 'tidy-closet.probe';
-      window.localStorage.setItem(probe, '1');
-      window.localStorage.removeItem(probe);
+      window.localStorage.getItem('tidy-closet.probe');
       return 1;
     } catch (e) {
       localStorageWhy(e, why, size);

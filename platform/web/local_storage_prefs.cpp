@@ -1,9 +1,10 @@
 // The browser build's Prefs (engine/prefs.h), chosen at build time in place of the SQLite store:
 // the values live in the page's local storage through TextPrefsStore (engine/text_prefs_store.h),
-// which keeps the same promises (a write the browser refuses is held in memory, as one the
-// database refuses is). When the browser refuses the storage altogether, one error says
-// so and the game runs on memory: reads give the defaults, writes are kept until the page
-// closes. The data folder means nothing here.
+// which keeps the same promises (a write the browser refuses, the storage being full, is held
+// in memory, as one the database refuses is: the game still plays from what is stored). When
+// the browser refuses the storage altogether, it cannot be read: one error says the saved
+// progress could not be read, nothing is written to it, the game runs on memory from the
+// defaults and `close` returns false. The data folder means nothing here.
 
 #include <cstdlib>
 #include <memory>
@@ -14,7 +15,7 @@
 
 // local_storage.js
 extern "C" {
-int closet_storage_usable(char* why, int size);
+int closet_storage_readable(char* why, int size);
 char* closet_storage_get(const char* key);
 int closet_storage_set(const char* key, const char* value, char* why, int size);
 void closet_storage_remove(const char* key);
@@ -60,20 +61,15 @@ LocalStorage g_local;
 MemoryTextStorage g_memory;
 std::unique_ptr<TextPrefsStore> g_store;
 
+/// The saved progress could not be read: the run is no success.
+bool g_unread = false;
+
 TextPrefsStore& store() {
   if (!g_store) {
     g_memory = {};
-    std::string unused;
-    g_store = TextPrefsStore::open(g_memory, "memory", &unused);
+    g_store = TextPrefsStore::open(g_memory, "memory");
   }
   return *g_store;
-}
-
-bool runInMemory(const std::string& why) {
-  Log::error("prefs: " + why + "; settings and progress are kept only until the page closes");
-  g_store.reset();
-  store();
-  return false;
 }
 
 }  // namespace
@@ -81,17 +77,23 @@ bool runInMemory(const std::string& why) {
 bool Prefs::open(const std::filesystem::path&) {
   close();
   char reason[256] = "";
-  if (!closet_storage_usable(reason, sizeof reason))
-    return runInMemory(std::string(kWhere) + " cannot be used (" + reason + ")");
-  std::string why;
-  g_store = TextPrefsStore::open(g_local, kWhere, &why);
-  if (!g_store) return runInMemory(why);
+  if (!closet_storage_readable(reason, sizeof reason)) {
+    Log::error("prefs: the saved settings and progress in " + std::string(kWhere) +
+               " could not be read (" + reason +
+               "); nothing is written there, and the game plays from fresh ones, kept only until "
+               "the page closes");
+    store();
+    g_unread = true;
+    return false;
+  }
+  g_store = TextPrefsStore::open(g_local, kWhere);
   return true;
 }
 
 bool Prefs::close() {
-  const bool saved = !g_store || g_store->close();
+  const bool saved = (!g_store || g_store->close()) && !g_unread;
   g_store.reset();
+  g_unread = false;
   return saved;
 }
 
@@ -113,5 +115,8 @@ bool Prefs::SetInts(std::initializer_list<std::pair<std::string_view, int>> valu
 }
 bool Prefs::HasKey(std::string_view key) { return store().hasKey(key); }
 size_t Prefs::heldCount() { return store().heldCount(); }
+
+Prefs::Transaction::Transaction() { store().beginTransaction(); }
+Prefs::Transaction::~Transaction() { store().endTransaction(); }
 
 }  // namespace eng

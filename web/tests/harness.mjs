@@ -305,3 +305,48 @@ export async function untilStill(page) {
   }
   throw new Error('the page never stood still');
 }
+
+/// What is wrong with the layout of the screen the page shows, from the state dump's "screen"
+/// section, as a list of sentences (empty when nothing is): every control a finger reaches lies
+/// inside the safe area and off the banner's band, no two overlap, a control put away lies
+/// wholly off the screen, and every open panel lies inside the safe area above the banner and
+/// clear of the coin counter. Half a pixel of rounding is allowed.
+export function layoutFaults(screen) {
+  const faults = [];
+  const [w, h] = screen.size;
+  const inside = (r, o) => r[0] >= o[0] - 0.5 && r[1] >= o[1] - 0.5 && r[2] <= o[2] + 0.5 &&
+      r[3] <= o[3] + 0.5;
+  const overlaps = (a, b) => a[0] < b[2] - 0.5 && b[0] < a[2] - 0.5 && a[1] < b[3] - 0.5 &&
+      b[1] < a[3] - 0.5;
+  const offScreen = (r) => r[2] <= 0.5 || r[3] <= 0.5 || r[0] >= w - 0.5 || r[1] >= h - 0.5;
+  const clip = (r, o) => [Math.max(r[0], o[0]), Math.max(r[1], o[1]),
+    Math.max(Math.max(r[0], o[0]), Math.min(r[2], o[2])),
+    Math.max(Math.max(r[1], o[1]), Math.min(r[3], o[3]))];
+  const {safeArea, banner} = screen;
+  const reachable = [];
+  for (const b of screen.buttons) {
+    if (!b.shown) continue;
+    const r = b.clip ? clip(b.rect, b.clip) : b.rect;
+    if (b.reachable) {
+      if (!inside(r, safeArea)) faults.push(`${b.name} [${r}] lies outside the safe area`);
+      if (overlaps(r, banner)) faults.push(`${b.name} [${r}] lies under the banner`);
+      reachable.push([b.name, r]);
+    } else if (!b.onScreen && !b.clip && !offScreen(r)) {
+      faults.push(`${b.name} [${r}] is put away half on the screen`);
+    }
+  }
+  for (let i = 0; i < reachable.length; ++i) {
+    for (let j = i + 1; j < reachable.length; ++j) {
+      if (overlaps(reachable[i][1], reachable[j][1]))
+        faults.push(`${reachable[i][0]} overlaps ${reachable[j][0]}`);
+    }
+  }
+  for (const p of screen.panels) {
+    if (!p.shown) continue;
+    if (!inside(p.rect, safeArea)) faults.push(`${p.name} [${p.rect}] lies outside the safe area`);
+    if (p.rect[1] < banner[3] - 0.5) faults.push(`${p.name} [${p.rect}] runs under the banner`);
+    if (screen.coinCounter && screen.coinCounter.shown && overlaps(p.rect, screen.coinCounter.rect))
+      faults.push(`${p.name} [${p.rect}] lies under the coin counter`);
+  }
+  return faults;
+}

@@ -6,7 +6,7 @@ import os from 'node:os';
 import path from 'node:path';
 import {after, before, test} from 'node:test';
 
-import {asked, canvasSize, countWhatIsAsked, launch, newPage, openGame, openLevel, pictureDifference, picturePath, pictureStats, pngSize, returningPlayer, serve, site, sleep, state, store, swipe, tap, target, untilStill, waitForHomeIcons, waitForState} from './harness.mjs';
+import {asked, canvasSize, countWhatIsAsked, launch, layoutFaults, newPage, openGame, openLevel, pictureDifference, picturePath, pictureStats, pngSize, returningPlayer, serve, site, sleep, state, store, swipe, tap, target, untilStill, waitForHomeIcons, waitForState} from './harness.mjs';
 
 let server;
 let browser;
@@ -152,6 +152,77 @@ browserTest(
       assert.equal(aside.length, 1);
       assert.match(aside[0][0], /^tidy-closet\.broken-\d{8}-\d{6}\/Coins$/);
       assert.equal(aside[0][1], 'lots');
+    });
+
+browserTest(
+    'a storage full at load is still read: the returning player plays on, writes kept in memory',
+    async () => {
+      const page = await newPage(browser);
+      await store(page, server.url, {...returningPlayer, CurrentCloset: 'i:3', Coins: 'i:40'});
+      // The rest of the site's storage filled, as other pages of the site may have left it.
+      await page.evaluate(() => {
+        localStorage.setItem('filler-pad', '');
+        let chunk = 'x'.repeat(1 << 20);
+        for (let i = 0; chunk.length > 0; ++i) {
+          try {
+            localStorage.setItem('filler-' + i, chunk);
+          } catch (e) {
+            chunk = chunk.slice(0, chunk.length >> 1);
+          }
+        }
+        // Then a character at a time, until not even the balance after the payment fits.
+        for (let pad = 'x';; pad += 'x') {
+          try {
+            localStorage.setItem('tidy-closet/Coins', 'i:140');
+          } catch (e) {
+            break;
+          }
+          localStorage.setItem('tidy-closet/Coins', 'i:40');
+          try {
+            localStorage.setItem('filler-pad', pad);
+          } catch (e) {
+            break;
+          }
+        }
+      });
+      await openLevel(page, server.url);
+      const s = await state(page);
+      assert.equal(s.scene, 2, 'the game scene, not the tutorial');
+      assert.equal(s.level.closet, 3);
+      assert.equal(s.prefs.Coins, 40);
+
+      // A payment the storage refuses is kept for the visit, and the player is told once.
+      await tap(page, '@button:ShopButton');
+      await waitForState(page, (s) => s.menu.panel === 'ShopPanel', 'the shop open');
+      await sleep(600);
+      await tap(page, '@button:WatchAdButton');
+      await waitForState(page, (s) => s.adService.rewardEarned, 'the video watched to its end');
+      await tap(page, '@ad:close');
+      await waitForState(page, (s) => s.menu.coins.stored === 140, 'the coins paid');
+      assert.equal(await page.evaluate(() => localStorage.getItem('tidy-closet/Coins')), 'i:40');
+      const told = page.lines.filter((l) => l.includes('could not save'));
+      assert.equal(told.length, 1, page.lines.join('\n'));
+      assert.match(told[0], /QuotaExceededError/);
+    });
+
+browserTest(
+    'a storage that cannot be read at all is never written and the game plays from the start',
+    async () => {
+      const page = await newPage(browser);
+      await store(page, server.url, returningPlayer);
+      await page.evaluateOnNewDocument(() => {
+        Object.defineProperty(window, 'localStorage', {
+          get() {
+            throw new DOMException('The storage is switched off', 'SecurityError');
+          }
+        });
+      });
+      await openLevel(page, server.url);
+      const s = await state(page);
+      assert.equal(s.scene, 1, 'the tutorial, from the defaults');
+      const told = page.lines.filter((l) => l.includes('could not be read'));
+      assert.equal(told.length, 1, page.lines.join('\n'));
+      assert.match(told[0], /SecurityError/);
     });
 
 browserTest(
@@ -723,4 +794,62 @@ async function cropped(page, png, clip) {
     for (const b of bytes) binary += String.fromCharCode(b);
     return btoa(binary);
   }, Buffer.from(png).toString('base64'), clip, page.viewport().deviceScaleFactor), 'base64');
+}
+
+// Phones as the browser gives them: a 412 x 915 one at 2.625 device pixels a point, a 360 x 800
+// one at 3, and the 412 x 915 one with a notch of 32 points (the page's stand-in for the
+// browser's env(safe-area-inset-top)). On each the home screen, every menu panel and a rewarded
+// video on screen are laid out as the layout rules of web/tests/harness.mjs's layoutFaults say.
+for (const shape of [
+  {width: 412, height: 915, deviceScaleFactor: 2.625, notch: 0},
+  {width: 360, height: 800, deviceScaleFactor: 3, notch: 0},
+  {width: 412, height: 915, deviceScaleFactor: 2.625, notch: 32},
+]) {
+  const name = `${shape.width}x${shape.height}` + (shape.notch ? ` under a ${shape.notch} pt notch` : '');
+  browserTest(`every screen lies inside the safe area above the banner at ${name}`, async () => {
+    const {notch, ...viewport} = shape;
+    const page = await newPage(browser, {...viewport, isMobile: true, hasTouch: true});
+    await store(page, server.url, returningPlayer);
+    await page.evaluateOnNewDocument((top) => {
+      document.addEventListener('DOMContentLoaded', () => {
+        document.getElementById('safe-area').style.setProperty('--safe-top', top + 'px');
+      });
+    }, notch);
+    await openLevel(page, server.url);
+    await waitForHomeIcons(page);
+    const faults = [];
+    const look = async (where) => {
+      const s = await state(page);
+      assert.equal(s.screen.safeArea[3], s.screen.size[1] - Math.round(notch * shape.deviceScaleFactor),
+                   'the page tells the game its safe area');
+      for (const fault of layoutFaults(s.screen)) faults.push(`${where}: ${fault}`);
+      await page.screenshot({path: picturePath(`layout-${name.replaceAll(' ', '-')}-${where}.png`)});
+    };
+    await look('home');
+    for (const [open, panel, close] of [
+      ['SettingsButton', 'SettingsPanel', 'CloseSettingsButton'],
+      ['LevelsButton', 'LevelSelectionPanel', 'CloseLevelsButton'],
+      ['ShopButton', 'ShopPanel', 'CloseShopButton'],
+      ['OffersButton', 'OffersPanel', 'CloseOffersButton'],
+    ]) {
+      await tap(page, `@button:${open}`);
+      await waitForState(page, (s) => s.screen.panels.some((p) => p.name === panel && p.shown),
+                         `${panel} open`);
+      await sleep(700);  // grown or slid in
+      await look(panel);
+      await tap(page, `@button:${close}`);
+      await sleep(700);
+    }
+    // A rewarded video on screen: its close button inside the safe area, where a finger reaches.
+    await tap(page, '@button:ShopButton');
+    await sleep(700);
+    await tap(page, '@button:WatchAdButton');
+    await waitForState(page, (s) => s.adService.rewardEarned, 'the video watched to its end');
+    const close = await target(page, '@ad:close');
+    assert.ok(close.y > notch && close.y < shape.height && close.x > 0 && close.x < shape.width,
+              `the ad's close button at ${close.x}, ${close.y} lies inside the safe area`);
+    await look('rewarded-video');
+    await tap(page, '@ad:close');
+    assert.deepEqual(faults, []);
+  });
 }
