@@ -82,7 +82,10 @@ eng::Sequence LevelRules::GameOver() {
   co_await eng::waitSeconds(1);
   playSound(SoundType::levelComplete);
   // The level-complete screen takes over from here.
-  if (MainMenu* menu = mainMenu.get()) menu->openandAnimationCompletePanel(accuracy());
+  if (MainMenu* menu = mainMenu.get()) {
+    menu->showItemsPlaced(placedItems, totalItems);
+    menu->openandAnimationCompletePanel(accuracy());
+  }
 }
 
 void LevelRules::OnClickNextLevelBtn() {

@@ -89,8 +89,8 @@ void LevelRules::awake() {
   mainCamera = node().getComponent<eng::Camera>();
   cameraBlendController = node().getComponent<CameraBlendController>();
   animations = node().getComponent<Animations>();
-  if (eng::Text* text = levelText.get())
-    text->text = "Level " + std::to_string(GlobalValues::CurrentCloset() + 1);
+  closetNumber = GlobalValues::CurrentCloset();
+  if (eng::Text* text = levelText.get()) text->text = "Level " + std::to_string(closetNumber + 1);
   if (eng::AdService* ads = eng::adService(); ads && ads->mayShowAds())
     startSequence(AdTimer(), "AdTimer");
 }
@@ -133,9 +133,9 @@ float LevelRules::accuracy() const {
 
 void LevelRules::onFocusChanged(bool hasFocus) {
   if (hasFocus) return;
-  eng::analytics().designEvent(
-      levelEventPrefix() + ":Focus Loose:" + std::to_string(GlobalValues::CurrentCloset()) +
-      ":With Accuracy " + std::to_string(accuracyOnScale(placedItems, totalItems, 100)));
+  eng::analytics().designEvent(levelEventPrefix() + ":Focus Loose:" + std::to_string(closetNumber) +
+                               ":With Accuracy " +
+                               std::to_string(accuracyOnScale(placedItems, totalItems, 100)));
 }
 
 void LevelRules::onDestroy() {

@@ -84,6 +84,9 @@ class LevelRules : public LevelController {
   bool isLevelOver = false;
   int totalItems = 0;
   int placedItems = 0;
+  /// The closet this level plays: the current closet when the level began. A payment stores
+  /// the next one as current while this level is still on screen, until the next scene loads.
+  int closetNumber = 0;
   eng::Vec2 storageInnerMin{0}, storageInnerMax{0};  ///< the swipe rectangle, screen pixels
   eng::Vec2 unitDistance{0};                         ///< swipe step for undo, screen pixels
   eng::Vec2 itemDistance{0};  ///< swipe step for placing the selected basket's items

@@ -61,6 +61,10 @@ void MainMenu::openandAnimationCompletePanel(float accuracy) {
   animateLevelCompletePanel(accuracy);
 }
 
+void MainMenu::showItemsPlaced(int placed, int total) {
+  if (eng::Text* line = itemsPlacedText.get()) line->text = itemsPlacedLine(placed, total);
+}
+
 void MainMenu::openCompletePanel() {
   GlobalValues::IsPanelActive = true;
   if (eng::Node* before = currentPanel.get()) before->setActive(false);
@@ -229,5 +233,6 @@ void MainMenu::ResetLevel() {
       star->setLocalScale(eng::Vec3(0));
     }
   WaterFillValue(0);
+  if (eng::Text* line = itemsPlacedText.get()) line->text.clear();
   if (CoinsManager* coins = coinsManager.get()) coins->reset();
 }

@@ -9,3 +9,8 @@ int needleMultiplier(float zDegrees, int previous) {
   if (deviation < 90) return 2;
   return previous;
 }
+
+std::string itemsPlacedLine(int placed, int total) {
+  return std::to_string(placed) + " of " + std::to_string(total) +
+         (total == 1 ? " item placed" : " items placed");
+}

@@ -54,6 +54,7 @@ const eng::TypeInfo& MainMenu::Type() {
           .field("levelCompletePanel", &MainMenu::levelCompletePanel)
           .field("waterFill", &MainMenu::waterFill)
           .field("waterFillText", &MainMenu::waterFillText)
+          .field("itemsPlacedText", &MainMenu::itemsPlacedText)
           .field("stars", &MainMenu::stars)
           .field("needle", &MainMenu::needle)
           .field("rewardAmount", &MainMenu::rewardAmount)

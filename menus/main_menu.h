@@ -37,8 +37,9 @@
 //
 // The level-complete screen (level_complete.cpp). The level's game-over sequence hands it the
 // accuracy (items placed / items of the closet). It fills the water gauge to the accuracy, pops
-// the stars the HUD counted, offers the closet's base reward on the "Get" button and swings the
-// needle over the multiplier dial, whose reader turns the needle's angle into
+// the stars the HUD counted, says in a line how many items were placed (the share that set the
+// stars), offers the closet's base reward on the "Get" button and swings the needle over the
+// multiplier dial, whose reader turns the needle's angle into
 // `rewardMultiplier` at the end of every frame. Collecting pays the base reward; the multiply
 // button plays a rewarded ad and pays the base reward times the multiplier under the needle
 // when the ad started. Both disable both buttons first, which is what keeps a second payment
@@ -153,6 +154,8 @@ class MainMenu : public eng::ComponentOf<MainMenu> {
   /// The gauge's water: its height follows the gauge, up to kWaterFullHeight.
   eng::Handle<eng::RectTransform> waterFill;
   eng::Handle<eng::Text> waterFillText;  ///< the gauge's percentage label
+  /// The line under the gauge that tells what set the stars: "11 of 17 items placed".
+  eng::Handle<eng::Text> itemsPlacedText;
   /// Children 0 to 2 are the star slots; child 0 of a slot is its star, hidden at scale 0.
   eng::Handle<eng::Node> stars;
   eng::Handle<eng::Node> needle;        ///< turns about its z axis over the dial
@@ -169,6 +172,9 @@ class MainMenu : public eng::ComponentOf<MainMenu> {
 
   /// Called once per finished level, after the closet has closed.
   void openandAnimationCompletePanel(float accuracy);
+  /// Says on the screen how many of the level's items were placed, the share the stars come
+  /// from; the level controller calls it as it hands over the accuracy.
+  void showItemsPlaced(int placed, int total);
   void openCompletePanel();
   void animateLevelCompletePanel(float accuracy);
   void OnClickCollectRewardBtn();

@@ -27,7 +27,6 @@
 #include "session/session_records.h"
 #include "session/state_dump.h"
 #include "tutorial/tutorial.h"
-#include "values/global_values.h"
 
 namespace {
 
@@ -141,7 +140,7 @@ void writeLevel(eng::JsonWriter& w) {
     return;
   }
   w.beginObject();
-  w.key("closet").value(GlobalValues::CurrentCloset());
+  w.key("closet").value(gm->closetNumber);
   w.key("isClosetOpen").value(gm->isClosetOpen);
   w.key("isClosetDetectable").value(gm->isClosetDetectable);
   w.key("detectingPlacement").value(gm->detectingPlacement);

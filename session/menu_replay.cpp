@@ -51,6 +51,7 @@ void writeLevelComplete(eng::JsonWriter& w, const MainMenu& m) {
   const eng::RectTransform* water = m.waterFill.get();
   w.key("waterHeight").value(water ? water->sizeDelta.y : 0.0f);
   w.key("label").value(textOf(m.waterFillText.get()));
+  w.key("itemsPlaced").value(textOf(m.itemsPlacedText.get()));
   int stars = 0;
   if (const eng::Node* slots = m.stars.get())
     for (const auto& slot : slots->children())

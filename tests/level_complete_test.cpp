@@ -306,6 +306,42 @@ TEST_F(LevelComplete, CollectingPaysOnceShowsAnInterstitialAndResetsTheScreenFor
   EXPECT_EQ(getLabel(), "Get 10");
 }
 
+TEST_F(LevelComplete, ALineSaysHowManyItemsWerePlacedTheShareTheStarsComeFrom) {
+  // Closet 1 left at ten of its fifteen items (the drawer and the egg tray filled), then the
+  // next button: two stars, and the screen says what earned them.
+  boot(1);
+  ASSERT_TRUE(play(R"(tap @closet
+wait 1.5
+tap @storage:0
+wait 1.5
+tap @basket:0
+swipe @cell:0:0,0,0 @cell:0:2,0,0 0.5
+swipe @cell:0:0,0,1 @cell:0:2,0,1 0.5
+wait 0.5
+tap @hud:back
+wait 1.5
+tap @storage:1
+wait 1.5
+tap @basket:1
+swipe @cell:1:0,0,0 @cell:1:2,0,0 0.5
+swipe @cell:1:0,0,1 @cell:1:2,0,1 0.5
+wait 0.5
+tap @hud:next
+wait 6)"));
+  const MainMenu& m = menu();
+  ASSERT_TRUE(m.levelCompletePanel->activeInHierarchy());
+  ASSERT_NE(m.itemsPlacedText, nullptr);
+  EXPECT_TRUE(m.itemsPlacedText->node().activeInHierarchy());
+  EXPECT_EQ(m.itemsPlacedText->text, "10 of 15 items placed");
+  EXPECT_EQ(m.waterFillText->text, "66%");
+  EXPECT_EQ(starFill(1).localScale(), eng::Vec3(1.1f)) << "two stars";
+  EXPECT_EQ(starFill(2).localScale(), eng::Vec3(0));
+
+  ASSERT_TRUE(play("press CollectRewardButton\nwait 2.1"));
+  EXPECT_EQ(GlobalValues::CurrentCloset(), 2);
+  EXPECT_EQ(m.itemsPlacedText->text, "") << "the next screen says its own count";
+}
+
 TEST_F(LevelComplete, TheStoredStarsOfAClosetNeverGoDown) {
   struct Case {
     int stored, earned, kept;
@@ -384,6 +420,13 @@ TEST_F(LevelComplete, APaymentStoresTheStarsAndTheNextClosetWithTheCoinsInOneTra
     EXPECT_EQ(storedSideways(PrefKeys::StarsEarned.forCloset(1)), 3);
     EXPECT_EQ(storedSideways(PrefKeys::CurrentCloset.name), 2);
     EXPECT_EQ(storedSideways(PrefKeys::closetUnlocked.forCloset(2)), 1);
+    // Until the next closet loads, the level on screen is still closet 1's.
+    const size_t events = session_->analytics().events().size();
+    ASSERT_TRUE(play("focus lost\nfocus gained"));
+    ASSERT_GT(session_->analytics().events().size(), events);
+    EXPECT_EQ(session_->analytics().events()[events].text,
+              "Tidy Closet:1.0.0:Focus Loose:1:With Accuracy 0");
+    EXPECT_EQ(level()->closetNumber, 1);
     const eng::Handle<GameManager> playing = level();
     seconds(2.1);
     EXPECT_FALSE(playing);

@@ -25,3 +25,9 @@ TEST(LevelReward, TheNeedlesZonesAreMeasuredFromUprightOnEitherSide) {
   for (const Case& c : cases)
     EXPECT_EQ(needleMultiplier(c.reported, 7), c.multiplier) << c.reported;
 }
+
+TEST(LevelReward, TheItemsPlacedLineCountsTheItemsOfTheLevel) {
+  EXPECT_EQ(itemsPlacedLine(11, 17), "11 of 17 items placed");
+  EXPECT_EQ(itemsPlacedLine(0, 15), "0 of 15 items placed");
+  EXPECT_EQ(itemsPlacedLine(1, 1), "1 of 1 item placed");
+}

@@ -90,6 +90,7 @@ TEST_F(NextLevelRun, AFinishedClosetPaysItsRewardAndTheNextClosetLoadsWithTheCoi
   EXPECT_EQ(screen["menu"]["IsPanelActive"], true);
   const auto& shown = screen["menu"]["levelComplete"];
   EXPECT_EQ(shown["label"], "100%");
+  EXPECT_EQ(shown["itemsPlaced"], "15 of 15 items placed");
   EXPECT_EQ(shown["waterHeight"], 590);
   EXPECT_EQ(shown["starsShown"], 3);
   EXPECT_EQ(shown["baseRewardValue"], 10);
