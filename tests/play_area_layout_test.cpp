@@ -8,7 +8,7 @@
 // so no control covers a tap rectangle or a cell. At 1080 x 1920, a finger's sizes too: every
 // tap rectangle at least 44 x 44 dp, every two neighbouring cells' aim points at least 44 dp
 // apart (1 dp = 1080 / 412 px). The HUD's own controls lie inside the safe area. One boot a
-// shape; every closet is loaded into it in turn.
+// shape; every closet is loaded into it in turn, closet 0 in the tutorial's scene.
 
 #include <gtest/gtest.h>
 
@@ -34,11 +34,11 @@
 #include "session/screen_places.h"
 #include "tests/session_fixture.h"
 #include "values/global_values.h"
+#include "values/scene_index.h"
 
 namespace {
 
 constexpr int kLastCloset = 74;
-constexpr int kGameScene = 2;
 constexpr float kFingerDp = 44;
 const eng::Vec2 kPhone{1080, 1920};
 constexpr float kDp = 1080.0f / 412;  ///< pixels per dp on the 1080 x 1920 phone
@@ -74,10 +74,10 @@ class PlayAreaLayout : public SessionTest, public ::testing::WithParamInterface<
   eng::Camera& camera() { return *level().mainCamera; }
   eng::Vec2 screen(eng::Vec3 world) { return eng::Vec2(camera().worldToScreenPoint(world)); }
 
-  /// Loads closet `number` into the game scene.
+  /// Loads closet `number`: closet 0 in the tutorial's scene, any other in the game scene.
   void load(int number) {
     GlobalValues::setCurrentCloset(number);
-    engine().loadScene(kGameScene);
+    engine().loadScene(number == 0 ? kTutorialScene : kGameScene);
     frames(2);
   }
   /// Cuts the main camera to the virtual camera on `vCam`.
@@ -166,7 +166,7 @@ TEST_P(PlayAreaLayout, NoControlCoversTheClosetOrAStorageAndEveryViewFillsTheFre
 
   const bool phone = shape.screen == kPhone;
   float smallestTap = 1e9f, smallestSpacing = 1e9f, smallestFill = 1e9f;
-  for (int number = 1; number <= kLastCloset; ++number) {
+  for (int number = 0; number <= kLastCloset; ++number) {
     SCOPED_TRACE("closet " + std::to_string(number));
     load(number);
     ASSERT_TRUE(level().closet);
