@@ -5,7 +5,7 @@ Both run on one virtual display of their own (Xvfb, Mesa's software renderer), o
 other, each figure measured on both in turn so that a busy machine weighs on them alike; each
 figure is the median of --runs. Printed as game, minimal and their ratio:
 
-  CPU per rendered frame   all threads (Mesa draws on its own), closet --closet open
+  CPU per rendered frame   all threads (Mesa draws on its own), each closet of --closet open
   main-thread CPU          per rendered frame, the same runs
   CPU while nothing moves  the game's closet waiting for a tap, --idle seconds, in % of a core
   cold start               from the start of the process to its first frame on the screen, as a
@@ -16,8 +16,8 @@ Per-frame figures are differences between a short and a long run of the same scr
 start and the end of the process cancel out. CPU and peak memory come from /usr/bin/time, the
 main thread's CPU from the programs' own --report, the idle CPU from /proc.
 
-  python3 bench/side_by_side.py [--build DIR] [--runs N] [--closet N] [--frames N] [--idle S]
-                                [--size WxH]
+  python3 bench/side_by_side.py [--build DIR] [--runs N] [--closet N [N ...]] [--frames N]
+                                [--idle S] [--size WxH]
 """
 import argparse
 import os
@@ -72,9 +72,9 @@ class Programs:
         path.write_text(text)
         return path
 
-    def game(self, script, *extra, data=None, pick=True):
-        """`closet` on `script`: in a fresh data folder, or in `data`; with --closet if `pick`."""
-        closet = ["--closet", str(self.args.closet)] if pick else []
+    def game(self, script, *extra, data=None, closet=None):
+        """`closet` on `script`: in a fresh data folder, or in `data`; on `closet` if given."""
+        closet = ["--closet", str(closet)] if closet else []
         return [str(self.build / "closet"), "--data", str(data or self.folder / f"data{self.runs}"),
                 *closet, "--size", self.args.size, "--replay", str(script), "--report", *extra]
 
@@ -173,7 +173,8 @@ def main():
     parser = argparse.ArgumentParser(description=__doc__.split("\n")[0])
     parser.add_argument("--build", default=str(ROOT / "build"))
     parser.add_argument("--runs", type=int, default=3)
-    parser.add_argument("--closet", type=int, default=63, help="the closet opened (the largest)")
+    parser.add_argument("--closet", type=int, nargs="+", default=[58, 63],
+                        help="the closets opened (58 has the most triangles)")
     parser.add_argument("--frames", type=int, default=300)
     parser.add_argument("--idle", type=float, default=20)
     parser.add_argument("--size", default="1080x1920")
@@ -181,7 +182,8 @@ def main():
 
     display = Xvfb(args.size)
     env = display.env()
-    results = {k: {"game": [], "minimal": []} for k in ("cpu", "main", "idle", "start", "peak")}
+    framed = [(k, c) for c in args.closet for k in ("cpu", "main", "peak")]
+    results = {k: {"game": [], "minimal": []} for k in framed + [("idle", 0), ("start", 0)]}
     try:
         with tempfile.TemporaryDirectory() as folder:
             p = Programs(args, folder)
@@ -190,51 +192,54 @@ def main():
             timed(p.game(p.script("frames 1\n"), data=returning), env)
             for run in range(args.runs):
                 # Each figure on the game, then on the minimal program, before the next figure.
-                cpu, main_cpu, peak = per_frame(
-                    p.game(p.script(OPEN_CLOSET)),
-                    p.game(p.script(OPEN_CLOSET + f"frames {args.frames}\n")), args.frames, env)
-                results["cpu"]["game"].append(cpu)
-                results["main"]["game"].append(main_cpu)
-                results["peak"]["game"].append(peak)
-                cpu, main_cpu, peak = per_frame(p.minimal(1), p.minimal(1 + args.frames),
-                                                args.frames, env)
-                results["cpu"]["minimal"].append(cpu)
-                results["main"]["minimal"].append(main_cpu)
-                results["peak"]["minimal"].append(peak)
+                for closet in args.closet:
+                    for name, short, long in [
+                        ("game", p.game(p.script(OPEN_CLOSET), closet=closet),
+                         p.game(p.script(OPEN_CLOSET + f"frames {args.frames}\n"), closet=closet)),
+                        ("minimal", p.minimal(1), p.minimal(1 + args.frames))]:
+                        for key, value in zip(("cpu", "main", "peak"),
+                                              per_frame(short, long, args.frames, env)):
+                            results[(key, closet)][name].append(value)
 
-                results["idle"]["game"].append(
-                    idle(p.game(p.script("wait 1\n"), "--stay"), env, args.idle))
-                results["idle"]["minimal"].append(idle(p.minimal(1, "--stay"), env, args.idle))
+                results[("idle", 0)]["game"].append(
+                    idle(p.game(p.script("wait 1\n"), "--stay", closet=args.closet[0]), env,
+                         args.idle))
+                results[("idle", 0)]["minimal"].append(
+                    idle(p.minimal(1, "--stay"), env, args.idle))
 
-                results["start"]["game"].append(
-                    first_frame(p.game(p.script("frames 1\n"), data=returning, pick=False), env))
-                results["start"]["minimal"].append(first_frame(p.minimal(1), env))
+                results[("start", 0)]["game"].append(
+                    first_frame(p.game(p.script("frames 1\n"), data=returning), env))
+                results[("start", 0)]["minimal"].append(first_frame(p.minimal(1), env))
                 print(f"run {run + 1}: " + "; ".join(
-                    f"{k} {v['game'][-1]:.2f} / {v['minimal'][-1]:.2f}" for k, v in
-                    results.items()), file=sys.stderr)
+                    f"{k[0]}{' ' + str(k[1]) if k[1] else ''} {v['game'][-1]:.2f} / "
+                    f"{v['minimal'][-1]:.2f}" for k, v in results.items()), file=sys.stderr)
     finally:
         display.close()
 
-    median = {k: (statistics.median(v["game"]), statistics.median(v["minimal"]))
-              for k, v in results.items()}
-    rows = [
-        (f"whole-process CPU per rendered frame, closet {args.closet} open", "cpu", "ms", "ratio"),
-        ("main-thread CPU per frame", "main", "ms", "ratio"),
-        (f"CPU while nothing moves ({args.idle:g} s)", "idle", "% of a core", None),
-        ("cold start to first frame", "start", "ms", "ratio"),
-        ("peak resident memory", "peak", "MB", "difference"),
-    ]
-    print(f"{args.size}, median of {args.runs} alternating runs on {display.display}\n")
+    def spread(values):
+        return f"{statistics.median(values):.2f} ({min(values):.2f}-{max(values):.2f})"
+
+    rows = []
+    for closet in args.closet:
+        rows += [(f"whole-process CPU per rendered frame, closet {closet} open", ("cpu", closet),
+                  "ms", "ratio"),
+                 (f"main-thread CPU per frame, closet {closet}", ("main", closet), "ms", "ratio"),
+                 (f"peak resident memory, closet {closet}", ("peak", closet), "MB", "difference")]
+    rows += [(f"CPU while nothing moves ({args.idle:g} s)", ("idle", 0), "% of a core", None),
+             ("cold start to first frame", ("start", 0), "ms", "ratio")]
+    print(f"{args.size}, median (range) of {args.runs} alternating runs on {display.display}; "
+          f"load average {os.getloadavg()[0]:.1f} on {os.cpu_count()} cores\n")
     print("| Figure | Game | Minimal program | Ratio |\n|---|---|---|---|")
     for title, key, unit, compare in rows:
-        game, minimal = median[key]
+        game, minimal = results[key]["game"], results[key]["minimal"]
         if compare == "ratio":
-            versus = f"{game / minimal:.2f}" if minimal > 0 else "—"
+            ratios = [g / m for g, m in zip(game, minimal) if m > 0]
+            versus = spread(ratios) if ratios else "—"
         elif compare == "difference":
-            versus = f"{game - minimal:+.1f} MB"
+            versus = spread([g - m for g, m in zip(game, minimal)]) + " MB"
         else:
             versus = "—"
-        print(f"| {title} | {game:.2f} {unit} | {minimal:.2f} {unit} | {versus} |")
+        print(f"| {title} | {spread(game)} {unit} | {spread(minimal)} {unit} | {versus} |")
     raw, zipped, packed = package_size(pathlib.Path(args.build))
     print(f"\npackage (stripped binary + content): {raw / 1e6:.2f} MB as files, "
           f"{zipped / 1e6:.2f} MB zipped, {packed / 1e6:.2f} MB as tar.xz")

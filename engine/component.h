@@ -93,4 +93,12 @@ class ComponentOf : public Base {
   const TypeInfo& type() const override { return Self::Type(); }
 };
 
+/// `c` as a `T` when it is exactly a `T`, not a subclass of one; else null. A virtual call and a
+/// compare: passes over every component of the scene each frame use it, where a dynamic_cast
+/// per kind cost a large closet's frame more than the rest of the pass.
+template <class T>
+T* exactly(Component* c) {
+  return c && &c->type() == &T::Type() ? static_cast<T*>(c) : nullptr;
+}
+
 }  // namespace eng

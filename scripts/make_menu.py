@@ -328,17 +328,17 @@ def level_selection_panel():
 def offer_card(name, y, icon, caption, coins, action, action_label, calls, extra=()):
     """One free offer: its picture, what it asks and pays, its button, and the shade with the
     clock that covers the button while the offer cools down."""
-    shade = Node(name + "Disable", [rect((220, y), (230, 110)), image("shade")], [
+    shade = Node(name + "Disable", [rect((200, y), (230, 110)), image("shade")], [
         picture("Clock", "clock", (-78, 0), (48, 48)),
         Node(name + "Text", [rect((22, 0), (160, 60)), text("00:00:00", 32)]),
     ], active=False)
     return [
-        picture(name + "Card", "card", (0, y), (700, 250)),
+        picture(name + "Card", "card", (0, y), (660, 220)),
         icon,
-        label(name + "Caption", caption, 32, (-55, y + 42), (280, 50), INK, MIDDLE_LEFT),
+        label(name + "Caption", caption, 32, (-45, y + 42), (260, 50), INK, MIDDLE_LEFT),
         picture(name + "Coin", "coin", (-167, y - 38), (56, 56)),
         label(name + "Reward", "+%d" % coins, 40, (-40, y - 38), (180, 56), INK, MIDDLE_LEFT),
-        Node(action, [rect((220, y), (210, 100)), image("buttonGreenWide")] + [calls],
+        Node(action, [rect((200, y), (210, 100)), image("buttonGreenWide")] + [calls],
              [label("Label", action_label, 36, (0, 4), (190, 70))]),
         *extra,
         shade,
@@ -349,31 +349,31 @@ def reward_offers():
     """The reward-offers panel with its own coin balance; coins fly from a pressed offer to its
     counter. The component sits on the holder, which stays active."""
     coin_ref = Ref("RewardOffers", "Coin")
-    app_icon = Node("DownloadIcon", [rect((-270, -330), (120, 120)),
+    app_icon = Node("DownloadIcon", [rect((-250, -290), (120, 120)),
                                      dict(image(None, catches=False), sprite=asset("ads/1"))])
-    claim = Node("ClaimButton", [rect((220, -330), (210, 100)), image("buttonBlueWide"),
+    claim = Node("ClaimButton", [rect((200, -290), (210, 100)), image("buttonBlueWide"),
                                  button(coin_ref, "claimReward")],
                  [label("Label", "Claim", 38, (0, 4), (200, 70))], active=False)
-    box = Node("Content", [rect((0, 0), (800, 1320)), image("panelBox")], [
-        title("Free Coins", 620, 700),
-        picture("CounterPill", "pill", (0, 470), (300, 84)),
-        picture("OffersCoinIcon", "coin", (-100, 470), (76, 76)),
-        Node("OffersCoinsText", [rect((40, 470), (150, 70)), text("200", 46, align=MIDDLE_LEFT)]),
-        *offer_card("Invite", 250, picture("InviteIcon", "iconInvite", (-270, 250), (120, 120)),
+    box = Node("Content", [rect((0, 0), (720, 1120)), image("panelBox")], [
+        title("Free Coins", 520, 640),
+        picture("CounterPill", "pill", (0, 390), (300, 84)),
+        picture("OffersCoinIcon", "coin", (-100, 390), (76, 76)),
+        Node("OffersCoinsText", [rect((40, 390), (150, 70)), text("200", 46, align=MIDDLE_LEFT)]),
+        *offer_card("Invite", 190, picture("InviteIcon", "iconInvite", (-250, 190), (120, 120)),
                     "Invite a friend", OFFER_COINS[0], "InviteButton", "Invite",
                     button(Ref("", "Sharing"), "ShareScreenshotWithText", (coin_ref, "InviteReward"))),
-        *offer_card("FaceBook", -40, picture("FacebookIcon", "iconFacebook", (-270, -40), (120, 120)),
+        *offer_card("FaceBook", -50, picture("FacebookIcon", "iconFacebook", (-250, -50), (120, 120)),
                     "Share on Facebook", OFFER_COINS[1], "FacebookInviteButton", "Share",
                     button(Ref("", "MainMenu"), "Facebook", (coin_ref, "facebookInviteReward"))),
-        *offer_card("Download", -330, app_icon, "Try our new game", OFFER_COINS[2],
+        *offer_card("Download", -290, app_icon, "Try our new game", OFFER_COINS[2],
                     "DownloadButton", "Get it", button(coin_ref, "DownloadPromotedApp"),
                     extra=(claim,)),
-        text_button("OffersPrivacyButton", "Privacy Policy", (-170, -560), "PrivacyPolicy",
+        text_button("OffersPrivacyButton", "Privacy Policy", (-160, -470), "PrivacyPolicy",
                     coin_ref, 30, (300, 50)),
-        text_button("OffersTermsButton", "Terms of Use", (170, -560), "TermsOfuse", coin_ref, 30,
+        text_button("OffersTermsButton", "Terms of Use", (160, -470), "TermsOfuse", coin_ref, 30,
                     (300, 50)),
         Node("StartPos", [rect((0, 0), (0, 0))]),
-        Node("CloseOffersButton", [rect((355, 600), (96, 96)), image("close"),
+        Node("CloseOffersButton", [rect((325, 510), (96, 96)), image("close"),
                                    button(coin_ref, "HideShopPanel")]),
     ])
     panel = Node("OffersPanel", [full_screen(), image(color=BACKDROP)], [fitted(box)], active=False)

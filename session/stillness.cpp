@@ -12,14 +12,15 @@ bool sceneMoves(eng::Engine& engine) {
   if (engine.pointer().held || engine.pointer().wentUp || eng::Tweener::anyTweening()) return true;
   for (eng::Component* c : engine.scene().components()) {
     if (!c || !c->isActiveAndEnabled()) continue;
-    if (auto* blender = dynamic_cast<eng::CameraBlender*>(c); blender && blender->isBlending())
+    // None of these kinds has subclasses.
+    if (auto* blender = eng::exactly<eng::CameraBlender>(c); blender && blender->isBlending())
       return true;
-    if (auto* particles = dynamic_cast<eng::ParticleSystem*>(c); particles && particles->isAlive())
+    if (auto* particles = eng::exactly<eng::ParticleSystem>(c); particles && particles->isAlive())
       return true;
-    if (auto* animator = dynamic_cast<eng::Animator*>(c); animator && animator->isMoving())
+    if (auto* animator = eng::exactly<eng::Animator>(c); animator && animator->isMoving())
       return true;
-    if (auto* video = dynamic_cast<eng::VideoPlayer*>(c); video && video->isPlaying()) return true;
-    if (dynamic_cast<Rotate*>(c)) return true;  // it turns its node every frame
+    if (auto* video = eng::exactly<eng::VideoPlayer>(c); video && video->isPlaying()) return true;
+    if (eng::exactly<Rotate>(c)) return true;  // it turns its node every frame
   }
   return false;
 }

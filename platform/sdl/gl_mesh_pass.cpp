@@ -74,11 +74,11 @@ void MeshPass::gather(eng::Engine& engine, const eng::Mat4& viewProjection, eng:
   };
   for (eng::Component* c : engine.scene().components()) {
     if (!c || !c->isActiveAndEnabled()) continue;
-    if (auto* renderer = dynamic_cast<eng::MeshRenderer*>(c)) {
+    if (auto* renderer = eng::exactly<eng::MeshRenderer>(c)) {
       const auto* filter = renderer->node().getComponent<eng::MeshFilter>();
       if (!filter || !filter->mesh) continue;
       add(meshes.get(filter->mesh), *filter->mesh, renderer->node(), renderer->materials, false);
-    } else if (auto* skinned = dynamic_cast<eng::SkinnedMeshRenderer*>(c)) {
+    } else if (auto* skinned = eng::exactly<eng::SkinnedMeshRenderer>(c)) {
       if (!skinned->mesh) continue;
       add(meshes.get(*skinned), *skinned->mesh, skinned->node(), skinned->materials,
           skinned->mesh->blendShapeCount() > 0);

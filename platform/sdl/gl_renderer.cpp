@@ -140,7 +140,7 @@ void GlRenderer::Impl::drawParticles(eng::Engine& engine, const eng::Camera& cam
   const eng::Vec3 right = camera.node().right(), up = camera.node().up();
   batch.use(textures.spot());
   for (eng::Component* c : engine.scene().components()) {
-    auto* system = dynamic_cast<eng::ParticleSystem*>(c);
+    auto* system = eng::exactly<eng::ParticleSystem>(c);
     if (!system || !system->isActiveAndEnabled()) continue;
     const eng::Vec3 dx = right * (system->size * 0.5f), dy = up * (system->size * 0.5f);
     const eng::Color color = system->color;
