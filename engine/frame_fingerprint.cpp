@@ -7,6 +7,7 @@
 #include "engine/media/particle_system.h"
 #include "engine/node.h"
 #include "engine/rect_transform.h"
+#include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/image.h"
@@ -92,6 +93,9 @@ void addComponent(Fingerprint& f, Component& c) {
   } else if (auto* scroll = dynamic_cast<const ScrollRect*>(&c)) {
     f.add('v');  // its viewport cuts what lies outside it
     f.add(scroll->viewportRect());
+  } else if (auto* button = dynamic_cast<const Button*>(&c)) {
+    f.add('b');
+    f.add(button->tint());  // dimmed while it takes no presses
   } else if (auto* group = dynamic_cast<const CanvasGroup*>(&c)) {
     f.add('g');
     f.add(group->alpha);

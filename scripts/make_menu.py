@@ -25,6 +25,8 @@ import math
 import os
 
 INK = (0.27, 0.2, 0.48, 1)
+# Labels on the candy-coloured buttons: dark enough to read at 4.5 : 1 or more on every fill.
+BUTTON_INK = (0.13, 0.08, 0.26, 1)
 WHITE = (1, 1, 1, 1)
 GREY_TEXT = (0.5, 0.48, 0.56, 1)
 BACKDROP = (0.05, 0.03, 0.12, 0.8)
@@ -106,6 +108,29 @@ def label(name, s, size, pos=(0, 0), box=(300, 80), color=WHITE, align=MIDDLE_CE
     return Node(name, [rect(pos, box), text(s, size, color, align)])
 
 
+# The least a control's touch area spans either way, in canvas units: 48 dp on a 412-dp-wide
+# phone at the scale the panels are drawn at (1.5 screen pixels a unit at 1080 wide), with room
+# to spare; the offers panel is drawn smaller, so its controls take more units.
+MIN_TOUCH = 92
+OFFERS_MIN_TOUCH = 150
+
+
+def touch_area(node, least=MIN_TOUCH):
+    """Gives `node` (a button) an invisible last child that takes touches over at least `least`
+    units either way about its centre, so a small control or a text link is easy to hit while
+    its picture or text stays the size it is. (Last, so that the children the code reaches by
+    index, such as a button's label at child 0, keep their places.)"""
+    r = next(c for c in node.components if c["type"] == "RectTransform")
+    w, h = r["sizeDelta"]
+    if w >= least and h >= least:
+        return node
+    area = Node("TouchArea", [rect((0, 0), (max(w, least), max(h, least))),
+                              image(color=(1, 1, 1, 0))])
+    area.parent = node
+    node.children.append(area)
+    return node
+
+
 def picture(name, sprite, pos, size, children=(), scale=None, catches=False):
     return Node(name, [rect(pos, size), image(sprite, catches=catches)], children, scale=scale)
 
@@ -114,9 +139,9 @@ def coin_counter():
     """The balance at the top centre (the HUD's buttons are on the right): the pill with the
     shop's plus under the panels, and the coin and the number above them, in the same place."""
     at = dict(pos=(40, -20), size=(230, 64), anchor=(0.5, 1), pivot=(0.5, 1))
-    shop = Node("ShopButton", [rect(**at), image("pill"), button(Ref("", "MainMenu"), "OpenShopPanel")],
+    shop = touch_area(Node("ShopButton", [rect(**at), image("pill"), button(Ref("", "MainMenu"), "OpenShopPanel")],
                 [Node("Plus", [rect((-6, 0), (56, 56), anchor=(1, 0.5), pivot=(1, 0.5)),
-                               image("plus", catches=False)])])
+                               image("plus", catches=False)])]))
     counter = Node("CoinCounter", [rect(**at)], [
         Node("CoinIcon", [rect((4, 0), (60, 60), anchor=(0, 0.5), pivot=(0, 0.5)),
                           image("coin", catches=False)]),
@@ -184,10 +209,10 @@ def shop_panel():
         Node("WatchAdButton",
              [rect((0, -220), (340, 100)), image("buttonGreenWide"),
               button(Ref("ShopPanel", "ShopPanel"), "WatchAdToGet100Coins")],
-             [label("Label", "Free", 40, (30, 4), (200, 70)),
+             [label("Label", "Free", 40, (30, 4), (200, 70), BUTTON_INK),
               picture("Video", "video", (-80, 4), (48, 34))]),
-        Node("CloseShopButton", [rect((250, 330), (72, 72)), image("close"),
-                                 button(Ref("", "MainMenu"), "CloseShopPanel")]),
+        touch_area(Node("CloseShopButton", [rect((250, 330), (72, 72)), image("close"),
+                                 button(Ref("", "MainMenu"), "CloseShopPanel")])),
     ])
     return backdrop_panel("ShopPanel", [{"type": "ShopPanel", "coinsManager": Ref("", "CoinsManager")}],
                           box)
@@ -228,10 +253,10 @@ def toggle_row(name, caption, sprite, y):
     return [
         picture(name + "Icon", sprite, (-205, y), (84, 84)),
         label(name + "Label", caption, 38, (-35, y), (230, 60), INK, MIDDLE_LEFT),
-        Node(name + "Button", [rect((170, y), (150, 76)),
+        touch_area(Node(name + "Button", [rect((170, y), (150, 76)),
                                button(Ref("", "MainMenu"), "OnClick%sBtn" % name.replace("Music", "BgMusic"))],
              [Node(name + "On", [full_screen(), image("switchOn", catches=False)]),
-              Node(name + "Off", [full_screen(), image("switchOff", catches=False)])]),
+              Node(name + "Off", [full_screen(), image("switchOff", catches=False)])])),
     ]
 
 
@@ -239,8 +264,9 @@ def round_button(name, sprite, pos, size, operation, target=None):
     return Node(name, [rect(pos, size), image(sprite), button(target or Ref("", "MainMenu"), operation)])
 
 
-def text_button(name, s, pos, operation, target=None, size=26, box=(240, 44)):
-    return Node(name, [rect(pos, box), text(s, size, INK), button(target or Ref("", "MainMenu"), operation)])
+def text_button(name, s, pos, operation, target=None, size=26, box=(240, 44), least=MIN_TOUCH):
+    return touch_area(Node(name, [rect(pos, box), text(s, size, INK),
+                                  button(target or Ref("", "MainMenu"), operation)]), least)
 
 
 def house_ad():
@@ -268,8 +294,8 @@ def settings_panel():
         house_ad(),
         text_button("PrivacyButton", "Privacy Policy", (-135, -440), "PrivacyPolicy"),
         text_button("TermsButton", "Terms of Use", (135, -440), "TermsOfuse"),
-        Node("CloseSettingsButton", [rect((268, 450), (72, 72)), image("close"),
-                                     button(Ref("", "MainMenu"), "CloseSettingsPanel")]),
+        touch_area(Node("CloseSettingsButton", [rect((268, 450), (72, 72)), image("close"),
+                                     button(Ref("", "MainMenu"), "CloseSettingsPanel")])),
     ])
     return backdrop_panel("SettingsPanel", [], box)
 
@@ -284,10 +310,10 @@ def rate_us_panel():
         label("Ask", "A rating helps us a lot!", 28, (0, -40), (500, 44), INK),
         Node("RateButton", [rect((0, -150), (300, 92)), image("buttonGreenWide"),
                             button(Ref("", "MainMenu"), "RateUs")],
-             [label("Label", "Rate", 40, (0, 4), (220, 70))]),
+             [label("Label", "Rate", 40, (0, 4), (220, 70), BUTTON_INK)]),
         text_button("LaterButton", "Later", (0, -245), "CloseRateUsPanel", size=28),
-        Node("CloseRateUsButton", [rect((245, 270), (72, 72)), image("close"),
-                                   button(Ref("", "MainMenu"), "CloseRateUsPanel")]),
+        touch_area(Node("CloseRateUsButton", [rect((245, 270), (72, 72)), image("close"),
+                                   button(Ref("", "MainMenu"), "CloseRateUsPanel")])),
     ])
     return backdrop_panel("RateUsPanel", [], box)
 
@@ -318,8 +344,8 @@ def level_selection_panel():
     frame = Node("Frame", [rect((0, 0), (660, 1000)), image("panelBox")], [
         title("Levels", 485, 560),
         scroll,
-        Node("CloseLevelsButton", [rect((300, 470), (72, 72)), image("close"),
-                                   button(Ref("", "MainMenu"), "CloseLevelSelectionPanel")]),
+        touch_area(Node("CloseLevelsButton", [rect((300, 470), (72, 72)), image("close"),
+                                   button(Ref("", "MainMenu"), "CloseLevelSelectionPanel")])),
     ])
     return Node("LevelSelectionPanel", [full_screen(), image(color=BACKDROP)], [fitted(frame, [])],
                 active=False)
@@ -338,8 +364,8 @@ def offer_card(name, y, icon, caption, coins, action, action_label, calls, extra
         label(name + "Caption", caption, 32, (-45, y + 42), (260, 50), INK, MIDDLE_LEFT),
         picture(name + "Coin", "coin", (-167, y - 38), (56, 56)),
         label(name + "Reward", "+%d" % coins, 40, (-40, y - 38), (180, 56), INK, MIDDLE_LEFT),
-        Node(action, [rect((200, y), (210, 100)), image("buttonGreenWide")] + [calls],
-             [label("Label", action_label, 36, (0, 4), (190, 70))]),
+        touch_area(Node(action, [rect((200, y), (210, 100)), image("buttonGreenWide")] + [calls],
+             [label("Label", action_label, 36, (0, 4), (190, 70), BUTTON_INK)]), OFFERS_MIN_TOUCH),
         *extra,
         shade,
     ]
@@ -351,9 +377,9 @@ def reward_offers():
     coin_ref = Ref("RewardOffers", "Coin")
     app_icon = Node("DownloadIcon", [rect((-250, -290), (120, 120)),
                                      dict(image(None, catches=False), sprite=asset("ads/1"))])
-    claim = Node("ClaimButton", [rect((200, -290), (210, 100)), image("buttonBlueWide"),
+    claim = touch_area(Node("ClaimButton", [rect((200, -290), (210, 100)), image("buttonBlueWide"),
                                  button(coin_ref, "claimReward")],
-                 [label("Label", "Claim", 38, (0, 4), (200, 70))], active=False)
+                 [label("Label", "Claim", 38, (0, 4), (200, 70), BUTTON_INK)], active=False), OFFERS_MIN_TOUCH)
     box = Node("Content", [rect((0, 0), (720, 1120)), image("panelBox")], [
         title("Free Coins", 520, 640),
         picture("CounterPill", "pill", (0, 390), (300, 84)),
@@ -369,12 +395,12 @@ def reward_offers():
                     "DownloadButton", "Get it", button(coin_ref, "DownloadPromotedApp"),
                     extra=(claim,)),
         text_button("OffersPrivacyButton", "Privacy Policy", (-160, -470), "PrivacyPolicy",
-                    coin_ref, 30, (300, 50)),
+                    coin_ref, 30, (300, 50), OFFERS_MIN_TOUCH),
         text_button("OffersTermsButton", "Terms of Use", (160, -470), "TermsOfuse", coin_ref, 30,
-                    (300, 50)),
+                    (300, 50), OFFERS_MIN_TOUCH),
         Node("StartPos", [rect((0, 0), (0, 0))]),
-        Node("CloseOffersButton", [rect((325, 510), (96, 96)), image("close"),
-                                   button(coin_ref, "HideShopPanel")]),
+        touch_area(Node("CloseOffersButton", [rect((325, 510), (96, 96)), image("close"),
+                                   button(coin_ref, "HideShopPanel")]), OFFERS_MIN_TOUCH),
     ])
     panel = Node("OffersPanel", [full_screen(), image(color=BACKDROP)], [fitted(box)], active=False)
     template = Node("Coin", [], [Node("Picture", [rect((0, 0), (50, 50)),
@@ -444,12 +470,12 @@ def level_complete_panel():
         Node("MultiplyRewardButton",
              [rect((85, -170), (340, 100)), image("buttonGreenWide"),
               button(Ref("", "MainMenu"), "WatchAdToMultiplyLevelReward")],
-             [label("Label", "Multiply", 38, (30, 4), (230, 70)),
+             [label("Label", "Multiply", 38, (30, 4), (230, 70), BUTTON_INK),
               picture("Video", "video", (-105, 4), (48, 34))]),
-        Node("CollectRewardButton",
+        touch_area(Node("CollectRewardButton",
              [rect((85, -320), (260, 80)), image("buttonBlueWide"),
               button(Ref("", "MainMenu"), "OnClickCollectRewardBtn")],
-             [label("Label", "Get 10", 34, (0, 3), (240, 70))], scale=[0, 0, 0]),
+             [label("Label", "Get 10", 34, (0, 3), (240, 70), BUTTON_INK)], scale=[0, 0, 0])),
     ])
     return backdrop_panel("LevelCompletePanel", [], box)
 

@@ -239,6 +239,8 @@ void writeButtons(eng::JsonWriter& w) {
     w.key("name").value(button->node().name);
     w.key("label").value(textOf(label));
     w.key("interactable").value(button->isInteractable());
+    const eng::Color tint = button->tint();
+    w.key("tint").beginArray().value(tint.x).value(tint.y).value(tint.z).value(tint.w).endArray();
     w.endObject();
   }
   w.endArray();

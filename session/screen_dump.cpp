@@ -9,6 +9,7 @@
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/free_area_fit.h"
+#include "engine/ui/graphic.h"
 #include "engine/ui/scroll_rect.h"
 #include "engine/ui/text.h"
 #include "engine/ui/ui_raycast.h"
@@ -128,6 +129,25 @@ std::optional<eng::Rect> clippingViewport(const eng::Node& element) {
   return std::nullopt;
 }
 
+/// The rectangle on the screen that takes `button`'s presses: its own, grown by every active
+/// part inside it that catches touches (a text link's wider hit area).
+eng::Rect touchRect(const eng::Button& button, const eng::Rect& own) {
+  eng::Rect out = own;
+  const auto grow = [&out](const eng::Node& n, const auto& self) -> void {
+    if (!n.activeSelf()) return;
+    const auto* rt = n.getComponent<eng::RectTransform>();
+    const auto* graphic = n.getComponent<eng::Graphic>();
+    if (rt && graphic && graphic->enabled() && graphic->raycastTarget) {
+      const eng::Rect r = eng::screenRect(*rt);
+      const eng::Vec2 lo = glm::min(out.min, r.min), hi = glm::max(out.max(), r.max());
+      out = {lo, hi - lo};
+    }
+    for (const auto& child : n.children()) self(*child, self);
+  };
+  for (const auto& child : button.node().children()) grow(*child, grow);
+  return out;
+}
+
 /// Every active button, in the order they joined the scene (as the "buttons" section).
 void writeButtons(eng::JsonWriter& w) {
   w.beginArray();
@@ -138,6 +158,8 @@ void writeButtons(eng::JsonWriter& w) {
     w.beginObject();
     w.key("name").value(button->node().name);
     writePlaceKeys(w, place);
+    w.key("touch");
+    writeRect(w, touchRect(*button, place.rect));
     w.key("reachable").value(reachable(button->node(), place));
     w.key("clip");
     writeRect(w, clippingViewport(button->node()));

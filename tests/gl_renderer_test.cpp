@@ -10,6 +10,7 @@
 #include "engine/media/mesh_renderer.h"
 #include "engine/media/particle_system.h"
 #include "engine/media/primitive_shapes.h"
+#include "engine/ui/button.h"
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/canvas_scaler.h"
 #include "engine/ui/image.h"
@@ -476,6 +477,29 @@ TEST_F(GlRendererTest, CanvasGroupAlphaFadesEverythingUnderIt) {
     overlayImage(inner, {150, 150}, {100, 100}, {0, 1, 0, 1});
     render();
     EXPECT_NEAR(at(270, 480)[1], c.green, 2);
+    engine.destroy(&canvas->node());
+    frames(1);
+  }
+}
+
+TEST_F(GlRendererTest, AButtonThatTakesNoPressesIsDrawnDimmedWithEverythingInIt) {
+  struct Case {
+    bool interactable;
+    int fill, inside;  ///< expected green of its fill, and of a picture inside it over the fill
+  };
+  // Dimmed: 0.62 of full green at alpha 0.6, over the background's 26 (105), then over that
+  // (137).
+  const Case cases[] = {{true, 255, 255}, {false, 105, 137}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.interactable);
+    eng::Canvas* canvas = this->canvas("hud");
+    eng::Node* button =
+        &overlayImage(&canvas->node(), {270, 480}, {300, 100}, {0, 1, 0, 1})->node();
+    button->addComponent<eng::Button>()->interactable = c.interactable;
+    overlayImage(button, {150, 50}, {60, 60}, {0, 1, 0, 1});
+    render();
+    EXPECT_NEAR(at(150, 480)[1], c.fill, 2) << "the fill";
+    EXPECT_NEAR(at(270, 480)[1], c.inside, 2) << "what lies inside it";
     engine.destroy(&canvas->node());
     frames(1);
   }

@@ -2,8 +2,10 @@
 // would find them: the home screen, each menu panel, the rate-us prompt and the level-complete
 // screen, at 9:16, 9:20, a tall 1440 x 3200, a 3:4 tablet and 9:20 under a 120 px notch. On each:
 // every control a finger can reach lies inside the screen's safe area and clear of the banner's
-// band, no two of them overlap, a control put away lies wholly off the screen (never half on
-// it), and every open panel lies inside the free area. One game per shape plays every screen.
+// band, takes touches over 48 dp or more either way (a small text link over a wider hit area),
+// no two of them, nor their touch areas, overlap, a control put away lies wholly off the screen
+// (never half on it), and every open panel lies inside the free area. One game per shape plays
+// every screen.
 
 #include <gtest/gtest.h>
 
@@ -56,15 +58,19 @@ struct Shape {
   const char* name;
   eng::Vec2 size;
   eng::SafeArea safe;
+  float widthDp;  ///< how wide the screen is in density-independent points
 };
 
 const Shape kShapes[] = {
-    {"9:16", {1080, 1920}, {}},
-    {"9:20", {1080, 2400}, {}},
-    {"1440x3200", {1440, 3200}, {}},
-    {"3:4", {1536, 2048}, {}},
-    {"9:20 under a notch", {1080, 2400}, {120, 0, 0, 0}},
+    {"9:16", {1080, 1920}, {}, 412},
+    {"9:20", {1080, 2400}, {}, 412},
+    {"1440x3200", {1440, 3200}, {}, 412},
+    {"3:4", {1536, 2048}, {}, 768},
+    {"9:20 under a notch", {1080, 2400}, {120, 0, 0, 0}, 412},
 };
+
+/// The smallest control a finger hits surely: 48 dp either way.
+constexpr float kMinTouchDp = 48;
 
 class ScreenLayout : public SessionTest, public ::testing::WithParamInterface<Shape> {
  protected:
@@ -84,7 +90,8 @@ class ScreenLayout : public SessionTest, public ::testing::WithParamInterface<Sh
       std::string name;
       Box rect;
     };
-    std::vector<Control> reachable;
+    std::vector<Control> reachable, touches;
+    const float minTouch = kMinTouchDp * w / GetParam().widthDp;
     for (const json& b : s["buttons"]) {
       if (!b["shown"]) continue;
       const std::string name = b["name"];
@@ -96,6 +103,11 @@ class ScreenLayout : public SessionTest, public ::testing::WithParamInterface<Sh
         EXPECT_TRUE(r.inside(safe)) << name << " " << r << " lies outside the safe area";
         EXPECT_FALSE(r.overlaps(banner)) << name << " " << r << " lies under the banner";
         reachable.push_back({name, r});
+        const Box t(b["touch"]);
+        EXPECT_GE(std::min(t.x1 - t.x0, t.y1 - t.y0), minTouch - 0.5f)
+            << name << " takes touches over " << t << ", less than 48 dp a side";
+        EXPECT_TRUE(r.inside(t)) << name << " takes touches over " << t << ", not all of " << r;
+        if (!scrolled) touches.push_back({name, t});
       } else if (!b["onScreen"] && !scrolled) {
         EXPECT_TRUE(r.offScreen(w, h)) << name << " " << r << " is put away half on the screen";
       }
@@ -105,6 +117,11 @@ class ScreenLayout : public SessionTest, public ::testing::WithParamInterface<Sh
         EXPECT_FALSE(reachable[i].rect.overlaps(reachable[j].rect))
             << reachable[i].name << " " << reachable[i].rect << " overlaps " << reachable[j].name
             << " " << reachable[j].rect;
+    for (size_t i = 0; i < touches.size(); ++i)
+      for (size_t j = i + 1; j < touches.size(); ++j)
+        EXPECT_FALSE(touches[i].rect.overlaps(touches[j].rect))
+            << "the touches of " << touches[i].name << " " << touches[i].rect << " and "
+            << touches[j].name << " " << touches[j].rect << " overlap";
     bool open = panel == nullptr;
     for (const json& p : s["panels"]) {
       if (!p["shown"]) continue;
@@ -174,6 +191,11 @@ TEST_P(ScreenLayout, EveryScreenLiesInsideTheSafeAreaAboveTheBannerWithNoControl
   finish = finish.substr(0, finish.find("press CollectRewardButton"));
   ASSERT_TRUE(play(finish));
   expectLaidOut("the level-complete screen", "LevelCompletePanel");
+  // The next closet's first storage in view: the HUD's back and hint buttons are up.
+  ASSERT_TRUE(
+      play("wait 2\npress CollectRewardButton\nwait 3\ntap @closet\nwait 1.5\n"
+           "tap @storage:0\nwait 1.5"));
+  expectLaidOut("a storage in view");
 }
 
 INSTANTIATE_TEST_SUITE_P(Shapes, ScreenLayout, ::testing::ValuesIn(kShapes),

@@ -8,7 +8,8 @@ namespace eng {
 const TypeInfo& Button::Type() {
   static const TypeInfo type = describe<Button>("Button")
                                    .field("interactable", &Button::interactable)
-                                   .field("onClick", &Button::onClick);
+                                   .field("onClick", &Button::onClick)
+                                   .field("disabledColor", &Button::disabledColor);
   return type;
 }
 

@@ -10,6 +10,11 @@
 // selectable the event system selects on a press. It takes presses only while interactable:
 // its own flag, and every canvas group above it interactable (canvas_group.h).
 //
+// A button whose own flag is off is drawn dimmed: the renderer multiplies the colours of the
+// button and everything inside it by `tint()`, which is `disabledColor` then and white
+// otherwise. (A canvas group that only stops touches for a moment, as a fading panel's does,
+// leaves the look alone.)
+//
 // Content form of a binding: a list [component reference, "OperationName", argument], the
 // argument optional (true/false, a whole number, a number or a text).
 
@@ -17,6 +22,7 @@
 #include <vector>
 
 #include "engine/component.h"
+#include "engine/math.h"
 #include "engine/type_info.h"
 
 namespace eng {
@@ -33,6 +39,11 @@ class Button : public ComponentOf<Button> {
 
   bool interactable = true;
   std::vector<ButtonCall> onClick;
+  /// The tint of a button that takes no presses: greyed and half see-through.
+  Color disabledColor{0.62f, 0.62f, 0.62f, 0.6f};
+
+  /// What the button and its contents are drawn multiplied by.
+  Color tint() const { return interactable ? Color(1) : disabledColor; }
 
   /// Active and enabled, its own flag set and every canvas group above it interactable.
   bool isInteractable() const;

@@ -9,6 +9,7 @@
 #include <optional>
 
 #include "engine/node.h"
+#include "engine/ui/button.h"
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/image.h"
 #include "engine/ui/scroll_rect.h"
@@ -110,21 +111,24 @@ void drawText(const eng::Text& text, const Placer& place, const std::optional<en
           place.color, batch, font, clip ? &*clip : nullptr);
 }
 
-/// Draws `node` and its subtree; `rect` is the node's rectangle (what it offers its children).
-void drawTree(const eng::Node& node, const eng::Rect& rect, float alpha, std::vector<Clip>& clips,
-              FlatBatch& batch, TextureCache& textures, const Font& font) {
+/// Draws `node` and its subtree; `rect` is the node's rectangle (what it offers its children);
+/// `tint` multiplies every colour: the canvas groups' alpha and a dimmed button's tint.
+void drawTree(const eng::Node& node, const eng::Rect& rect, eng::Color tint,
+              std::vector<Clip>& clips, FlatBatch& batch, TextureCache& textures,
+              const Font& font) {
   if (!node.activeSelf()) return;
   for (auto& c : node.components())
     if (auto* group = dynamic_cast<const eng::CanvasGroup*>(c.get()); group && group->enabled())
-      alpha *= group->alpha;
-  if (alpha <= 0) return;  // the whole subtree is invisible
+      tint.w *= group->alpha;
+    else if (auto* button = dynamic_cast<const eng::Button*>(c.get()))
+      tint *= button->tint();
+  if (tint.w <= 0) return;  // the whole subtree is invisible
   if (node.getComponent<eng::RectTransform>()) {
     const std::optional<eng::Rect> clip = clipIn(node, clips);
     for (auto& c : node.components()) {
       const auto* graphic = dynamic_cast<const eng::Graphic*>(c.get());
       if (!graphic || !graphic->enabled()) continue;
-      eng::Color color = graphic->color;
-      color.w *= alpha;
+      const eng::Color color = graphic->color * tint;
       if (color.w <= 0) continue;
       const Placer place{node.localToWorld(), rect, color};
       if (const auto* image = dynamic_cast<const eng::Image*>(graphic))
@@ -138,7 +142,7 @@ void drawTree(const eng::Node& node, const eng::Rect& rect, float alpha, std::ve
   // The same rectangles as RectTransform::rect(), passed down instead of climbing up each time.
   for (auto& child : node.children()) {
     const auto* rt = child->getComponent<eng::RectTransform>();
-    drawTree(*child, rt ? rt->rectIn(rect) : eng::Rect{}, alpha, clips, batch, textures, font);
+    drawTree(*child, rt ? rt->rectIn(rect) : eng::Rect{}, tint, clips, batch, textures, font);
   }
   if (clipsChildren) clips.pop_back();
 }
@@ -194,7 +198,7 @@ void drawCanvas(const eng::Canvas& canvas, FlatBatch& batch, TextureCache& textu
   const float above = root.parent() ? eng::CanvasGroup::inherited(*root.parent()).alpha : 1.0f;
   static thread_local std::vector<Clip> clips;  // kept from frame to frame: no allocation
   clips.clear();
-  drawTree(root, canvas.rect(), above, clips, batch, textures, font);
+  drawTree(root, canvas.rect(), eng::Color(1, 1, 1, above), clips, batch, textures, font);
 }
 
 }  // namespace sdl::gl
