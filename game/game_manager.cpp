@@ -19,6 +19,7 @@ constexpr float kMenuButtonsDelay = 0.25f;  // the menu buttons pop in from then
 const eng::TypeInfo& GameManager::Type() {
   static const eng::TypeInfo type =
       eng::describe<GameManager>("GameManager", &LevelRules::Type())
+          .field("hintGuide", &GameManager::hintGuide)
           .op("initialize_Closet", &GameManager::initialize_Closet)
           .op("WatchAdToUnLockStorage", &GameManager::WatchAdToUnLockStorage)
           .op("UnlockStorageAndSelect", &GameManager::UnlockStorageAndSelect)

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/component.h"
+#include "game/hint_guide.h"
 #include "game/level_rules.h"
 #include "search/closet_search.h"
 
@@ -39,6 +40,8 @@ class GameManager : public eng::ComponentOf<GameManager, LevelRules> {
     std::optional<SearchMove> move;
   };
   ShownHint hint;
+  /// The hand that shows the hint's move on the screen (hint_guide.h).
+  eng::Handle<HintGuide> hintGuide;
   /// The HUD's Hint button: pays 50 coins, or asks for a rewarded ad with fewer.
   void OnClickHintButton();
   /// The rewarded ad's handler: a hint when the player earned it, else nothing.
@@ -55,4 +58,13 @@ class GameManager : public eng::ComponentOf<GameManager, LevelRules> {
  private:
   /// Finds the hint from the level as it is, shows it and records its use.
   void giveHint(int cost);
+  /// The hand's steps for the hint given: to the storage, then the basket or Undo, then the
+  /// cells; a step already done (the storage focused, the basket selected) left out.
+  std::vector<HintGuide::Step> guideSteps();
+  /// Storage `index`'s tap point: the middle of its tap rectangle on the screen.
+  std::optional<eng::Vec2> storagePoint(int index) const;
+  /// The screen points of cells of storage `index` that its grid has.
+  std::vector<eng::Vec2> cellPoints(int index, const std::vector<eng::IVec3>& cells) const;
+  /// Basket cell `index`'s basket on the screen, the bar first scrolled to bring it into view.
+  std::optional<eng::Vec2> basketInView(int index);
 };

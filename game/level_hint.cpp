@@ -9,8 +9,11 @@
 #include "closet/grid_cell.h"
 #include "closet/storage.h"
 #include "engine/analytics.h"
+#include "engine/camera.h"
 #include "engine/node.h"
 #include "engine/prefs.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/scroll_rect.h"
 #include "feedback/hud_children.h"
 #include "game/game_manager.h"
 #include "game/level_events.h"
@@ -22,6 +25,9 @@
 #include "values/pref_keys.h"
 
 namespace {
+
+/// Half the hand's swipe across a storage whose cells are not built yet, in screen pixels.
+constexpr float kSwipeAcrossStorage = 60;
 
 std::string cellsText(const std::vector<eng::IVec3>& cells) {
   std::string text;
@@ -114,4 +120,118 @@ void GameManager::giveHint(int cost) {
   }
   eng::analytics().designEvent(levelEventPrefix() + ":Level:" + n + ":Hint:" +
                                (cost > 0 ? std::to_string(cost) + " coins" : "ad") + ":" + what);
+  if (HintGuide* guide = hintGuide.get()) guide->Show(guideSteps());
+}
+
+std::vector<HintGuide::Step> GameManager::guideSteps() {
+  using Points = std::vector<eng::Vec2>;
+  const eng::Handle<GameManager> self(this);
+  int storage = -1;
+  std::vector<eng::IVec3> cells;
+  if (!hint.takeBack.empty()) {
+    // The items of one storage at a time: the first item's, the rest after another hint.
+    storage = hint.takeBack.front().storage;
+    for (const PlacedItem& item : hint.takeBack)
+      if (item.storage == storage) cells.insert(cells.end(), item.cells.begin(), item.cells.end());
+  } else if (hint.move) {
+    storage = hint.move->storage;
+    cells = hint.move->cells;
+  } else {
+    return {};
+  }
+  std::vector<HintGuide::Step> steps;
+  const Storage* focusedNow = detectingPlacement ? currentStorage.get() : nullptr;
+  if (!focusedNow || focusedNow->node().siblingIndex() != storage)
+    steps.push_back({"storage", [self, storage] {
+                       const GameManager* gm = self.get();
+                       const auto p = gm ? gm->storagePoint(storage) : std::nullopt;
+                       return p ? Points{*p} : Points{};
+                     }});
+  if (!hint.takeBack.empty()) {
+    if (!isUndoActive)
+      steps.push_back({"undo", [self] {
+                         const GameManager* gm = self.get();
+                         const eng::Node* undo =
+                             gm ? gm->hudChild(hud_child::kUndoButton) : nullptr;
+                         const auto* rect =
+                             undo ? undo->getComponent<eng::RectTransform>() : nullptr;
+                         return rect ? Points{eng::screenRect(*rect).center()} : Points{};
+                       }});
+  } else {
+    const int basket = hint.move->basket;
+    const eng::Node* selected = currentBasket ? currentBasket->node().parent() : nullptr;
+    if (!selected || selected->siblingIndex() != basket)
+      steps.push_back({"basket", [self, basket] {
+                         GameManager* gm = self.get();
+                         const auto p = gm ? gm->basketInView(basket) : std::nullopt;
+                         return p ? Points{*p} : Points{};
+                       }});
+  }
+  steps.push_back({"cells", [self, storage, cells] {
+                     const GameManager* gm = self.get();
+                     if (!gm) return Points{};
+                     Points points = gm->cellPoints(storage, cells);
+                     // A grid not built yet (the storage never moved out): across the storage.
+                     if (points.empty())
+                       if (const auto middle = gm->storagePoint(storage))
+                         points = {*middle - eng::Vec2(kSwipeAcrossStorage, 0),
+                                   *middle + eng::Vec2(kSwipeAcrossStorage, 0)};
+                     // One cell is still a swipe: from the cell to itself.
+                     if (points.size() == 1) points.push_back(points.front());
+                     return points;
+                   }});
+  return steps;
+}
+
+std::optional<eng::Vec2> GameManager::storagePoint(int index) const {
+  const eng::Node* list = storages.get();
+  const eng::Node* node = list ? list->child(index) : nullptr;
+  const Storage* s = node ? node->getComponent<Storage>() : nullptr;
+  const eng::Node* bounds = s ? s->storageBounds.get() : nullptr;
+  const eng::Camera* cam = mainCamera.get();
+  if (!bounds || bounds->childCount() < 2 || !cam) return std::nullopt;
+  // A closet tap is tested on the plane z = 0 against the x and y of the two corner markers.
+  const eng::Vec2 middle =
+      (eng::Vec2(bounds->child(0)->position()) + eng::Vec2(bounds->child(1)->position())) * 0.5f;
+  const eng::Vec3 p = cam->worldToScreenPoint({middle, 0});
+  if (p.z <= 0) return std::nullopt;
+  return eng::Vec2(p);
+}
+
+std::vector<eng::Vec2> GameManager::cellPoints(int index,
+                                               const std::vector<eng::IVec3>& cells) const {
+  std::vector<eng::Vec2> points;
+  const eng::Node* list = storages.get();
+  const eng::Node* node = list ? list->child(index) : nullptr;
+  const eng::Node* grid = node ? node->child(1) : nullptr;
+  const eng::Camera* cam = mainCamera.get();
+  if (!grid || !cam) return points;
+  for (eng::IVec3 at : cells)
+    if (const eng::Node* cell = cellAt(*grid, at)) {
+      const eng::Vec3 p = cam->worldToScreenPoint(cellAimPoint(*cell));
+      if (p.z > 0) points.emplace_back(p);
+    }
+  return points;
+}
+
+std::optional<eng::Vec2> GameManager::basketInView(int index) {
+  const eng::Node* panel = contentPanel.get();
+  const eng::Node* cell = panel ? panel->child(index) : nullptr;
+  const eng::Node* basket = cell ? cell->child(0) : nullptr;
+  const eng::Camera* cam = mainCamera.get();
+  if (!basket || !cam) return std::nullopt;
+  eng::ScrollRect* scroll = nullptr;
+  for (const eng::Node* n = panel; n && !scroll; n = n->parent())
+    scroll = n->getComponent<eng::ScrollRect>();
+  eng::Canvas::layoutAll();
+  eng::Vec2 at = eng::Vec2(cam->worldToScreenPoint(basket->position()));
+  const eng::RectTransform* view = scroll ? scroll->viewportRect() : nullptr;
+  if (view && !eng::screenRect(*view).contains(at) && panel->childCount() > 1) {
+    // Cells of one width: the bar's position that shows cell `index` about its middle.
+    scroll->setHorizontalNormalizedPosition(static_cast<float>(index) /
+                                            static_cast<float>(panel->childCount() - 1));
+    eng::Canvas::layoutAll();
+    at = eng::Vec2(cam->worldToScreenPoint(basket->position()));
+  }
+  return at;
 }

@@ -4,8 +4,8 @@
     python3 scripts/make_tutorial.py
 
 The scene is the game scene (content/scenes/2.json: camera, HUD, basket bar, event system,
-toast) with the tutorial's level controller `Tutorial` in place of `GameManager` and the basket
-bar's scrolling off, plus two roots of its own: closet 0, built by make_closets.py's generator
+toast) with the tutorial's level controller `Tutorial` in place of `GameManager`, the basket
+bar's scrolling off and the game's hint (its button and its hand) left out, plus two roots of its own: closet 0, built by make_closets.py's generator
 from its TUTORIAL_CLOSET entry with the guide's anchors added, and the tutorial canvas: the
 anchors on the back and undo buttons, the instruction line and the hand pointer with its ripple.
 Rerun it after changing the game scene, the closet generator or the hand's picture.
@@ -162,6 +162,24 @@ def rebind(tree):
             rebind(value)
 
 
+def without_hint(roots):
+    """The game scene's roots without the Hint button and the hint's hand: the tutorial gives
+    no hints."""
+    removed = 0
+    for root in roots:
+        stack = [root]
+        while stack:
+            n = stack.pop()
+            kept = [c for c in n.get("children", [])
+                    if c.get("name") not in ("HintButton", "HintGuide")]
+            removed += len(n.get("children", [])) - len(kept)
+            if "children" in n:
+                n["children"] = kept
+            stack.extend(kept)
+    if removed != 2:
+        refuse(f"scenes/2.json: expected one HintButton and one HintGuide, found {removed}")
+
+
 def tutorial_scene():
     with open(os.path.join(ROOT, "scenes", "2.json")) as f:
         scene = json.load(f)
@@ -174,8 +192,10 @@ def tutorial_scene():
         refuse("scenes/2.json: the main camera carries no GameManager")
     closet, anchors = tutorial_closet()
 
+    without_hint(roots)
     tutorial = copy.deepcopy(controllers[0])
     tutorial["type"] = "Tutorial"
+    tutorial.pop("hintGuide", None)
     tutorial.update({
         "closet": {"node": str(CLOSET_ROOT)},
         "hand": {"node": f"{CANVAS_ROOT}/2/1"},

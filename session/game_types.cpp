@@ -18,6 +18,7 @@
 #include "feedback/storage_sound_hooks.h"
 #include "feedback/toast.h"
 #include "game/game_manager.h"
+#include "game/hint_guide.h"
 #include "menus/coins_manager.h"
 #include "menus/loading.h"
 #include "menus/main_menu.h"
@@ -71,6 +72,7 @@ void registerGameTypes() {
   eng::TypeRegistry::add(SoundManager::Type());
   eng::TypeRegistry::add(DestroyAudioSource::Type());
   eng::TypeRegistry::add(Toast::Type());
+  eng::TypeRegistry::add(HintGuide::Type());
   eng::TypeRegistry::add(CheerAnim::Type());
   // Level authoring (closet-author), and the motions scenes may use.
   eng::TypeRegistry::add(ColliderCreaterRunTime::Type());

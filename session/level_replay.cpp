@@ -102,8 +102,25 @@ void writeCells(eng::JsonWriter& w, const std::vector<eng::IVec3>& cells) {
   w.endArray();
 }
 
-/// The last hint: shown, the coins paid, the move or the items to take back first.
-void writeHint(eng::JsonWriter& w, const GameManager::ShownHint& hint) {
+/// The hint's hand: whether it shows, what it points at and where, in screen pixels.
+void writeHintGuide(eng::JsonWriter& w, const HintGuide* guide) {
+  w.key("guide").beginObject();
+  const bool shown = guide && guide->shown();
+  w.key("shown").value(shown);
+  w.key("pointsAt");
+  if (shown) {
+    w.value(guide->pointsAt());
+  } else {
+    w.null();
+  }
+  const eng::Vec2 at = guide ? guide->screenPoint() : eng::Vec2(0);
+  w.key("screen").beginArray().value(at.x).value(at.y).endArray();
+  w.endObject();
+}
+
+/// The last hint: shown, the coins paid, the move or the items to take back first, the hand.
+void writeHint(eng::JsonWriter& w, const GameManager& gm) {
+  const GameManager::ShownHint& hint = gm.hint;
   w.key("hint").beginObject();
   w.key("shown").value(hint.shown);
   w.key("cost").value(hint.cost);
@@ -130,6 +147,7 @@ void writeHint(eng::JsonWriter& w, const GameManager::ShownHint& hint) {
     w.endObject();
   }
   w.endArray();
+  writeHintGuide(w, gm.hintGuide.get());
   w.endObject();
 }
 
@@ -198,7 +216,7 @@ void writeLevel(eng::JsonWriter& w) {
   const eng::Image* fill = a ? a->progressFillImage.get() : nullptr;
   w.key("progressFill").value(fill ? fill->fillAmount() : 0.0f);
   w.endObject();
-  if (const auto* game = dynamic_cast<const GameManager*>(gm)) writeHint(w, game->hint);
+  if (const auto* game = dynamic_cast<const GameManager*>(gm)) writeHint(w, *game);
   w.endObject();
 }
 

@@ -37,6 +37,7 @@
 #include "engine/prefab.h"
 #include "engine/rect_transform.h"
 #include "engine/resources.h"
+#include "engine/type_info.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/canvas_group.h"
@@ -355,11 +356,19 @@ TEST(ContentCheck, TheTutorialSceneSharesTheGameScenesCameraHudAndBasketBar) {
   ASSERT_FALSE(game.is_discarded());
   ASSERT_FALSE(tutorial.is_discarded());
   ASSERT_GE(tutorial["roots"].size(), game["roots"].size());
-  // What differs by design: the controller on the camera, the buttons' target, the bar's scroll.
+  // What differs by design: the controller on the camera, the buttons' target, the bar's scroll,
+  // and the game's hint (its button and its hand), which the tutorial leaves out.
   std::function<void(nlohmann::json&)> asInTutorial = [&](nlohmann::json& j) {
     if (j.is_object()) {
       if (j.value("component", "") == "GameManager") j["component"] = "Tutorial";
       if (j.value("type", "") == "ScrollRect") j["horizontal"] = false;
+      if (j.contains("children")) {
+        auto& children = j["children"];
+        for (auto it = children.begin(); it != children.end();)
+          it = (*it).value("name", "") == "HintButton" || (*it).value("name", "") == "HintGuide"
+                   ? children.erase(it)
+                   : it + 1;
+      }
       for (auto& [key, value] : j.items()) asInTutorial(value);
     } else if (j.is_array()) {
       for (auto& value : j) asInTutorial(value);
@@ -726,4 +735,30 @@ TEST(ContentCheck, ClosetsGrowHarderWithTheLevelAndTheFirstTwentyStayGentle) {
   for (int number = 1; number <= 20; ++number)
     EXPECT_LE(difficulty[number - 1], median)
         << "closet " << number << " is harder than the middle of closets 21 to 40";
+}
+
+TEST(ContentCheck, EveryButtonOfEverySceneCallsAnOperationItsTargetHas) {
+  // A binding to an operation the component lacks does nothing when pressed; the tutorial's
+  // copy of the game's HUD once bound a Hint button to the tutorial's controller, which has none.
+  registerGameTypes();
+  for (const char* name : {"0.json", "1.json", "2.json"}) {
+    SCOPED_TRACE(name);
+    std::ifstream in(std::string(CLOSET_SOURCE_DIR "/content/scenes/") + name);
+    const nlohmann::json scene = nlohmann::json::parse(in, nullptr, false);
+    ASSERT_FALSE(scene.is_discarded());
+    std::function<void(const nlohmann::json&)> check = [&](const nlohmann::json& j) {
+      if (j.is_object()) {
+        if (j.value("type", "") == "Button" && j.contains("onClick"))
+          for (const auto& binding : j["onClick"]) {
+            const std::string type = binding[0]["component"], op = binding[1];
+            const eng::TypeInfo* info = eng::TypeRegistry::find(type);
+            EXPECT_TRUE(info && info->operation(op)) << type << "." << op;
+          }
+        for (const auto& [key, value] : j.items()) check(value);
+      } else if (j.is_array()) {
+        for (const auto& value : j) check(value);
+      }
+    };
+    check(scene);
+  }
 }

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "closet/basket.h"
+#include "closet/grid_cell.h"
 #include "closet/storage.h"
 #include "engine/camera.h"
 #include "engine/engine.h"
@@ -203,4 +204,76 @@ TEST_F(LevelHint, FollowingHintsAloneFinishesTheLevelFromRandomMidLevelStates) {
     }
     EXPECT_EQ(gm().placedItems, gm().totalItems);
   }
+}
+
+// The hand of a hint, frame by frame on the real game scene: it taps the hinted storage where the
+// screen section says the storage is, then the basket where a tap takes it, in the bar's view,
+// then swipes from the first of the move's cells; the player's next touch sends it away.
+class HintHand : public LevelHint {
+ protected:
+  /// Follows the hand until it has pointed at `count` targets in turn; checks each point.
+  std::vector<std::string> follow(size_t count) {
+    const GameManager::ShownHint hint = gm().hint;
+    std::vector<std::string> order;
+    for (int frame = 0; frame < 600 && order.size() < count; ++frame) {
+      frames(1);
+      const nlohmann::json d = dump();
+      const nlohmann::json& guide = d["level"]["hint"]["guide"];
+      if (!guide["shown"]) {
+        ADD_FAILURE() << "frame " << frame << ": the hand went by itself";
+        break;
+      }
+      const std::string at = guide["pointsAt"];
+      if (!order.empty() && order.back() == at) continue;
+      order.push_back(at);
+      const float x = guide["screen"][0], y = guide["screen"][1];
+      SCOPED_TRACE(at + " at " + guide["screen"].dump());
+      if (at == "storage") {
+        const auto& r = d["screen"]["storages"][hint.move->storage];
+        EXPECT_TRUE(!r.is_null() && x >= r[0] && x <= r[2] && y >= r[1] && y <= r[3]) << r;
+      } else if (at == "basket") {
+        const auto& basket = d["screen"]["baskets"][hint.move->basket];
+        EXPECT_TRUE(basket["inView"]) << basket;
+        EXPECT_NEAR(x, basket["point"][0].get<float>(), 1.5f) << basket;
+        EXPECT_NEAR(y, basket["point"][1].get<float>(), 1.5f) << basket;
+      } else if (at == "cells" && focused() == hint.move->storage) {
+        const Storage* s = gm().storages->child(hint.move->storage)->getComponent<Storage>();
+        const eng::Node* unit = cellAt(*s->node().child(1), hint.move->cells.front());
+        EXPECT_TRUE(unit);
+        if (!unit) continue;
+        const eng::Vec3 p =
+            eng::Engine::current().mainCamera()->worldToScreenPoint(cellAimPoint(*unit));
+        EXPECT_NEAR(x, p.x, 1.5f);
+        EXPECT_NEAR(y, p.y, 1.5f);
+      }
+    }
+    return order;
+  }
+  void expectGoneAtTheNextTouch() {
+    // Around again until the player touches the screen.
+    ASSERT_TRUE(play("wait 3"));
+    EXPECT_TRUE(dump()["level"]["hint"]["guide"]["shown"]);
+    ASSERT_TRUE(play("tap 5,5"));
+    const nlohmann::json guide = dump()["level"]["hint"]["guide"];
+    EXPECT_FALSE(guide["shown"]);
+    EXPECT_TRUE(guide["pointsAt"].is_null());
+  }
+};
+
+TEST_F(HintHand, InTheClosetViewItTapsTheStorageThenTheBasketThenSwipesUntilTheNextTouch) {
+  ASSERT_NO_FATAL_FAILURE(openWith(200, "all", "press HintButton"));
+  ASSERT_TRUE(gm().hint.move);
+  EXPECT_EQ(follow(3), (std::vector<std::string>{"storage", "basket", "cells"}));
+  expectGoneAtTheNextTouch();
+}
+
+TEST_F(HintHand, WithTheStorageFocusedItTapsTheBasketThenSwipesFromTheFirstCell) {
+  ASSERT_NO_FATAL_FAILURE(openWith(200, "all", "press HintButton\nframes 2"));
+  ASSERT_TRUE(gm().hint.move);
+  ASSERT_TRUE(focus(gm().hint.move->storage));
+  ASSERT_TRUE(play("press HintButton"));
+  ASSERT_TRUE(gm().hint.move);
+  ASSERT_EQ(focused(), gm().hint.move->storage) << "the hint keeps to the storage focused";
+  EXPECT_EQ(follow(2), (std::vector<std::string>{"basket", "cells"}));
+  expectGoneAtTheNextTouch();
 }
