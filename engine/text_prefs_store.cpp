@@ -1,6 +1,7 @@
 #include "engine/text_prefs_store.h"
 
 #include <charconv>
+#include <climits>
 #include <ctime>
 #include <utility>
 
@@ -53,7 +54,7 @@ std::optional<std::vector<std::string>> journalFields(std::string_view journal) 
 
 struct TextPrefsStore::Stored {
   bool isInt = false;
-  int number = 0;
+  long long number = 0;  ///< as wide as the desktop's store keeps integers
   std::string text;
 
   /// Nothing, with `why`, for a text that is no stored value.
@@ -61,7 +62,7 @@ struct TextPrefsStore::Stored {
     if (stored.starts_with(kTextTag)) return Stored{false, 0, std::string(stored.substr(2))};
     if (stored.starts_with(kIntTag)) {
       const std::string_view digits = stored.substr(2);
-      int value = 0;
+      long long value = 0;
       const auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
       if (ec == std::errc() && end == digits.data() + digits.size() && !digits.empty())
         return Stored{true, value, {}};
@@ -234,6 +235,11 @@ bool TextPrefsStore::close() {
 }
 
 int TextPrefsStore::getInt(std::string_view key, int defaultValue) {
+  const long long value = getWideInt(key, LLONG_MIN);
+  return value >= INT_MIN && value <= INT_MAX ? static_cast<int>(value) : defaultValue;
+}
+
+long long TextPrefsStore::getWideInt(std::string_view key, long long defaultValue) {
   const std::optional<Stored> value = read(key);
   return value && value->isInt ? value->number : defaultValue;
 }

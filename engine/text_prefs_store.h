@@ -9,8 +9,10 @@
 //    always sees the last write, also one made by another page of the game;
 //  - a key holds one value of one kind; reading it as the kind it does not hold gives the
 //    default;
+//  - an integer is kept as wide as the desktop's store keeps it (64 bits); one beyond an int's
+//    range reads as the default, except through getWideInt;
 //  - an entry that cannot be read (no known kind, an integer that is not a whole number in
-//    range) is never deleted: opening moves each such entry aside, under the prefix
+//    that range) is never deleted: opening moves each such entry aside, under the prefix
 //    "tidy-closet.broken-YYYYMMDD-HHMMSS/" ("-2", "-3" ... when that is taken), one warning names
 //    the keys, what was wrong and where they went, and those values start from their defaults.
 //    When the storage refuses the copies (it is full) they stay where they are, the warning says
@@ -76,6 +78,8 @@ class TextPrefsStore {
   static std::unique_ptr<TextPrefsStore> open(TextStorage& storage, std::string where);
 
   int getInt(std::string_view key, int defaultValue);
+  /// The stored integer, also one beyond an int's range.
+  long long getWideInt(std::string_view key, long long defaultValue);
   std::string getString(std::string_view key, std::string_view defaultValue);
   /// True once the value is in the storage; false while it is only held in memory.
   bool setInt(std::string_view key, int value);

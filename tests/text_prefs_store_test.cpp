@@ -92,14 +92,18 @@ TEST(TextPrefsStoreTest, StoredTextsAreReadExactlyOrNotAtAll) {
   struct Case {
     const char* stored;
     bool readable;
-    int asInt;  ///< with the default -1 when it holds no integer
+    int asInt;                 ///< with the default -1 when it holds no integer
+    long long asWideInt = -1;  ///< the same, read wide: as the desktop's store keeps integers
   };
   const Case cases[] = {
-      {"i:42", true, 42},
-      {"i:-7", true, -7},
-      {"i:2147483647", true, 2147483647},
-      {"i:-2147483648", true, -2147483647 - 1},
-      {"i:2147483648", false, -1},
+      {"i:42", true, 42, 42},
+      {"i:-7", true, -7, -7},
+      {"i:2147483647", true, 2147483647, 2147483647},
+      {"i:-2147483648", true, -2147483647 - 1, -2147483648LL},
+      {"i:2147483648", true, -1, 2147483648LL},
+      {"i:-3000000000", true, -1, -3000000000LL},
+      {"i:9223372036854775807", true, -1, 9223372036854775807LL},
+      {"i:9223372036854775808", false, -1},
       {"i:", false, -1},
       {"i:+5", false, -1},
       {"i: 5", false, -1},
@@ -119,6 +123,7 @@ TEST(TextPrefsStoreTest, StoredTextsAreReadExactlyOrNotAtAll) {
     storage.set("tidy-closet/k", c.stored, nullptr);  // written by something else meanwhile
     EXPECT_EQ(store->hasKey("k"), c.readable);
     EXPECT_EQ(store->getInt("k", -1), c.asInt);
+    EXPECT_EQ(store->getWideInt("k", -1), c.asWideInt);
     // Reported once however often it is read, and only when it cannot be read.
     EXPECT_THAT(log.of(LogLevel::Warn), SizeIs(c.readable ? 0 : 1));
   }

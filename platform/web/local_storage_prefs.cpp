@@ -6,8 +6,6 @@
 // progress could not be read, nothing is written to it, the game runs on memory from the
 // defaults and `close` returns false. The data folder means nothing here.
 
-#include <algorithm>
-#include <climits>
 #include <cstdlib>
 #include <memory>
 #include <utility>
@@ -108,10 +106,8 @@ void Prefs::setLockWait(std::chrono::milliseconds) {}
 int Prefs::GetInt(std::string_view key, int defaultValue) {
   return store().getInt(key, defaultValue);
 }
-// The storage keeps only integers in an int's range; any other is moved aside when it opens.
 long long Prefs::GetWideInt(std::string_view key, long long defaultValue) {
-  return store().getInt(key,
-                        static_cast<int>(std::clamp<long long>(defaultValue, INT_MIN, INT_MAX)));
+  return store().getWideInt(key, defaultValue);
 }
 bool Prefs::SetInt(std::string_view key, int value) { return store().setInt(key, value); }
 std::string Prefs::GetString(std::string_view key, std::string_view defaultValue) {

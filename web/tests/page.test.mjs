@@ -154,6 +154,19 @@ browserTest(
       assert.equal(aside[0][1], 'lots');
     });
 
+browserTest('a coin balance stored beyond the largest reads as the largest, said once', async () => {
+  const page = await newPage(browser);
+  await store(page, server.url, {...returningPlayer, Coins: 'i:3000000000'});
+  await openLevel(page, server.url);
+  const s = await state(page);
+  assert.equal(s.menu.coins.stored, 2147483647);
+  const told = page.lines.filter((l) => l.includes('"Coins"'));
+  assert.equal(told.length, 1, page.lines.join('\n'));
+  assert.match(told[0], /holds 3000000000, beyond the largest balance; it reads as 2147483647/);
+  assert.equal(await page.evaluate(() => localStorage.getItem('tidy-closet/Coins')),
+               'i:3000000000', 'left as it was');
+});
+
 browserTest(
     'a storage full at load is still read: the returning player plays on, writes kept in memory',
     async () => {
