@@ -214,7 +214,7 @@ void MainMenu::ResetLevel() {
   needleCoroutine = {};
   eng::Node* cell = levelCell(GlobalValues::CurrentCloset());
   checkLevel(cell, GlobalValues::CurrentCloset());
-  if (eng::Node* marker = cell ? cell->child(2) : nullptr) marker->setActive(true);
+  markCurrentLevel();  // its third child, the ring, moves to it
   waterTween_.stop();
   if (eng::Node* n = needle.get()) eng::Tweener::stop(*n);
   if (eng::Button* multiply = multiplyRewardBtn.get()) {

@@ -54,6 +54,13 @@ void MainMenu::checkLevel(eng::Node* Level, int Index) {
                                       PrefKeys::StarsEarned.intDefault));
 }
 
+void MainMenu::markCurrentLevel() {
+  const eng::Node* grid = levelsGrid.get();
+  for (int i = 0; grid && i < grid->childCount(); ++i)
+    if (eng::Node* ring = grid->child(i)->child(2))
+      ring->setActive(i == GlobalValues::CurrentCloset());
+}
+
 void MainMenu::OnClickLevelSelectionBtn() {
   menuSound(SoundType::click);
   eng::EventSystem* events = eng::EventSystem::current();
@@ -62,6 +69,7 @@ void MainMenu::OnClickLevelSelectionBtn() {
   if (!row || !row->activeInHierarchy()) return;
   const int closet = cell->siblingIndex();
   GlobalValues::setCurrentCloset(closet);
+  markCurrentLevel();
   ++GlobalValues::currentSessionCount;
   AdManager::ShowInterstitial();
   GlobalValues::IsPanelActive = false;

@@ -102,6 +102,7 @@ void MainMenu::awake() {
     homeiconXPositionStart = first->localPosition();
   for (int closet = 0; closet <= GlobalValues::totalClosets; ++closet)
     checkLevel(levelCell(closet), closet);
+  markCurrentLevel();
 }
 
 // ---- panels

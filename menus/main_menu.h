@@ -32,7 +32,8 @@
 //
 // Level selection (level_selection.cpp): `levelsGrid` holds one authored cell per closet, 0 to
 // 74, each a button with its label (child 0) and its base (child 1) holding the star row
-// (child 0, three stars) and a lock marker (child 1). Every closet is open; a press makes that
+// (child 0, three stars) and a lock marker (child 1), and a ring (child 2) shown on the current
+// closet's cell only. Every closet is open; a press makes that
 // closet current and loads its scene (the tutorial's for closet 0) after an interstitial.
 //
 // The level-complete screen (level_complete.cpp). The level's game-over sequence hands it the
@@ -148,6 +149,8 @@ class MainMenu : public eng::ComponentOf<MainMenu> {
   void checkLevel(eng::Node* Level, int Index);
   /// Bound to every cell: plays the closet of the cell pressed (the event system's selection).
   void OnClickLevelSelectionBtn();
+  /// Shows the ring (a cell's child 2) on the current closet's cell only.
+  void markCurrentLevel();
 
   // ---- the level-complete screen (set in the content) ------------------------------------------
   eng::Handle<eng::Node> levelCompletePanel;

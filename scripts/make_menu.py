@@ -319,7 +319,8 @@ def rate_us_panel():
 
 
 def level_cell(closet):
-    """One closet's cell as authored: shut, with its lock. The menu opens every cell as it starts."""
+    """One closet's cell as authored: shut, with its lock, and the ring that marks the current
+    closet (child 2), hidden. The menu opens every cell as it starts."""
     column, row = closet % GRID_COLUMNS, closet // GRID_COLUMNS
     at = (CELL_STEP[0] * (column + 0.5), -CELL_STEP[1] * (row + 0.5) - 10)
     stars = Node("StarRow", [rect((0, 0), (96, 30))],
@@ -328,9 +329,12 @@ def level_cell(closet):
                 [stars, picture("Lock", "lock", (0, 0), (30, 30))])
     number = Node("Label", [rect((0, 18), (100, 60)), text(str(closet + 1), 40, GREY_TEXT)],
                   active=False)
+    # Shown only on the current closet's cell (MainMenu keeps it there).
+    current = picture("Current", "cellCurrent", (0, 0), (122, 143))
+    current.active = False
     return Node("Closet%d" % closet, [rect(at, (108, 128), anchor=(0, 1)), image("cellLocked"),
                                       button(Ref("", "MainMenu"), "OnClickLevelSelectionBtn")],
-                [number, base])
+                [number, base, current])
 
 
 def level_selection_panel():

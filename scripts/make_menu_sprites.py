@@ -219,13 +219,27 @@ def base_strip(colour, width=184, height=72):
 
 
 def empty_star(size=64):
+    """A star not yet earned: a pale, see-through hollow, so the gold of an earned one stands out
+    beside it on any base."""
     c = size / 2
 
     def pixel(x, y):
         d = star(x, y, c, c * 1.06, c * 0.94, c * 0.42)
-        return over((0.55, 0.5, 0.66, 0.85 * cover(d + 3)), (*INK, 0.8 * cover(d)))
+        return over((1, 1, 1, 0.3 * cover(d + 3)), (*INK, 0.45 * cover(d)))
 
     return size, size, pixel
+
+
+def current_ring(width=236, height=276, radius=44, glow=10):
+    """The ring round the current level's cell: a gold band with a soft glow outside it, laid
+    over a 208 x 248 tile with room for the glow."""
+    def pixel(x, y):
+        d = rounded_rect(x, y, glow, glow, width - glow, height - glow, radius)
+        band = cover(abs(d) - 4)
+        halo = max(0.0, 1 - abs(d) / glow) * 0.5 if d > 0 else 0.0
+        return over((1.0, 0.78, 0.2, band), (1.0, 0.85, 0.35, halo))
+
+    return width, height, pixel
 
 
 def card(width=700, height=240, radius=36):
@@ -373,6 +387,7 @@ MENU_SPRITES = {
     "baseGreen": base_strip(GREEN),
     "basePink": base_strip(CORAL),
     "starEmpty": empty_star(),
+    "cellCurrent": current_ring(),
     "card": card(),
     "shade": shade(),
     "rateStar": rate_star(),

@@ -100,12 +100,13 @@ void writeHome(eng::JsonWriter& w, const MainMenu& m) {
   w.endObject();
 }
 
-/// Per closet, the stars its cell shows filled; the cells not shown open; the scroll position.
+/// Per closet, the stars its cell shows filled; the cells not shown open; the cells ringed as
+/// the current closet's; the scroll position.
 void writeLevelGrid(eng::JsonWriter& w, const MainMenu& m) {
   w.beginObject();
   const eng::Node* grid = m.levelsGrid.get();
   w.key("stars").beginArray();
-  std::vector<int> closed;
+  std::vector<int> closed, ringed;
   for (int i = 0; grid && i < grid->childCount(); ++i) {
     const eng::Node* base = grid->child(i)->child(1);
     const eng::Node* row = base ? base->child(0) : nullptr;
@@ -117,10 +118,15 @@ void writeLevelGrid(eng::JsonWriter& w, const MainMenu& m) {
         ++filled;
     w.value(filled);
     if (!row || !row->activeSelf() || (lock && lock->activeSelf())) closed.push_back(i);
+    if (const eng::Node* ring = grid->child(i)->child(2); ring && ring->activeSelf())
+      ringed.push_back(i);
   }
   w.endArray();
   w.key("closed").beginArray();
   for (int i : closed) w.value(i);
+  w.endArray();
+  w.key("ringed").beginArray();  // the cells that show the current closet's ring
+  for (int i : ringed) w.value(i);
   w.endArray();
   const eng::ScrollRect* scroll = nullptr;
   for (const eng::Node* n = grid ? grid->parent() : nullptr; n && !scroll; n = n->parent())

@@ -214,6 +214,9 @@ class HintHand : public LevelHint {
   /// Follows the hand until it has pointed at `count` targets in turn; checks each point.
   std::vector<std::string> follow(size_t count) {
     const GameManager::ShownHint hint = gm().hint;
+    const bool back = !hint.takeBack.empty();
+    const int storage = back ? hint.takeBack.front().storage : hint.move->storage;
+    const std::vector<eng::IVec3> cells = back ? hint.takeBack.front().cells : hint.move->cells;
     std::vector<std::string> order;
     for (int frame = 0; frame < 600 && order.size() < count; ++frame) {
       frames(1);
@@ -229,16 +232,20 @@ class HintHand : public LevelHint {
       const float x = guide["screen"][0], y = guide["screen"][1];
       SCOPED_TRACE(at + " at " + guide["screen"].dump());
       if (at == "storage") {
-        const auto& r = d["screen"]["storages"][hint.move->storage];
+        const auto& r = d["screen"]["storages"][storage];
         EXPECT_TRUE(!r.is_null() && x >= r[0] && x <= r[2] && y >= r[1] && y <= r[3]) << r;
       } else if (at == "basket") {
         const auto& basket = d["screen"]["baskets"][hint.move->basket];
         EXPECT_TRUE(basket["inView"]) << basket;
         EXPECT_NEAR(x, basket["point"][0].get<float>(), 1.5f) << basket;
         EXPECT_NEAR(y, basket["point"][1].get<float>(), 1.5f) << basket;
-      } else if (at == "cells" && focused() == hint.move->storage) {
-        const Storage* s = gm().storages->child(hint.move->storage)->getComponent<Storage>();
-        const eng::Node* unit = cellAt(*s->node().child(1), hint.move->cells.front());
+      } else if (at == "undo") {
+        const auto& r = d["screen"]["hud"]["undo"]["rect"];
+        EXPECT_TRUE(d["screen"]["hud"]["undo"]["shown"]);
+        EXPECT_TRUE(x >= r[0] && x <= r[2] && y >= r[1] && y <= r[3]) << r;
+      } else if (at == "cells" && focused() == storage) {
+        const Storage* s = gm().storages->child(storage)->getComponent<Storage>();
+        const eng::Node* unit = cellAt(*s->node().child(1), cells.front());
         EXPECT_TRUE(unit);
         if (!unit) continue;
         const eng::Vec3 p =
@@ -275,5 +282,36 @@ TEST_F(HintHand, WithTheStorageFocusedItTapsTheBasketThenSwipesFromTheFirstCell)
   ASSERT_TRUE(gm().hint.move);
   ASSERT_EQ(focused(), gm().hint.move->storage) << "the hint keeps to the storage focused";
   EXPECT_EQ(follow(2), (std::vector<std::string>{"basket", "cells"}));
+  expectGoneAtTheNextTouch();
+}
+
+TEST_F(HintHand, FromADeadEndItTapsUndoThenSwipesOverTheItemsToTakeBack) {
+  // A first move the search says leaves the closet unfinishable, made by the finger, in the first
+  // closet from 1 up that has one.
+  std::optional<SearchMove> blocking;
+  for (int closet = 1; closet <= 20 && !blocking; ++closet) {
+    ASSERT_NO_FATAL_FAILURE(bootSession(closet, "none"));
+    eng::Prefs::SetInts({{"Coins", 1000}, {"HintsUsed", 0}});
+    ASSERT_TRUE(play("wait 1\ntap @closet\nwait 2"));
+    const ClosetState start = gm().closetState();
+    SearchOptions options;
+    options.placementLimit = kHintPlacementLimit;
+    for (int s = 0; s < static_cast<int>(start.storages.size()) && !blocking; ++s)
+      for (int b = 0; b < static_cast<int>(start.baskets.size()) && !blocking; ++b)
+        for (int i = 0; i < static_cast<int>(start.storages[s].cells.size()) && !blocking; ++i) {
+          const eng::IVec3 at = cellAddressOf(start.storages[s].dims, i);
+          ClosetState trial = start;
+          if (!mayGoIn(trial.storages[s], trial.baskets[b]) ||
+              !fingerReaches(trial.storages[s], at, false) || !place(trial, s, b, at))
+            continue;
+          if (!findHint(trial, options).takeBack.empty())
+            blocking = SearchMove{start.storages[s].index, b, at, {}};
+        }
+  }
+  ASSERT_TRUE(blocking) << "no closet has a dead end one move in";
+  ASSERT_TRUE(placeItem(blocking->storage, blocking->basket, blocking->hit));
+  ASSERT_TRUE(play("press HintButton"));
+  ASSERT_FALSE(gm().hint.takeBack.empty());
+  EXPECT_EQ(follow(2), (std::vector<std::string>{"undo", "cells"}));
   expectGoneAtTheNextTouch();
 }

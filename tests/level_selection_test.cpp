@@ -77,6 +77,26 @@ TEST_F(LevelSelection, CellsShowTheBestStarsStoredAndKeepThemWhenALevelDoesWorse
   EXPECT_EQ(eng::Prefs::GetInt(PrefKeys::StarsEarned.forCloset(12)), 2);
 }
 
+TEST_F(LevelSelection, OnlyTheCurrentClosetsCellWearsTheRingWhereverTheCurrentClosetGoes) {
+  bootHome(12);
+  const auto ringed = [this] {
+    std::vector<int> cells;
+    for (int i = 0; i < 75; ++i)
+      if (cell(i).child(2)->activeSelf()) cells.push_back(i);
+    return cells;
+  };
+  EXPECT_EQ(ringed(), std::vector<int>{12}) << "as the menu starts";
+  menu().LoadNextLevel();  // finished or skipped: the next closet
+  frames(2);
+  EXPECT_EQ(ringed(), std::vector<int>{13});
+  ASSERT_TRUE(play("wait 1\npress LevelsButton\nwait 0.4\npress Closet30\nwait 1"));
+  EXPECT_EQ(ringed(), std::vector<int>{30}) << "a pick";
+  GlobalValues::setCurrentCloset(74);
+  menu().LoadNextLevel();  // past the last closet, round to closet 1
+  frames(2);
+  EXPECT_EQ(ringed(), std::vector<int>{1});
+}
+
 TEST_F(LevelSelection, APickPlaysThatClosetAfterAnInterstitialAndCountsAsALevelStart) {
   struct Case {
     const char* cell;
