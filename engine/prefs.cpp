@@ -24,10 +24,11 @@ namespace fs = std::filesystem;
 
 std::chrono::milliseconds g_lockWait{3000};
 
-/// A value to write, of either kind.
+/// A value to write, of either kind. The game writes ints; a copy of a store keeps whatever
+/// integer another program left in it.
 struct Entry {
   std::string key;
-  std::variant<int, std::string> value;
+  std::variant<sqlite3_int64, std::string> value;
 };
 
 struct DbCloser {
@@ -107,8 +108,8 @@ class Store {
     for (const Entry& e : entries) {
       StatementUse use(write_.get());
       bindText(write_.get(), 1, e.key);
-      if (const int* i = std::get_if<int>(&e.value)) {
-        sqlite3_bind_int(write_.get(), 2, *i);
+      if (const sqlite3_int64* i = std::get_if<sqlite3_int64>(&e.value)) {
+        sqlite3_bind_int64(write_.get(), 2, *i);
       } else {
         bindText(write_.get(), 2, std::get<std::string>(e.value));
       }
@@ -283,8 +284,7 @@ std::unique_ptr<Store> Store::snapshot(const fs::path& file, std::string* why) {
     const auto* key = reinterpret_cast<const char*>(sqlite3_column_text(rows, 0));
     if (!key) continue;
     if (sqlite3_column_type(rows, 1) == SQLITE_INTEGER) {
-      const sqlite3_int64 v = sqlite3_column_int64(rows, 1);
-      if (v >= INT_MIN && v <= INT_MAX) values.push_back({key, static_cast<int>(v)});
+      values.push_back({key, sqlite3_column_int64(rows, 1)});
     } else if (sqlite3_column_type(rows, 1) == SQLITE_TEXT) {
       const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(rows, 1));
       values.push_back(
@@ -316,6 +316,7 @@ std::string g_firstInTransaction;  ///< the key a message about a refused transa
 // progress could not be read, so the run plays on defaults and must not end as a success.
 std::string g_writesRefused;
 bool g_unread = false;
+bool g_troubleTold = false;  ///< untoldTrouble has answered since the store was opened
 
 const Entry* heldEntry(std::string_view key) {
   for (const Entry& e : g_held)
@@ -424,6 +425,7 @@ bool Prefs::open(const fs::path& dataFolder) {
   close();
   g_unread = false;
   g_writesRefused.clear();
+  g_troubleTold = false;
   std::string why;
   const fs::path file = dataFolder / kFileName;
   if (!ensureDataFolder(dataFolder, &why)) return playReadOnly(file, why);
@@ -462,6 +464,12 @@ bool Prefs::close() {
   return saved;
 }
 
+Prefs::Trouble Prefs::untoldTrouble() {
+  if (std::exchange(g_troubleTold, true)) return Trouble::None;
+  if (g_unread) return Trouble::NotRead;
+  return g_writesRefused.empty() ? Trouble::None : Trouble::NotWritable;
+}
+
 void Prefs::setLockWait(std::chrono::milliseconds wait) {
   g_lockWait = wait;
   if (g_store) g_store->setLockWait(wait);
@@ -495,7 +503,7 @@ bool writeHeld(std::string_view key) {
   return false;
 }
 
-bool writeValue(std::string_view key, std::variant<int, std::string> value) {
+bool writeValue(std::string_view key, std::variant<sqlite3_int64, std::string> value) {
   // The held values go first, in one transaction with the new one, which replaces a held
   // value of its key.
   Entry fresh{std::string(key), std::move(value)};
@@ -518,16 +526,19 @@ Prefs::Transaction::~Transaction() {
 }
 
 int Prefs::GetInt(std::string_view key, int defaultValue) {
+  const long long value = GetWideInt(key, LLONG_MIN);
+  return value >= INT_MIN && value <= INT_MAX ? static_cast<int>(value) : defaultValue;
+}
+
+long long Prefs::GetWideInt(std::string_view key, long long defaultValue) {
   if (const Entry* e = heldEntry(key)) {
-    const int* i = std::get_if<int>(&e->value);
+    const sqlite3_int64* i = std::get_if<sqlite3_int64>(&e->value);
     return i ? *i : defaultValue;
   }
-  int result = defaultValue;
+  long long result = defaultValue;
   if (Store* s = store()) {
     s->lookUp(key, [&](sqlite3_stmt* row) {
-      if (sqlite3_column_type(row, 0) != SQLITE_INTEGER) return;
-      const sqlite3_int64 value = sqlite3_column_int64(row, 0);
-      if (value >= INT_MIN && value <= INT_MAX) result = static_cast<int>(value);
+      if (sqlite3_column_type(row, 0) == SQLITE_INTEGER) result = sqlite3_column_int64(row, 0);
     });
   }
   return result;

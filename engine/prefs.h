@@ -65,7 +65,12 @@ class Prefs {
   /// How long a write waits for another program's lock on the database (3 s unless set).
   static void setLockWait(std::chrono::milliseconds wait);
 
+  /// The stored integer; `defaultValue` when the key holds none, or one beyond an int's range
+  /// (written by another program).
   static int GetInt(std::string_view key, int defaultValue = 0);
+  /// The stored integer in the whole range the store holds, for a reader that takes a value
+  /// beyond an int's range as the nearest it allows rather than as the default.
+  static long long GetWideInt(std::string_view key, long long defaultValue);
   /// True once the value is in the store; false while it is only held in memory.
   static bool SetInt(std::string_view key, int value);
   static std::string GetString(std::string_view key, std::string_view defaultValue = "");
@@ -77,6 +82,16 @@ class Prefs {
   static bool HasKey(std::string_view key);
   /// How many written values are held in memory, not yet in the store.
   static size_t heldCount();
+
+  /// What kept the store from working as it should when it was opened.
+  enum class Trouble {
+    None,
+    NotWritable,  ///< it was read, but what the game writes is kept only in memory
+    NotRead,      ///< the saved progress could not be read; the game plays from defaults
+  };
+  /// The trouble found when the store was opened, the first time it is asked after `open`, so
+  /// that the player is told once; None after that.
+  static Trouble untoldTrouble();
 
   /// While one is alive, writes are kept back (reads see them at once, and the setters return
   /// true); when the outermost ends, all of them are stored in one transaction, with any values

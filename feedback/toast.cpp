@@ -8,6 +8,7 @@
 #include "engine/time.h"
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/text.h"
+#include "feedback/store_trouble_toast.h"
 
 namespace {
 
@@ -36,6 +37,7 @@ void Toast::start() {
   if (eng::Node* label = node().child(0)) toastText = label->getComponent<eng::Text>();
   // Drawn last among its siblings, so above them.
   node().setSiblingIndex(std::numeric_limits<int>::max());
+  StoreTroubleToast::tellOnce();  // the first toast of a run says what the store could not do
 }
 
 void Toast::Show(const std::string& s, int duration) {

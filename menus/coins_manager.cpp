@@ -47,7 +47,7 @@ void CoinsManager::awake() {
   coinsPositions.clear();
   if (const eng::Node* coins = animatedCoins.get())
     for (const auto& sprite : coins->children()) coinsPositions.push_back(sprite->localPosition());
-  warnIfBelowLowest(Balances::Coins);  // the canvas, and so this, is made once a run
+  warnIfOutOfRange(Balances::Coins);  // the canvas, and so this, is made once a run
   show(coinsText.get(), Coins());
 }
 

@@ -15,6 +15,7 @@
 #include <sstream>
 
 #include "engine/prefs.h"
+#include "feedback/store_trouble_toast.h"
 #include "tests/temp_folder.h"
 #include "tests/unprivileged.h"
 
@@ -73,9 +74,10 @@ class ClosetRun : public ::testing::Test {
   }
   std::filesystem::path data() const { return folder_.path() / "data"; }
 
-  /// Plays kPlay with the options `more` and a dump; the dump's text.
-  std::string playAndDump(const std::string& more, RunResult& r) const {
-    write(folder_.path() / "script.txt", "frames 1\nwait 1\nframes 1\n");
+  /// Plays `script` (kPlay unless given) with the options `more` and a dump; the dump's text.
+  std::string playAndDump(const std::string& more, RunResult& r,
+                          const std::string& script = "frames 1\nwait 1\nframes 1\n") const {
+    write(folder_.path() / "script.txt", script);
     const std::filesystem::path dump = folder_.path() / "dump.json";
     std::filesystem::remove(dump);
     r = runReplay(folder_.path() / "script.txt", more + " --dump '" + dump.string() + "'");
@@ -305,6 +307,23 @@ TEST_F(ClosetRun, WritesTheStoreCannotTakeAreNotReportedAsSuccess) {
   EXPECT_EQ(r.status, 0) << r.err;
 }
 
+using StoreTroubleToast::kNotRead;
+using StoreTroubleToast::kNotWritable;
+
+/// How often the dump's toast names `message`: 2 while it is on screen and was asked for once
+/// (its text and its one request).
+int toastMentions(const std::string& dump, std::string_view message) {
+  const size_t from = dump.find("\"toast\": {");
+  const size_t to = dump.find("\n  }", from);
+  if (from == std::string::npos || to == std::string::npos) return -1;
+  const std::string toast = dump.substr(from, to - from);
+  const std::string quoted = "\"text\": \"" + std::string(message) + "\"";
+  int count = 0;
+  for (size_t at = toast.find(quoted); at != std::string::npos; at = toast.find(quoted, at + 1))
+    ++count;
+  return count;
+}
+
 TEST_F(ClosetRun, ASaveThatCannotBeWrittenIsPlayedFromAndOneThatCannotBeReadFailsTheRun) {
   store({{"TutorialDone", 1}, {"CurrentCloset", 3}, {"closetUnlocked3", 1}, {"Coins", 40}});
   runOwnCopy();
@@ -317,6 +336,14 @@ TEST_F(ClosetRun, ASaveThatCannotBeWrittenIsPlayedFromAndOneThatCannotBeReadFail
         EXPECT_NE(r.err.find("is not writable"), std::string::npos) << r.err;
         EXPECT_NE(dump.find("\"closet\": 3,"), std::string::npos) << "not the tutorial";
         EXPECT_NE(dump.find("\"Coins\": 40,"), std::string::npos);
+        EXPECT_EQ(toastMentions(dump, kNotWritable), 2) << "on screen, asked for once: " << dump;
+        EXPECT_EQ(toastMentions(dump, kNotRead), 0);
+
+        // Told when the level first came up, not again when the next one does.
+        const std::string later =
+            playAndDump("", r, "wait 1.5\npress LevelsButton\nwait 0.5\npress Closet5\nwait 5\n");
+        EXPECT_NE(later.find("\"closet\": 5,"), std::string::npos) << later;
+        EXPECT_NE(later.find("\"shown\": []"), std::string::npos) << later;
 
         playAndDump("--closet 5", r);  // a write the store cannot take
         EXPECT_EQ(r.status, 1) << r.err;
@@ -331,6 +358,8 @@ TEST_F(ClosetRun, ASaveThatCannotBeWrittenIsPlayedFromAndOneThatCannotBeReadFail
   EXPECT_EQ(r.status, 1) << r.err;
   EXPECT_NE(r.err.find("could not be read"), std::string::npos) << r.err;
   EXPECT_NE(dump.find("\"closet\": 2,"), std::string::npos) << "the game played on";
+  EXPECT_EQ(toastMentions(dump, kNotRead), 2) << "on screen, asked for once: " << dump;
+  EXPECT_EQ(toastMentions(dump, kNotWritable), 0);
   EXPECT_TRUE(std::filesystem::is_directory(data() / "prefs.sqlite3")) << "left as it was";
 }
 

@@ -3,6 +3,7 @@
 // with its 100-coin rewarded offer.
 
 #include <gmock/gmock.h>
+#include <sqlite3.h>
 
 #include <functional>
 #include <limits>
@@ -232,4 +233,55 @@ TEST_F(CoinsAndShop, AStoredBalanceBelowZeroReadsAsZeroWithOneWarning) {
   ASSERT_EQ(told.size(), 1u);
   EXPECT_THAT(told[0], testing::HasSubstr("-2147483549"));
   EXPECT_THAT(told[0], testing::HasSubstr("reads as 0"));
+}
+
+TEST_F(CoinsAndShop, AStoredBalanceOutsideTheRangeReadsAsTheNearestWithOneWarning) {
+  constexpr long long kLargest = std::numeric_limits<int>::max();
+  struct Case {
+    long long stored;  ///< as a hand or another program wrote it, wider than an int
+    int reads;
+    const char* told;  ///< what the one warning says it reads as, or none
+  } cases[] = {
+      {-3000000000LL, 0, "below the lowest balance; it reads as 0"},
+      {-5, 0, "below the lowest balance; it reads as 0"},
+      {0, 0, nullptr},
+      {1234, 1234, nullptr},
+      {kLargest, static_cast<int>(kLargest), nullptr},
+      {kLargest + 1, static_cast<int>(kLargest),
+       "beyond the largest balance; it reads as 2147483647"},
+      {1000000000000LL, static_cast<int>(kLargest), "beyond the largest balance"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.stored);
+    eng::Prefs::open(data_.path());
+    eng::Prefs::SetInt(PrefKeys::Coins.name, 1);
+    eng::Prefs::SetInt("AnotherNumber", 2);
+    eng::Prefs::close();
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open((data_.path() / "prefs.sqlite3").c_str(), &db), SQLITE_OK);
+    const std::string sql = "UPDATE prefs SET value = " + std::to_string(c.stored) +
+                            " WHERE key IN ('Coins', 'AnotherNumber')";
+    EXPECT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(db);
+
+    const LogCapture log;
+    boot(1);
+    EXPECT_EQ(CoinsManager::Coins(), c.reads);
+    EXPECT_EQ(coinsShown(), std::to_string(c.reads));
+    std::vector<std::string> told;
+    for (const std::string& line : log.of(eng::LogLevel::Warn))
+      if (line.find("\"Coins\"") != std::string::npos) told.push_back(line);
+    if (c.told) {
+      ASSERT_EQ(told.size(), 1u);
+      EXPECT_THAT(told[0], testing::HasSubstr(std::to_string(c.stored) + ", " + c.told));
+    } else {
+      EXPECT_THAT(told, testing::IsEmpty());
+    }
+    // Other integers read as they always have: one beyond an int's range as the default.
+    const bool anInt = c.stored >= std::numeric_limits<int>::min() && c.stored <= kLargest;
+    EXPECT_EQ(eng::Prefs::GetInt("AnotherNumber", -1), anInt ? c.stored : -1);
+    // A payment goes on from the balance it reads as.
+    ASSERT_TRUE(play("press ShopButton\nad reward\npress WatchAdButton\nwait 2"));
+    EXPECT_EQ(CoinsManager::Coins(), std::min<long long>(c.reads + 100LL, kLargest));
+  }
 }

@@ -1,5 +1,6 @@
 // The toast's pill on the game's own scene, with the window's font: every message the game, the
-// desktop and the browser show on it stays inside the pill, clear of its rounded ends.
+// desktop and the browser show on it, the store's troubles too, stays inside the pill, clear of
+// its rounded ends.
 
 #include <gtest/gtest.h>
 
@@ -9,6 +10,7 @@
 
 #include "engine/rect_transform.h"
 #include "engine/ui/text.h"
+#include "feedback/store_trouble_toast.h"
 #include "feedback/toast.h"
 #include "platform/sdl/desktop_share_sheet.h"
 #include "platform/sdl/gl_font.h"
@@ -65,6 +67,8 @@ TEST_F(ToastFit, EveryMessageStaysInsideThePillClearOfItsRoundedEnds) {
   EXPECT_EQ(messages[0].find('/'), std::string::npos) << "no path is shown: " << messages[0];
   messages.push_back(std::string(Sharing::kNotSavedText));
   messages.push_back("Ad not Available !");
+  messages.push_back(std::string(StoreTroubleToast::kNotWritable));
+  messages.push_back(std::string(StoreTroubleToast::kNotRead));
   for (const char* told : {web::WebShareSheet::kShared, web::WebShareSheet::kDownloadedAndCopied,
                            web::WebShareSheet::kDownloaded})
     messages.push_back(told);

@@ -9,22 +9,29 @@
 
 namespace {
 
-int stored(const CoinBalance& balance) {
-  return eng::Prefs::GetInt(balance.key.name, balance.key.intDefault);
+// Read wide, so that a value beyond an int's range (written by hand or by another program)
+// comes to the nearest balance rather than to the default.
+long long stored(const CoinBalance& balance) {
+  return eng::Prefs::GetWideInt(balance.key.name, balance.key.intDefault);
+}
+
+int nearest(const CoinBalance& balance, long long value) {
+  return static_cast<int>(std::clamp<long long>(value, balance.lowest, INT_MAX));
 }
 
 }  // namespace
 
-int storedBalance(const CoinBalance& balance) { return std::max(stored(balance), balance.lowest); }
+int storedBalance(const CoinBalance& balance) { return nearest(balance, stored(balance)); }
 
-void warnIfBelowLowest(const CoinBalance& balance) {
-  if (const int value = stored(balance); value < balance.lowest)
+void warnIfOutOfRange(const CoinBalance& balance) {
+  const long long value = stored(balance);
+  if (const int reads = nearest(balance, value); reads != value)
     eng::Log::warn("prefs: \"" + std::string(balance.key.name) + "\" holds " +
-                   std::to_string(value) + ", below the lowest balance; it reads as " +
-                   std::to_string(balance.lowest));
+                   std::to_string(value) + ", " +
+                   (value < reads ? "below the lowest" : "beyond the largest") +
+                   " balance; it reads as " + std::to_string(reads));
 }
 
 int balanceAfter(const CoinBalance& balance, int from, long long amount) {
-  const long long sum = static_cast<long long>(from) + amount;
-  return static_cast<int>(std::clamp<long long>(sum, balance.lowest, INT_MAX));
+  return nearest(balance, static_cast<long long>(from) + amount);
 }

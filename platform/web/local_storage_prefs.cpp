@@ -6,8 +6,11 @@
 // progress could not be read, nothing is written to it, the game runs on memory from the
 // defaults and `close` returns false. The data folder means nothing here.
 
+#include <algorithm>
+#include <climits>
 #include <cstdlib>
 #include <memory>
+#include <utility>
 
 #include "engine/log.h"
 #include "engine/prefs.h"
@@ -63,6 +66,7 @@ std::unique_ptr<TextPrefsStore> g_store;
 
 /// The saved progress could not be read: the run is no success.
 bool g_unread = false;
+bool g_troubleTold = false;  ///< untoldTrouble has answered since the store was opened
 
 TextPrefsStore& store() {
   if (!g_store) {
@@ -76,6 +80,7 @@ TextPrefsStore& store() {
 
 bool Prefs::open(const std::filesystem::path&) {
   close();
+  g_troubleTold = false;
   char reason[256] = "";
   if (!closet_storage_readable(reason, sizeof reason)) {
     Log::error("prefs: the saved settings and progress in " + std::string(kWhere) +
@@ -103,6 +108,11 @@ void Prefs::setLockWait(std::chrono::milliseconds) {}
 int Prefs::GetInt(std::string_view key, int defaultValue) {
   return store().getInt(key, defaultValue);
 }
+// The storage keeps only integers in an int's range; any other is moved aside when it opens.
+long long Prefs::GetWideInt(std::string_view key, long long defaultValue) {
+  return store().getInt(key,
+                        static_cast<int>(std::clamp<long long>(defaultValue, INT_MIN, INT_MAX)));
+}
 bool Prefs::SetInt(std::string_view key, int value) { return store().setInt(key, value); }
 std::string Prefs::GetString(std::string_view key, std::string_view defaultValue) {
   return store().getString(key, defaultValue);
@@ -115,6 +125,13 @@ bool Prefs::SetInts(std::initializer_list<std::pair<std::string_view, int>> valu
 }
 bool Prefs::HasKey(std::string_view key) { return store().hasKey(key); }
 size_t Prefs::heldCount() { return store().heldCount(); }
+
+// A storage that is full is found at the first write it refuses, which tells the player itself;
+// what opening can find is a storage that cannot be read.
+Prefs::Trouble Prefs::untoldTrouble() {
+  if (std::exchange(g_troubleTold, true) || !g_unread) return Trouble::None;
+  return Trouble::NotRead;
+}
 
 Prefs::Transaction::Transaction() { store().beginTransaction(); }
 Prefs::Transaction::~Transaction() { store().endTransaction(); }

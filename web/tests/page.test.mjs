@@ -223,6 +223,7 @@ browserTest(
       const told = page.lines.filter((l) => l.includes('could not be read'));
       assert.equal(told.length, 1, page.lines.join('\n'));
       assert.match(told[0], /SecurityError/);
+      assert.deepEqual(await toasts(page), ['Saved progress could not be read'], 'the player told');
     });
 
 browserTest(
