@@ -13,9 +13,11 @@
 #include "engine/ui/scroll_rect.h"
 #include "engine/ui/text.h"
 #include "engine/ui/ui_raycast.h"
+#include "feedback/toast.h"
 #include "game/level_rules.h"
 #include "session/screen_places.h"
 #include "session/state_dump.h"
+#include "tutorial/tutorial.h"
 
 namespace {
 
@@ -226,6 +228,15 @@ void writeScreen(eng::JsonWriter& w) {
   writePanels(w);
   w.key("coinCounter");
   writePlace(w, screen_places::coinCounter());
+  // The messages that take no touches: the toast (shown while it is faded in) and, in the
+  // tutorial, its instruction line.
+  w.key("toast");
+  const Toast* toast = Toast::instance.get();
+  writePlace(w, toast ? &toast->node() : nullptr);
+  w.key("instruction");
+  const auto* tutorial = dynamic_cast<const Tutorial*>(gm);
+  const eng::Text* line = tutorial ? tutorial->instructionText.get() : nullptr;
+  writePlace(w, line ? &line->node() : nullptr);
   w.endObject();
 }
 

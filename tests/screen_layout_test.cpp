@@ -14,6 +14,7 @@
 #include <fstream>
 #include <iterator>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -152,8 +153,25 @@ class ScreenLayout : public SessionTest, public ::testing::WithParamInterface<Sh
     }
   }
 
-  void boot() {
-    ASSERT_NO_FATAL_FAILURE(bootSession(1, "always"));
+  /// A message that takes no touches (the toast, the tutorial's line) is on show, wholly on the
+  /// screen inside the safe area, above the banner and clear of the band along the top.
+  void expectMessageShown(const std::string& where, const char* message) {
+    SCOPED_TRACE(std::string(GetParam().name) + ", " + where);
+    const json s = screen();
+    ASSERT_TRUE(s[message].is_object()) << "the dump has no " << message;
+    ASSERT_TRUE(s[message]["shown"]) << "the " << message << " is not on show";
+    const Box r(s[message]["rect"]), safe(s["safeArea"]), banner(s["banner"]);
+    EXPECT_TRUE(r.inside(safe)) << "the " << message << " " << r << " lies outside the safe area";
+    EXPECT_GE(r.y0, banner.y1 - 0.5f) << "the " << message << " " << r << " runs under the banner";
+    if (s["hud"].is_object() && s["hud"]["topBar"]["shown"]) {
+      const Box top(s["hud"]["topBar"]["rect"]);
+      EXPECT_FALSE(r.overlaps(top))
+          << "the " << message << " " << r << " lies under the top bar " << top;
+    }
+  }
+
+  void boot(std::optional<int> closet = 1, const char* ads = "always") {
+    ASSERT_NO_FATAL_FAILURE(bootSession(closet, ads));
     engine().setScreenSize(GetParam().size);
     engine().setSafeArea(GetParam().safe);
   }
@@ -196,6 +214,19 @@ TEST_P(ScreenLayout, EveryScreenLiesInsideTheSafeAreaAboveTheBannerWithNoControl
       play("wait 2\npress CollectRewardButton\nwait 3\ntap @closet\nwait 1.5\n"
            "tap @storage:0\nwait 1.5"));
   expectLaidOut("a storage in view");
+}
+
+TEST_P(ScreenLayout, TheToastAndTheTutorialsLineLieOnScreenAboveTheBannerClearOfTheTopBar) {
+  // A fresh install starts in the tutorial; its first line comes up with the hand.
+  ASSERT_NO_FATAL_FAILURE(boot(std::nullopt, "banner"));
+  ASSERT_TRUE(play("wait 3.3"));
+  expectMessageShown("the tutorial's first step", "instruction");
+  ASSERT_TRUE(play("tap @closet\nwait 1.5"));
+  expectMessageShown("the tutorial's storage step", "instruction");
+  // With no rewarded ad to be had, the shop's offer says so on the toast, over the open shop.
+  ASSERT_NO_FATAL_FAILURE(boot(1, "banner"));
+  ASSERT_TRUE(play("wait 2\npress ShopButton\nwait 1.2\npress WatchAdButton\nwait 0.6"));
+  expectMessageShown("the shop's offer with no ad", "toast");
 }
 
 INSTANTIATE_TEST_SUITE_P(Shapes, ScreenLayout, ::testing::ValuesIn(kShapes),
