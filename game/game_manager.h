@@ -58,9 +58,12 @@ class GameManager : public eng::ComponentOf<GameManager, LevelRules> {
  private:
   /// Finds the hint from the level as it is, shows it and records its use.
   void giveHint(int cost);
-  /// The hand's steps for the hint given: to the storage, then the basket or Undo, then the
-  /// cells; a step already done (the storage focused, the basket selected) left out.
+  /// The hand's steps for the hint given: Back when another storage is in view, the storage,
+  /// then the basket or Undo, then the cells; a step already done (the storage focused, the
+  /// basket selected, undo mode on) left out.
   std::vector<HintGuide::Step> guideSteps();
+  /// The middle of HUD button `child` on the screen (none when it has no rectangle).
+  std::vector<eng::Vec2> hudButtonPoint(int child) const;
   /// Storage `index`'s tap point: the middle of its tap rectangle on the screen.
   std::optional<eng::Vec2> storagePoint(int index) const;
   /// The screen points of cells of storage `index` that its grid has.

@@ -141,6 +141,11 @@ std::vector<HintGuide::Step> GameManager::guideSteps() {
   }
   std::vector<HintGuide::Step> steps;
   const Storage* focusedNow = detectingPlacement ? currentStorage.get() : nullptr;
+  // Another storage in view: back to the closet view first.
+  if (focusedNow && focusedNow->node().siblingIndex() != storage)
+    steps.push_back({"back", [self] {
+                       return self ? self->hudButtonPoint(hud_child::kBackButton) : Points{};
+                     }});
   if (!focusedNow || focusedNow->node().siblingIndex() != storage)
     steps.push_back({"storage", [self, storage] {
                        const GameManager* gm = self.get();
@@ -150,12 +155,7 @@ std::vector<HintGuide::Step> GameManager::guideSteps() {
   if (!hint.takeBack.empty()) {
     if (!isUndoActive)
       steps.push_back({"undo", [self] {
-                         const GameManager* gm = self.get();
-                         const eng::Node* undo =
-                             gm ? gm->hudChild(hud_child::kUndoButton) : nullptr;
-                         const auto* rect =
-                             undo ? undo->getComponent<eng::RectTransform>() : nullptr;
-                         return rect ? Points{eng::screenRect(*rect).center()} : Points{};
+                         return self ? self->hudButtonPoint(hud_child::kUndoButton) : Points{};
                        }});
   } else {
     const int basket = hint.move->basket;
@@ -181,6 +181,13 @@ std::vector<HintGuide::Step> GameManager::guideSteps() {
                      return points;
                    }});
   return steps;
+}
+
+std::vector<eng::Vec2> GameManager::hudButtonPoint(int child) const {
+  const eng::Node* button = hudChild(child);
+  const auto* rect = button ? button->getComponent<eng::RectTransform>() : nullptr;
+  if (!rect) return {};
+  return {eng::screenRect(*rect).center()};
 }
 
 std::optional<eng::Vec2> GameManager::storagePoint(int index) const {

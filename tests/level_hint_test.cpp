@@ -239,9 +239,9 @@ class HintHand : public LevelHint {
         EXPECT_TRUE(basket["inView"]) << basket;
         EXPECT_NEAR(x, basket["point"][0].get<float>(), 1.5f) << basket;
         EXPECT_NEAR(y, basket["point"][1].get<float>(), 1.5f) << basket;
-      } else if (at == "undo") {
-        const auto& r = d["screen"]["hud"]["undo"]["rect"];
-        EXPECT_TRUE(d["screen"]["hud"]["undo"]["shown"]);
+      } else if (at == "back" || at == "undo") {
+        const auto& r = d["screen"]["hud"][at]["rect"];
+        EXPECT_TRUE(d["screen"]["hud"][at]["shown"]);
         EXPECT_TRUE(x >= r[0] && x <= r[2] && y >= r[1] && y <= r[3]) << r;
       } else if (at == "cells" && focused() == storage) {
         const Storage* s = gm().storages->child(storage)->getComponent<Storage>();
@@ -314,4 +314,23 @@ TEST_F(HintHand, FromADeadEndItTapsUndoThenSwipesOverTheItemsToTakeBack) {
   ASSERT_FALSE(gm().hint.takeBack.empty());
   EXPECT_EQ(follow(2), (std::vector<std::string>{"undo", "cells"}));
   expectGoneAtTheNextTouch();
+}
+
+TEST_F(HintHand, WithAnotherStorageInViewItTapsBackFirst) {
+  // Closet 1's egg storage (1) filled by hints while it is in view, until a hint names another.
+  ASSERT_NO_FATAL_FAILURE(openWith(1000, "none", ""));
+  ASSERT_TRUE(focus(1));
+  for (int step = 0; step < 10; ++step) {
+    ASSERT_TRUE(play("press HintButton\nframes 2"));
+    ASSERT_TRUE(gm().hint.move);
+    if (gm().hint.move->storage != 1) break;
+    ASSERT_TRUE(placeItem(1, gm().hint.move->basket, gm().hint.move->hit));
+  }
+  ASSERT_NE(gm().hint.move->storage, 1);
+  ASSERT_EQ(focused(), 1);
+  ASSERT_TRUE(play("press HintButton"));
+  const std::vector<std::string> order = follow(3);
+  ASSERT_GE(order.size(), 2u);
+  EXPECT_EQ(order[0], "back");
+  EXPECT_EQ(order[1], "storage");
 }
