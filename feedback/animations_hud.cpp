@@ -1,9 +1,11 @@
 // The HUD half of Animations: the back, undo, skip and next buttons and the progress bar.
 
+#include "engine/engine.h"
 #include "engine/node.h"
 #include "engine/rect_transform.h"
 #include "engine/tweener.h"
 #include "engine/ui/button.h"
+#include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
 #include "feedback/animations.h"
 #include "feedback/hud_children.h"
@@ -26,6 +28,19 @@ constexpr int kStars = 3;
 constexpr float kStarPop = 1.5f;
 constexpr float kStarPopSeconds = 0.3f;
 
+/// Where `element` stands shown: 15 in from its side of the screen, and further in by the safe
+/// area's inset on that side, so a rounded corner never covers it. The hidden places stay
+/// beyond the screen's own edge, where no inset reaches.
+float shownX(const eng::RectTransform& element) {
+  const eng::Canvas* canvas = eng::Canvas::rootOf(element.node());
+  const float scale = canvas ? canvas->scaleFactor() : 0;
+  if (!(scale > 0)) return kShownX;
+  const eng::SafeArea& insets = eng::Engine::current().safeArea();
+  // Hanging from the right edge, a greater x is further off the screen; from the left, onto it.
+  return element.anchorMin.x >= 0.5f ? kShownX - insets.right / scale
+                                     : kShownX + insets.left / scale;
+}
+
 }  // namespace
 
 void Animations::setAnchoredX(eng::RectTransform* element, float x) {
@@ -46,7 +61,7 @@ void Animations::slideValue(eng::RectTransform* element, float to, const char* u
 void Animations::showBackBtn(eng::Node*) {
   if (!backBtn) return;
   setInteractable(backBtn.get(), true);
-  eng::Tweener::moveAnchored(*backBtn, eng::Axis::X, kShownX, kSlideSeconds);
+  eng::Tweener::moveAnchored(*backBtn, eng::Axis::X, shownX(*backBtn), kSlideSeconds);
 }
 
 void Animations::hideBackBtn() {
@@ -57,7 +72,7 @@ void Animations::hideBackBtn() {
 void Animations::showUndoBtn(eng::Node*) {
   if (!undoBtn) return;
   setInteractable(undoBtn.get(), true);
-  eng::Tweener::moveAnchored(*undoBtn, eng::Axis::X, kShownX, kSlideSeconds);
+  eng::Tweener::moveAnchored(*undoBtn, eng::Axis::X, shownX(*undoBtn), kSlideSeconds);
 }
 
 void Animations::hideUndoBtn() {
@@ -71,7 +86,7 @@ void Animations::ScaleUndoButton(float multiplier) {
 
 void Animations::ShowSkipBtn() {
   isSkipBtnActive = true;
-  slideValue(skipBtn.get(), kShownX, "updateSkipButtonPosition");
+  if (skipBtn) slideValue(skipBtn.get(), shownX(*skipBtn), "updateSkipButtonPosition");
 }
 
 void Animations::HideSkipBtn() {
@@ -81,7 +96,7 @@ void Animations::HideSkipBtn() {
 
 void Animations::ShowNextBtn() {
   isNextBtnActive = true;
-  slideValue(nextBtn.get(), kShownX, "NextBtnPosition");
+  if (nextBtn) slideValue(nextBtn.get(), shownX(*nextBtn), "NextBtnPosition");
 }
 
 void Animations::HideNextBtn() {
@@ -107,7 +122,7 @@ void Animations::ShowProgressBar(eng::Node* bar) {
     progressStars[i] = holder ? holder->child(0) : nullptr;
   }
   if (progressBar)
-    eng::Tweener::moveAnchored(*progressBar, eng::Axis::X, kShownX, kSlideSeconds)
+    eng::Tweener::moveAnchored(*progressBar, eng::Axis::X, shownX(*progressBar), kSlideSeconds)
         .delay(kProgressBarDelay);
 }
 

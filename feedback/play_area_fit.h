@@ -11,8 +11,8 @@
 // safe area's top inset (a notch, the status bar), and the basket bar rises above the bottom
 // inset and, when ads may be shown, the banner, so that no control lies under either. All of it
 // is computed when the component starts and again in the first update after the screen's size
-// or safe area changes. Side insets are left to the controls' own margins: the HUD's buttons
-// slide in from the screen's edge and must hide beyond it.
+// or safe area changes. Side insets are the HUD's buttons' own concern (Animations): they slide in
+// from the screen's edge to a place inside the inset, and hide beyond the edge.
 
 #include "engine/component.h"
 #include "engine/math.h"

@@ -89,7 +89,8 @@ class PlayAreaLayout : public SessionTest, public ::testing::WithParamInterface<
   struct Control {
     std::string what;
     eng::Rect rect;
-    bool hud;  ///< the game scene's own, placed inside the safe area
+    bool hud;                 ///< the game scene's own, placed inside the safe area
+    bool wallToWall = false;  ///< a band from side to side: only its height keeps to the area
   };
   /// Every control the HUD shows during a level, in the place it slides to, with the menu's top
   /// bar, the basket bar and the banner.
@@ -116,8 +117,8 @@ class PlayAreaLayout : public SessionTest, public ::testing::WithParamInterface<
     }
     found.push_back(
         {"the level's title", screen_places::uiPlace(level().levelText->node()).rect, true});
-    found.push_back(
-        {"the basket bar", screen_places::uiPlace(*screen_places::basketBar(level())).rect, true});
+    found.push_back({"the basket bar",
+                     screen_places::uiPlace(*screen_places::basketBar(level())).rect, true, true});
     const screen_places::Place top = screen_places::topBar(level());
     EXPECT_TRUE(top.shown);
     found.push_back({"the top bar", top.rect, false});
@@ -159,7 +160,9 @@ TEST_P(PlayAreaLayout, NoControlCoversTheClosetOrAStorageAndEveryViewFillsTheFre
     EXPECT_FALSE(overlap(c.rect, free))
         << c.what << " at " << text(c.rect) << " reaches into the free area " << text(free);
     if (c.hud) {
-      EXPECT_TRUE(inside(c.rect, engine().safeRect()))
+      eng::Rect area = engine().safeRect();
+      if (c.wallToWall) area.min.x = 0, area.size.x = shape.screen.x;
+      EXPECT_TRUE(inside(c.rect, area))
           << c.what << " at " << text(c.rect) << " is not in the safe area";
     }
   }
@@ -237,18 +240,19 @@ TEST_P(PlayAreaLayout, NoControlCoversTheClosetOrAStorageAndEveryViewFillsTheFre
             << smallestFill << " of the free area's width or height\n";
 }
 
-INSTANTIATE_TEST_SUITE_P(EveryShape, PlayAreaLayout,
-                         ::testing::Values(Shape{"9:16 1080 x 1920", {1080, 1920}, {}},
-                                           Shape{"9:20 1080 x 2400", {1080, 2400}, {}},
-                                           Shape{"9:20 1440 x 3200", {1440, 3200}, {}},
-                                           Shape{"3:4 1536 x 2048", {1536, 2048}, {}},
-                                           Shape{"9:20 1080 x 2400, a notch and a home indicator",
-                                                 {1080, 2400},
-                                                 {120, 0, 60, 0}}),
-                         [](const auto& info) {
-                           return std::to_string(static_cast<int>(info.param.screen.x)) + "x" +
-                                  std::to_string(static_cast<int>(info.param.screen.y)) +
-                                  (info.param.insets == eng::SafeArea{} ? "" : "WithInsets");
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    EveryShape, PlayAreaLayout,
+    ::testing::Values(
+        Shape{"9:16 1080 x 1920", {1080, 1920}, {}}, Shape{"9:20 1080 x 2400", {1080, 2400}, {}},
+        Shape{"9:20 1440 x 3200", {1440, 3200}, {}}, Shape{"3:4 1536 x 2048", {1536, 2048}, {}},
+        Shape{"9:20 1080 x 2400, a notch and a home indicator", {1080, 2400}, {120, 0, 60, 0}},
+        Shape{"9:20 1080 x 2400, rounded sides", {1080, 2400}, {0, 40, 0, 40}}),
+    [](const auto& info) {
+      const eng::SafeArea& in = info.param.insets;
+      return std::to_string(static_cast<int>(info.param.screen.x)) + "x" +
+             std::to_string(static_cast<int>(info.param.screen.y)) +
+             (in.top > 0 || in.bottom > 0 ? "WithInsets" : "") +
+             (in.left > 0 || in.right > 0 ? "WithSideInsets" : "");
+    });
 
 }  // namespace

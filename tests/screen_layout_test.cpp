@@ -68,6 +68,7 @@ const Shape kShapes[] = {
     {"1440x3200", {1440, 3200}, {}, 412},
     {"3:4", {1536, 2048}, {}, 768},
     {"9:20 under a notch", {1080, 2400}, {120, 0, 0, 0}, 412},
+    {"9:20 with rounded sides", {1080, 2400}, {0, 40, 0, 40}, 412},
 };
 
 /// The smallest control a finger hits surely: 48 dp either way.
@@ -142,7 +143,10 @@ class ScreenLayout : public SessionTest, public ::testing::WithParamInterface<Sh
       for (const auto& [name, c] : s["hud"].items()) {
         if (!c["shown"]) continue;
         const Box r(c["rect"]);
-        if (c["onScreen"]) {
+        if (name == "basketBar") {
+          // The bar's background runs from side to side; it stands above the bottom inset.
+          EXPECT_GE(r.y0, safe.y0 - 0.5f) << "the basket bar " << r << " lies under the inset";
+        } else if (c["onScreen"]) {
           EXPECT_TRUE(r.inside(safe))
               << "the HUD's " << name << " " << r << " lies outside the safe area";
         } else {
