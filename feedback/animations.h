@@ -3,10 +3,10 @@
 // level-complete screen reads `starsEarned` from here). Each operation starts its tweens and
 // returns at once; the component keeps almost no state of its own.
 //
-// HUD (animations_hud.cpp). Elements are moved by their anchored x: 15 shown (further in by the
-// safe area's inset on the element's side); hidden at 185 (back, undo), 167 (skip, next) and -50
-// (progress bar), beyond the screen's edge. Shows of back, undo and the bar move
-// the anchored x directly, easing out quadratically; every other slide is a value tween whose
+// HUD (animations_hud.cpp). Elements are moved by their anchored x: 15 shown (further in where
+// the safe area's inset on the element's side would reach it); hidden at 185 (back, undo), 167
+// (skip, next) and -50 (progress bar), beyond the screen's edge. Shows of back, undo and the bar
+// move the anchored x directly, easing out quadratically; every other slide is a value tween whose
 // updates (the *Position operations) write the x and keep the y, with the tween service's
 // default easing. The progress bar's layout, found by ShowProgressBar: the bar's child 0 is the
 // frame, the frame's child 0 holds the fill image and its children 1 to 3 each hold a star image

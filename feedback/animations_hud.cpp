@@ -1,5 +1,7 @@
 // The HUD half of Animations: the back, undo, skip and next buttons and the progress bar.
 
+#include <algorithm>
+
 #include "engine/engine.h"
 #include "engine/node.h"
 #include "engine/rect_transform.h"
@@ -28,17 +30,23 @@ constexpr int kStars = 3;
 constexpr float kStarPop = 1.5f;
 constexpr float kStarPopSeconds = 0.3f;
 
-/// Where `element` stands shown: 15 in from its side of the screen, and further in by the safe
-/// area's inset on that side, so a rounded corner never covers it. The hidden places stay
-/// beyond the screen's own edge, where no inset reaches.
+/// Where `element` stands shown: 15 in from its side of the screen, and further in only as far
+/// as it takes to clear the safe area's inset on that side (a rounded corner), so that it keeps
+/// clear of its neighbours too. The hidden places stay beyond the screen's own edge.
 float shownX(const eng::RectTransform& element) {
   const eng::Canvas* canvas = eng::Canvas::rootOf(element.node());
   const float scale = canvas ? canvas->scaleFactor() : 0;
   if (!(scale > 0)) return kShownX;
-  const eng::SafeArea& insets = eng::Engine::current().safeArea();
+  const eng::Engine& engine = eng::Engine::current();
+  const eng::SafeArea& insets = engine.safeArea();
+  // The element's screen rectangle as it would stand at kShownX.
+  const eng::Rect now = eng::screenRect(element);
+  const float lo = now.min.x + (kShownX - element.anchoredPosition.x) * scale;
+  const float hi = lo + now.size.x;
   // Hanging from the right edge, a greater x is further off the screen; from the left, onto it.
-  return element.anchorMin.x >= 0.5f ? kShownX - insets.right / scale
-                                     : kShownX + insets.left / scale;
+  if (element.anchorMin.x >= 0.5f)
+    return kShownX - std::max(0.0f, hi - (engine.screenSize().x - insets.right)) / scale;
+  return kShownX + std::max(0.0f, insets.left - lo) / scale;
 }
 
 }  // namespace

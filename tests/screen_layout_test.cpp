@@ -149,6 +149,10 @@ class ScreenLayout : public SessionTest, public ::testing::WithParamInterface<Sh
         } else if (c["onScreen"]) {
           EXPECT_TRUE(r.inside(safe))
               << "the HUD's " << name << " " << r << " lies outside the safe area";
+          // The progress bar takes no touches, but a control under it would be hidden.
+          for (const Control& other : reachable)
+            EXPECT_TRUE(name != "progressBar" || !r.overlaps(other.rect))
+                << "the progress bar " << r << " lies over " << other.name << " " << other.rect;
         } else {
           EXPECT_TRUE(r.offScreen(w, h))
               << "the HUD's " << name << " " << r << " is put away half on the screen";
