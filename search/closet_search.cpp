@@ -55,16 +55,21 @@ std::vector<ItemKind> kindsOf(const ClosetState& c) {
   return kinds;
 }
 
+/// States proved dead, by TypeProof::stateKey. One table serves every search of one hint, so
+/// the take-back trials, which differ only in a few storages, share what the others proved.
+using DeadStates = std::unordered_set<std::string>;
+
 /// The search of one storage type: storages in order, each filled at its first free cell by an
 /// item or left empty there, with failed states remembered.
 class TypeProof {
  public:
   TypeProof(ClosetState& closet, std::vector<int> storages, std::vector<const ItemKind*> kinds,
-            const SearchOptions& options, long& tried)
+            const SearchOptions& options, long& tried, DeadStates& failed)
       : closet_(closet),
         storages_(std::move(storages)),
         kinds_(std::move(kinds)),
         options_(options),
+        failed_(failed),
         tried_(tried) {
     for (int s : storages_) empty_.emplace_back(closet_.storages[s].cells.size(), 0);
     for (const ItemKind* k : kinds_) heights_.insert(k->height);
@@ -80,6 +85,8 @@ class TypeProof {
   /// Cells of storage `s` that may still take an item: not taken, and not on or above a cell
   /// left empty for good.
   int room(int s) const;
+  /// Everything the search from storage `s` on depends on: the cells of that storage and the
+  /// ones after it (the ones before are decided), and the items left of each kind.
   std::string stateKey(int s) const;
   bool footprintFree(int s, eng::IVec3 at, eng::IVec3 size) const;
   const StorageState& storage(int s) const { return closet_.storages[storages_[s]]; }
@@ -90,7 +97,7 @@ class TypeProof {
   const SearchOptions& options_;
   std::vector<std::vector<char>> empty_;  ///< per storage and cell: left empty for good
   std::set<int> heights_;
-  std::unordered_set<std::string> failed_;
+  DeadStates& failed_;
   long& tried_;
   bool gaveUp_ = false;
 };
@@ -122,10 +129,12 @@ bool TypeProof::roomFor(int s) const {
 }
 
 std::string TypeProof::stateKey(int s) const {
-  const StorageState& st = storage(s);
-  std::string key(1, static_cast<char>(s));
-  for (size_t i = 0; i < st.cells.size(); ++i)
-    key.push_back(static_cast<char>(st.cells[i] | (empty_[s][i] ? 0x10 : 0)));
+  std::string key{static_cast<char>(storage(s).type), static_cast<char>(s)};
+  for (int j = s; j < static_cast<int>(storages_.size()); ++j) {
+    const StorageState& st = storage(j);
+    for (size_t i = 0; i < st.cells.size(); ++i)
+      key.push_back(static_cast<char>(st.cells[i] | (empty_[j][i] ? 0x10 : 0)));
+  }
   for (const ItemKind* k : kinds_) {
     const int left = k->left(closet_);
     key.push_back(static_cast<char>(left & 0xff));
@@ -222,19 +231,22 @@ std::vector<StorageType> typesToSearch(const ClosetState& c, const SearchOptions
 
 /// Puts away every item of `type` left in `closet` (which the search changes); the moves in
 /// `moves`. False when they cannot all go, with `gaveUp` when the limit was the reason.
+/// Dead states found go into `failed`, and those in it are not searched again.
 bool solveType(ClosetState& closet, StorageType type, const SearchOptions& options, long& tried,
-               std::vector<SearchMove>& moves, bool& gaveUp) {
+               std::vector<SearchMove>& moves, bool& gaveUp, DeadStates& failed) {
   const std::vector<ItemKind> kinds = kindsOf(closet);
+  // Every kind of the type, with items left or not, so that a state key names the same kinds in
+  // every search sharing `failed`.
   std::vector<const ItemKind*> typeKinds;
   for (const ItemKind& k : kinds)
-    if (k.type == type && k.left(closet) > 0) typeKinds.push_back(&k);
+    if (k.type == type) typeKinds.push_back(&k);
   std::vector<int> storages;
   for (int i = 0; i < static_cast<int>(closet.storages.size()); ++i)
     if (closet.storages[i].type == type) storages.push_back(i);
   // The preferred storage is filled first, so the first move is in it when it can be.
   std::stable_partition(storages.begin(), storages.end(),
                         [&](int i) { return closet.storages[i].index == options.storage; });
-  TypeProof proof(closet, storages, typeKinds, options, tried);
+  TypeProof proof(closet, storages, typeKinds, options, tried, failed);
   const bool done = proof.run();
   gaveUp = proof.gaveUp();
   if (done) moves.insert(moves.end(), proof.moves.begin(), proof.moves.end());
@@ -275,8 +287,10 @@ bool takeBackAll(ClosetState& closet, uint64_t set, std::vector<PlacedItem>& ord
 SearchResult solveCloset(const ClosetState& start, const SearchOptions& options) {
   SearchResult result;
   ClosetState closet = start;
+  DeadStates failed;
   for (StorageType type : typesToSearch(closet, options)) {
-    if (!solveType(closet, type, options, result.placementsTried, result.moves, result.gaveUp)) {
+    if (!solveType(closet, type, options, result.placementsTried, result.moves, result.gaveUp,
+                   failed)) {
       result.stuck = type;
       return result;
     }
@@ -287,6 +301,7 @@ SearchResult solveCloset(const ClosetState& start, const SearchOptions& options)
 
 Hint findHint(const ClosetState& start, const SearchOptions& options) {
   Hint hint;
+  DeadStates failed;
   // Which types are stuck, each searched on its own.
   std::vector<StorageType> stuck;
   std::optional<SearchMove> first;
@@ -294,7 +309,7 @@ Hint findHint(const ClosetState& start, const SearchOptions& options) {
     ClosetState closet = start;
     std::vector<SearchMove> moves;
     bool gaveUp = false;
-    if (solveType(closet, type, options, hint.placementsTried, moves, gaveUp)) {
+    if (solveType(closet, type, options, hint.placementsTried, moves, gaveUp, failed)) {
       if (!first && !moves.empty()) first = moves.front();
     } else {
       stuck.push_back(type);
@@ -314,7 +329,8 @@ Hint findHint(const ClosetState& start, const SearchOptions& options) {
       ClosetState trial = closet;
       std::vector<SearchMove> moves;
       bool gaveUp = false;
-      if (!solveType(trial, type, options, hint.placementsTried, moves, gaveUp)) return false;
+      if (!solveType(trial, type, options, hint.placementsTried, moves, gaveUp, failed))
+        return false;
     }
     return true;
   };
@@ -378,7 +394,7 @@ Hint findHint(const ClosetState& start, const SearchOptions& options) {
       std::vector<SearchMove> moves;
       bool gaveUp = false;
       long tried = 0;
-      if (solveType(closet, type, fresh, tried, moves, gaveUp) && !moves.empty()) {
+      if (solveType(closet, type, fresh, tried, moves, gaveUp, failed) && !moves.empty()) {
         hint.move = moves.front();
         break;
       }
