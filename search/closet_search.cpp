@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <map>
 #include <set>
+#include <unordered_map>
 #include <unordered_set>
 #include <utility>
 
@@ -57,7 +58,12 @@ std::vector<ItemKind> kindsOf(const ClosetState& c) {
 
 /// States proved dead, by TypeProof::stateKey. One table serves every search of one hint, so
 /// the take-back trials, which differ only in a few storages, share what the others proved.
-using DeadStates = std::unordered_set<std::string>;
+struct DeadStates {
+  std::unordered_set<std::string> keys;
+  /// The cells of the storages after the one being filled, each state of them by a number, so
+  /// that a key names them in four bytes.
+  std::unordered_map<std::string, int> laterStorages;
+};
 
 /// The search of one storage type: storages in order, each filled at its first free cell by an
 /// item or left empty there, with failed states remembered.
@@ -73,6 +79,16 @@ class TypeProof {
         tried_(tried) {
     for (int s : storages_) empty_.emplace_back(closet_.storages[s].cells.size(), 0);
     for (const ItemKind* k : kinds_) heights_.insert(k->height);
+    // While storage s is filled, the ones after it are as they were when the search began.
+    for (size_t s = 0; s < storages_.size(); ++s) {
+      std::string cells;
+      for (size_t j = s + 1; j < storages_.size(); ++j)
+        for (CellState c : storage(static_cast<int>(j)).cells)
+          cells.push_back(static_cast<char>(c));
+      laterStorages_.push_back(
+          failed_.laterStorages.emplace(std::move(cells), failed_.laterStorages.size())
+              .first->second);
+    }
   }
 
   bool run() { return search(0); }
@@ -98,6 +114,7 @@ class TypeProof {
   std::vector<std::vector<char>> empty_;  ///< per storage and cell: left empty for good
   std::set<int> heights_;
   DeadStates& failed_;
+  std::vector<int> laterStorages_;  ///< per storage: DeadStates::laterStorages of the ones after
   long& tried_;
   bool gaveUp_ = false;
 };
@@ -129,12 +146,12 @@ bool TypeProof::roomFor(int s) const {
 }
 
 std::string TypeProof::stateKey(int s) const {
-  std::string key{static_cast<char>(storage(s).type), static_cast<char>(s)};
-  for (int j = s; j < static_cast<int>(storages_.size()); ++j) {
-    const StorageState& st = storage(j);
-    for (size_t i = 0; i < st.cells.size(); ++i)
-      key.push_back(static_cast<char>(st.cells[i] | (empty_[j][i] ? 0x10 : 0)));
-  }
+  const StorageState& st = storage(s);
+  std::string key{static_cast<char>(st.type), static_cast<char>(s)};
+  const int later = laterStorages_[s];
+  key.append(reinterpret_cast<const char*>(&later), sizeof later);
+  for (size_t i = 0; i < st.cells.size(); ++i)
+    key.push_back(static_cast<char>(st.cells[i] | (empty_[s][i] ? 0x10 : 0)));
   for (const ItemKind* k : kinds_) {
     const int left = k->left(closet_);
     key.push_back(static_cast<char>(left & 0xff));
@@ -166,7 +183,7 @@ bool TypeProof::search(int s) {
   }
   if (!roomFor(s)) return false;
   const std::string key = stateKey(s);
-  if (failed_.count(key)) return false;
+  if (failed_.keys.count(key)) return false;
 
   StorageState& st = closet_.storages[storages_[s]];
   int first = -1;
@@ -174,7 +191,7 @@ bool TypeProof::search(int s) {
     if (isFree(st.cells[i]) && !empty_[s][i]) first = static_cast<int>(i);
   if (first < 0) {
     const bool done = search(s + 1);
-    if (!done && !gaveUp_) failed_.insert(key);
+    if (!done && !gaveUp_) failed_.keys.insert(key);
     return done;
   }
 
@@ -210,7 +227,7 @@ bool TypeProof::search(int s) {
   empty_[s][first] = 1;
   if (search(s)) return true;
   empty_[s][first] = 0;
-  if (!gaveUp_) failed_.insert(key);
+  if (!gaveUp_) failed_.keys.insert(key);
   return false;
 }
 
@@ -352,8 +369,12 @@ Hint findHint(const ClosetState& start, const SearchOptions& options) {
       for (int i = 0; i < static_cast<int>(start.items.size()); ++i) {
         const uint64_t bit = uint64_t{1} << i;
         if (!(all & bit) || (set & bit) || !seen.insert(set | bit).second) continue;
+        // A trial's take-backs are moves too, paid from the budget: with dead states shared,
+        // a trial can cost no placement at all, and the sets of items grow without end.
+        ++hint.placementsTried;
         ClosetState trial = start;
         if (!takeBackAll(trial, set | bit, order)) continue;
+        hint.placementsTried += static_cast<long>(order.size());
         next.push_back(set | bit);
         if (finishable(trial)) {
           hint.found = true;
