@@ -166,6 +166,7 @@ void GlRenderer::render(eng::Engine& engine, eng::IVec2 drawableSize) {
   Impl& r = *impl_;
   if (!r.ready) return;
   eng::Canvas::layoutAll();  // this frame's tweens have moved the UI since the events pass
+  r.batch.resetCounts();
   const eng::Camera* camera = engine.mainCamera();
 
   glViewport(0, 0, drawableSize.x, drawableSize.y);
@@ -215,6 +216,8 @@ void GlRenderer::render(eng::Engine& engine, eng::IVec2 drawableSize) {
     r.textures.sweep();
   }
 }
+
+gl::FlatBatch::Counts GlRenderer::flatDraws() const { return impl_->batch.counts(); }
 
 void GlRenderer::drawPicture(const ScreenPicture& picture, eng::IVec2 drawableSize) {
   Impl& r = *impl_;
