@@ -17,6 +17,7 @@
 #include "engine/ui/scroll_rect.h"
 #include "engine/ui/text.h"
 #include "platform/sdl/gl_font.h"
+#include "platform/sdl/screen_picture.h"
 #include "tests/gl_window.h"
 #include "tests/temp_folder.h"
 #include "tests/ui_fixture.h"
@@ -553,6 +554,23 @@ TEST_F(GlRendererTest, AnOpaqueImageBetweenSeeThroughOnesKeepsItsPlaceInTheOrder
   EXPECT_NEAR(mixed[2], 128, 2);
   const Rgba under = at(190, 480);  // half red over the background, untouched by the others
   EXPECT_NEAR(under[0], 140, 2);
+}
+
+TEST_F(GlRendererTest, AScreenPicturesOpaqueBoxesAreNotBlendedAndItsSeeThroughOnesAre) {
+  render();
+  const sdl::gl::FlatBatch::Counts frameDraws = renderer.flatDraws();
+  sdl::ScreenPicture picture;
+  picture.box({{100, 430}, {100, 100}}, {0, 1, 0, 1}, 10);
+  picture.box({{300, 430}, {100, 100}}, {0, 0, 1, 0.5f});
+  renderer.drawPicture(picture, {kWidth, kHeight});
+  ASSERT_TRUE(renderer.readPixels({kWidth, kHeight}, frame));
+  EXPECT_EQ(renderer.flatDraws().draws - frameDraws.draws, 2);
+  EXPECT_EQ(renderer.flatDraws().blended - frameDraws.blended, 1);
+  EXPECT_EQ(at(150, 480), (Rgba{0, 255, 0, 255}));
+  EXPECT_EQ(at(101, 431), kBackgroundPixel) << "outside the rounded corner";
+  const Rgba mixed = at(350, 480);
+  EXPECT_NEAR(mixed[2], 140, 2);
+  EXPECT_NEAR(mixed[0], 13, 2);
 }
 
 TEST_F(GlRendererTest, LaterSiblingsAndHigherSortOrdersDrawOnTop) {

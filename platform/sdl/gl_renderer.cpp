@@ -232,7 +232,8 @@ void GlRenderer::drawPicture(const ScreenPicture& picture, eng::IVec2 drawableSi
   const eng::Mat4 none(1);
   for (const auto& item : picture.items) {
     if (const auto* box = std::get_if<ScreenPicture::Box>(&item)) {
-      r.batch.use(r.textures.white());
+      // An opaque box hides what it covers: drawn without blending, the same pixels.
+      r.batch.use(r.textures.white(), box->color.w < 1);
       addBox(*box, r.batch);
     } else {
       const auto& label = std::get<ScreenPicture::Label>(item);
