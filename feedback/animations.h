@@ -138,6 +138,11 @@ class Animations : public eng::ComponentOf<Animations> {
   eng::Sequence playParticle(eng::Handle<eng::ParticleSystem> ps, float waitTime);
   void setAnchoredX(eng::RectTransform* element, float x);
   void setInteractable(eng::RectTransform* element, bool on);
+  /// The refusal pulse, at most once a frame: a shake and its arrow hints are one refusal to the
+  /// hand, not two pulses back to back.
+  void vibrate();
+
+  long pulseFrame_ = -1;
 
   std::minstd_rand random_{7};  // fixed seed: a replay cheers in the same order every run
 };

@@ -4,6 +4,7 @@
 #include "closet/basket.h"
 #include "engine/node.h"
 #include "engine/rect_transform.h"
+#include "engine/time.h"
 #include "engine/tweener.h"
 #include "engine/ui/scroll_rect.h"
 #include "feedback/animations.h"
@@ -66,12 +67,15 @@ eng::TweenHandle moveLocalY(eng::Node& n, float y, float seconds) {
       .ease(eng::Ease::OutExpo);  // the service's default, not the quadratic of HUD slides
 }
 
-void vibrate() {
+}  // namespace
+
+void Animations::vibrate() {
+  const long frame = eng::Time::frameCount();
+  if (frame == pulseFrame_) return;
+  pulseFrame_ = frame;
   if (SoundManager* sound = SoundManager::instance.get())
     sound->Vibrate(kRefusalIntensity, kRefusalSharpness);
 }
-
-}  // namespace
 
 void Animations::SelectBasket(eng::Node* basket) {
   if (!basket) return;

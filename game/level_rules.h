@@ -203,6 +203,10 @@ class LevelRules : public LevelController {
   bool swipe(eng::Vec2 pointer);
   bool swipePlacing(eng::Vec2 pointer);
   bool swipeUndo(eng::Vec2 pointer);
+  /// Why a swipe with the selected basket is refused; a press shakes the basket once per reason.
+  enum class Refusal { none, wrongType, tooBig, tooShort };
+  void refuse(Refusal why, Basket& basket);
+  Refusal shownRefusal_ = Refusal::none;  ///< shown this press; none again once the finger lifts
   void showArrowHints(const Storage& storage, bool byColumns);
   eng::Node* hitCell(eng::Vec2 pointer) const;
   void refreshItemDistance();

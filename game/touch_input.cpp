@@ -46,12 +46,14 @@ void LevelRules::update() {
     return;
   if (GlobalValues::IsPanelActive) return;
   const eng::PointerState& pointer = eng::Input::pointer();
+  if (pointer.wentDown) shownRefusal_ = Refusal::none;
   bool releaseStep = true;
   if (isClosetDetectable && pointer.wentDown) {
     tapCloset(pointer.position);
   } else if (detectingPlacement && pointer.held) {
     releaseStep = !swipe(pointer.position);
   }
+  if (pointer.wentUp) shownRefusal_ = Refusal::none;
   if (!releaseStep || !pointer.wentUp) return;
   lastScreenPoint = eng::Vec2(-std::numeric_limits<float>::infinity());
   if (listA.empty()) return;
@@ -137,21 +139,21 @@ bool LevelRules::swipePlacing(eng::Vec2 p) {
   Animations* a = animations.get();
   if (!b || b->itemType != s->storageType) {
     if (playsFreely()) {
-      if (a && b) a->BasketShake(&b->node());
+      if (b) refuse(Refusal::wrongType, *b);
       showArrowHints(*s, false);
     }
     return false;
   }
   if (s->gridCells.x < static_cast<float>(b->itemSize.x) ||
       s->gridCells.y < static_cast<float>(b->itemSize.y)) {
-    if (a) a->BasketShake(&b->node());
+    refuse(Refusal::tooBig, *b);
     showArrowHints(*s, true);
     return true;  // the frame ends without the release step
   }
   const auto* rail =
       s->storageType == StorageType::hang ? dynamic_cast<const HangerStorage*>(s) : nullptr;
   if (rail && rail->hangerHeight < b->hangerHeight) {
-    if (a) a->BasketShake(&b->node());
+    refuse(Refusal::tooShort, *b);
     showArrowHints(*s, false);
     return true;
   }
@@ -172,6 +174,14 @@ bool LevelRules::swipePlacing(eng::Vec2 p) {
     }
   }
   return false;
+}
+
+// A held refused swipe is refused every frame; the shake and its pulse play once, and run to
+// their end, until the finger lifts or the reason changes.
+void LevelRules::refuse(Refusal why, Basket& basket) {
+  if (why == shownRefusal_) return;
+  shownRefusal_ = why;
+  if (Animations* a = animations.get()) a->BasketShake(&basket.node());
 }
 
 bool LevelRules::swipeUndo(eng::Vec2 p) {

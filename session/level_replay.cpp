@@ -203,6 +203,10 @@ void writeLevel(eng::JsonWriter& w) {
       w.key("tappable").value(box && box->isActiveAndEnabled());
       const eng::Vec3 turn = bn->localEulerAngles();
       w.key("rotation").beginArray().value(turn.x).value(turn.y).value(turn.z).endArray();
+      // The hint arrow sits on the sticker, the basket's child 0.
+      const eng::Node* sticker = bn->child(0);
+      const eng::Node* hint = sticker ? sticker->child(0) : nullptr;
+      w.key("arrowShown").value(hint && hint->activeInHierarchy());
       w.endObject();
     }
   w.endArray();

@@ -17,6 +17,7 @@
 #include "engine/ui/scroll_rect.h"
 #include "engine/ui/text.h"
 #include "platform/sdl/gl_font.h"
+#include "platform/sdl/screen_picture.h"
 #include "tests/gl_window.h"
 #include "tests/temp_folder.h"
 #include "tests/ui_fixture.h"
@@ -503,6 +504,73 @@ TEST_F(GlRendererTest, AButtonThatTakesNoPressesIsDrawnDimmedWithEverythingInIt)
     engine.destroy(&canvas->node());
     frames(1);
   }
+}
+
+TEST_F(GlRendererTest, OnlyPicturesThatShowWhatIsBelowThemAreBlended) {
+  const std::vector<std::uint8_t> solid{255, 0, 0, 255, 0, 0, 255, 255};
+  const std::vector<std::uint8_t> holed{255, 0, 0, 255, 0, 0, 255, 0};
+  struct Case {
+    const char* name;
+    eng::Color color;
+    const std::vector<std::uint8_t>* sprite;  ///< 1 x 2; none: plain colour
+    float groupAlpha;
+    int draws, blended;
+  };
+  const Case cases[] = {
+      {"plain opaque colour", {0, 1, 0, 1}, nullptr, 1, 1, 0},
+      {"opaque picture", {1, 1, 1, 1}, &solid, 1, 1, 0},
+      {"opaque picture, darker tint", {0.5f, 0.5f, 0.5f, 1}, &solid, 1, 1, 0},
+      {"see-through colour", {0, 1, 0, 0.5f}, nullptr, 1, 1, 1},
+      {"picture with a clear texel", {1, 1, 1, 1}, &holed, 1, 1, 1},
+      {"faded by its group", {0, 1, 0, 1}, nullptr, 0.5f, 1, 1},
+      {"wholly transparent colour", {0, 1, 0, 0}, nullptr, 1, 0, 0},
+      {"wholly transparent group", {0, 1, 0, 1}, nullptr, 0, 0, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    eng::Canvas* canvas = this->canvas("hud");
+    eng::Node* group = box("group", &canvas->node(), {270, 480}, {300, 300});
+    group->addComponent<eng::CanvasGroup>()->alpha = c.groupAlpha;
+    eng::Image* img = overlayImage(group, {150, 150}, {100, 100}, c.color);
+    if (c.sprite) img->sprite = texture(1, 2, *c.sprite);
+    render();
+    EXPECT_EQ(renderer.flatDraws().draws, c.draws);
+    EXPECT_EQ(renderer.flatDraws().blended, c.blended);
+    engine.destroy(&canvas->node());
+    frames(1);
+  }
+}
+
+TEST_F(GlRendererTest, AnOpaqueImageBetweenSeeThroughOnesKeepsItsPlaceInTheOrder) {
+  eng::Canvas* canvas = this->canvas("hud");
+  overlayImage(&canvas->node(), {270, 480}, {200, 200}, {1, 0, 0, 0.5f});
+  overlayImage(&canvas->node(), {270, 480}, {100, 100}, {0, 1, 0, 1});
+  overlayImage(&canvas->node(), {300, 480}, {100, 100}, {0, 0, 1, 0.5f});
+  render();
+  EXPECT_EQ(renderer.flatDraws().blended, 2);
+  EXPECT_EQ(at(240, 480), (Rgba{0, 255, 0, 255})) << "opaque over the first";
+  const Rgba mixed = at(300, 480);  // half blue over the opaque green
+  EXPECT_NEAR(mixed[1], 128, 2);
+  EXPECT_NEAR(mixed[2], 128, 2);
+  const Rgba under = at(190, 480);  // half red over the background, untouched by the others
+  EXPECT_NEAR(under[0], 140, 2);
+}
+
+TEST_F(GlRendererTest, AScreenPicturesOpaqueBoxesAreNotBlendedAndItsSeeThroughOnesAre) {
+  render();
+  const sdl::gl::FlatBatch::Counts frameDraws = renderer.flatDraws();
+  sdl::ScreenPicture picture;
+  picture.box({{100, 430}, {100, 100}}, {0, 1, 0, 1}, 10);
+  picture.box({{300, 430}, {100, 100}}, {0, 0, 1, 0.5f});
+  renderer.drawPicture(picture, {kWidth, kHeight});
+  ASSERT_TRUE(renderer.readPixels({kWidth, kHeight}, frame));
+  EXPECT_EQ(renderer.flatDraws().draws - frameDraws.draws, 2);
+  EXPECT_EQ(renderer.flatDraws().blended - frameDraws.blended, 1);
+  EXPECT_EQ(at(150, 480), (Rgba{0, 255, 0, 255}));
+  EXPECT_EQ(at(101, 431), kBackgroundPixel) << "outside the rounded corner";
+  const Rgba mixed = at(350, 480);
+  EXPECT_NEAR(mixed[2], 140, 2);
+  EXPECT_NEAR(mixed[0], 13, 2);
 }
 
 TEST_F(GlRendererTest, LaterSiblingsAndHigherSortOrdersDrawOnTop) {

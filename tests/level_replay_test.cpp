@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <nlohmann/json.hpp>
 #include <string>
 
@@ -88,7 +90,7 @@ TEST_F(LevelReplay, ABasketShakenByManyRefusedSwipesComesBackToItsRestPose) {
   ASSERT_TRUE(play("tap @closet\nwait 1.5\ntap @storage:0\nwait 1.5\ntap @basket:1\nwait 0.6"));
   const nlohmann::json before = dump()["level"]["baskets"][1];
   ASSERT_EQ(before["selected"], true);
-  // Every frame of these swipes is refused and starts a new shake.
+  // Every frame of these swipes is refused.
   ASSERT_TRUE(
       play("swipe @cell:0:0,0,0 @cell:0:2,0,1 1\nswipe @cell:0:2,0,1 @cell:0:0,0,0 1\nwait 1"));
   const nlohmann::json after = dump()["level"]["baskets"][1];
@@ -97,6 +99,38 @@ TEST_F(LevelReplay, ABasketShakenByManyRefusedSwipesComesBackToItsRestPose) {
     EXPECT_NEAR(after["rotation"][axis].get<float>(), before["rotation"][axis].get<float>(), 1e-3)
         << "axis " << axis;
   EXPECT_NEAR(after["rotation"][0].get<float>(), 320, 1e-3) << "the tilt it was spawned with";
+}
+
+TEST_F(LevelReplay, AHeldRefusedSwipeShakesOnceToItsEndAndANewPressRefusesAgain) {
+  boot(1);
+  // Closet 1: the drawer box (storage 0) refuses the eggs of basket 1.
+  ASSERT_TRUE(play("tap @closet\nwait 1.5\ntap @storage:0\nwait 1.5\ntap @basket:1\nwait 0.6"));
+  const float restY = dump()["level"]["baskets"][1]["rotation"][1].get<float>();
+  const size_t pulsesBefore = dump()["haptics"].size();
+  ASSERT_TRUE(play("down @cell:0:0,0,0"));
+  // Held still, then moved, for 0.75 s: the shake plays out within its 0.5 s and stays at rest.
+  float largestTurn = 0;
+  for (int frame = 1; frame <= 45; ++frame) {
+    ASSERT_TRUE(play(frame == 20 ? "move @cell:0:2,0,1\nframes 1" : "frames 1"));
+    const float turn = std::abs(dump()["level"]["baskets"][1]["rotation"][1].get<float>() - restY);
+    if (frame <= 30) largestTurn = std::max(largestTurn, turn);
+    if (frame > 33) {
+      EXPECT_NEAR(turn, 0, 1e-3) << "still shaking at frame " << frame;
+    }
+  }
+  EXPECT_GT(largestTurn, 0.5f) << "the shake never showed";
+  const nlohmann::json held = dump()["haptics"];
+  ASSERT_EQ(held.size(), pulsesBefore + 1) << "one pulse for the press, with its arrow hints";
+  EXPECT_FLOAT_EQ(held.back()["intensity"].get<float>(), 0.85f);
+  EXPECT_EQ(dump()["level"]["baskets"][0]["arrowShown"], true) << "the boxes' basket fits";
+  EXPECT_EQ(dump()["level"]["baskets"][1]["arrowShown"], false) << "the eggs' does not";
+  // Lifting the finger and pressing again is a new refusal.
+  ASSERT_TRUE(play("up\nframes 2\ndown @cell:0:0,0,0\nframes 3"));
+  EXPECT_EQ(dump()["haptics"].size(), pulsesBefore + 2);
+  ASSERT_TRUE(play("frames 5"));
+  EXPECT_GT(std::abs(dump()["level"]["baskets"][1]["rotation"][1].get<float>() - restY), 0)
+      << "the second press shakes the basket again";
+  ASSERT_TRUE(play("up\nwait 1"));
 }
 
 TEST_F(LevelReplay, TheCheerOfAFullStorageShowsAndHidesAgain) {

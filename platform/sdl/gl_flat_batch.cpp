@@ -32,15 +32,18 @@ void FlatBatch::destroy() {
   draws_.clear();
 }
 
-void FlatBatch::use(GLuint texture) { texture_ = texture; }
+void FlatBatch::use(GLuint texture, bool blend) {
+  texture_ = texture;
+  blend_ = blend;
+}
 
 FlatBatch::Draw& FlatBatch::current() {
-  if (draws_.empty() || draws_.back().texture != texture_) {
+  if (draws_.empty() || draws_.back().texture != texture_ || draws_.back().blend != blend_) {
     const auto first = static_cast<GLsizei>(vertices_.size());
     if (!draws_.empty() && draws_.back().count == 0)
-      draws_.back() = {texture_, first, 0};
+      draws_.back() = {texture_, blend_, first, 0};
     else
-      draws_.push_back({texture_, first, 0});
+      draws_.push_back({texture_, blend_, first, 0});
   }
   return draws_.back();
 }
@@ -64,11 +67,23 @@ void FlatBatch::flush() {
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices_.size() * sizeof(FlatVertex)),
                  vertices_.data(), GL_STREAM_DRAW);
     glActiveTexture(GL_TEXTURE0);
+    bool blending = true;
+    glEnable(GL_BLEND);
     for (const Draw& d : draws_) {
       if (d.count == 0) continue;
+      if (d.blend != blending) {
+        blending = d.blend;
+        if (blending)
+          glEnable(GL_BLEND);
+        else
+          glDisable(GL_BLEND);
+      }
       glBindTexture(GL_TEXTURE_2D, d.texture);
       glDrawArrays(GL_TRIANGLES, d.first, d.count);
+      ++counts_.draws;
+      if (blending) ++counts_.blended;
     }
+    glEnable(GL_BLEND);
   }
   vertices_.clear();
   draws_.clear();

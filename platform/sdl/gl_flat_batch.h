@@ -27,18 +27,28 @@ class FlatBatch {
   void init();
   void destroy();
 
-  /// Switches texture for the triangles added from now on.
-  void use(GLuint texture);
+  /// Switches texture for the triangles added from now on; `blend` false draws them over what
+  /// is there without blending (for opaque pictures in opaque colours: the same pixels, cheaper).
+  void use(GLuint texture, bool blend = true);
   void triangle(const FlatVertex& a, const FlatVertex& b, const FlatVertex& c);
   /// Corners in order around the quad (either direction).
   void quad(const FlatVertex& a, const FlatVertex& b, const FlatVertex& c, const FlatVertex& d);
-  /// Draws what was gathered with the bound FlatProgram and current GL state.
+  /// Draws what was gathered with the bound FlatProgram and current GL state, blending turned
+  /// off for the opaque draws and left on at the end.
   void flush();
+
+  /// Draw calls made, and how many of them blended, since the last resetCounts().
+  struct Counts {
+    int draws = 0, blended = 0;
+  };
+  Counts counts() const { return counts_; }
+  void resetCounts() { counts_ = {}; }
 
  private:
   /// Triangles in a row with one texture.
   struct Draw {
     GLuint texture;
+    bool blend;
     GLsizei first, count;  ///< vertices
   };
   /// The draw the next triangles join.
@@ -46,6 +56,8 @@ class FlatBatch {
 
   GLuint vao_ = 0, buffer_ = 0;
   GLuint texture_ = 0;
+  bool blend_ = true;
+  Counts counts_;
   std::vector<FlatVertex> vertices_;
   std::vector<Draw> draws_;
 };

@@ -166,6 +166,7 @@ void GlRenderer::render(eng::Engine& engine, eng::IVec2 drawableSize) {
   Impl& r = *impl_;
   if (!r.ready) return;
   eng::Canvas::layoutAll();  // this frame's tweens have moved the UI since the events pass
+  r.batch.resetCounts();
   const eng::Camera* camera = engine.mainCamera();
 
   glViewport(0, 0, drawableSize.x, drawableSize.y);
@@ -216,6 +217,8 @@ void GlRenderer::render(eng::Engine& engine, eng::IVec2 drawableSize) {
   }
 }
 
+gl::FlatBatch::Counts GlRenderer::flatDraws() const { return impl_->batch.counts(); }
+
 void GlRenderer::drawPicture(const ScreenPicture& picture, eng::IVec2 drawableSize) {
   Impl& r = *impl_;
   if (!r.ready || picture.empty()) return;
@@ -229,7 +232,8 @@ void GlRenderer::drawPicture(const ScreenPicture& picture, eng::IVec2 drawableSi
   const eng::Mat4 none(1);
   for (const auto& item : picture.items) {
     if (const auto* box = std::get_if<ScreenPicture::Box>(&item)) {
-      r.batch.use(r.textures.white());
+      // An opaque box hides what it covers: drawn without blending, the same pixels.
+      r.batch.use(r.textures.white(), box->color.w < 1);
       addBox(*box, r.batch);
     } else {
       const auto& label = std::get<ScreenPicture::Label>(item);

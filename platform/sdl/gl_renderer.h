@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/math.h"
+#include "platform/sdl/gl_flat_batch.h"
 #include "platform/sdl/gl_font.h"
 namespace eng {
 class Engine;
@@ -37,6 +38,8 @@ class GlRenderer {
   /// The last rendered frame, top row first, RGBA8 (for screenshots). Read it before the buffers
   /// are swapped: after a swap the back buffer's content is undefined.
   bool readPixels(eng::IVec2 drawableSize, eng::RgbaImage& out);
+  /// The flat draws (particles and UI) of the last render(), and how many of them blended.
+  gl::FlatBatch::Counts flatDraws() const;
 
  private:
   struct Impl;

@@ -63,8 +63,9 @@ void TextureCache::init() {
   spot_ = uploadImage(spotImage());
 }
 
-GLuint TextureCache::get(const eng::AssetRef<eng::Texture>& texture) {
-  if (!texture || (texture->image.pixels.empty() && texture->encoded.empty())) return white_;
+TextureCache::Picture TextureCache::picture(const eng::AssetRef<eng::Texture>& texture) {
+  if (!texture || (texture->image.pixels.empty() && texture->encoded.empty()))
+    return {white_, true};
   Entry& entry = entries_[texture.get()];
   // New, a new asset where a freed one was, or new pixels (a video frame now and then).
   if (entry.asset.lock() != texture || entry.revision != texture->revision) {
@@ -73,12 +74,17 @@ GLuint TextureCache::get(const eng::AssetRef<eng::Texture>& texture) {
     // Decoded here, once; the pixels go when the GPU has its copy.
     eng::RgbaImage decoded;
     std::string why;
-    if (const eng::RgbaImage* pixels = texture->pixels(decoded, &why))
+    if (const eng::RgbaImage* pixels = texture->pixels(decoded, &why)) {
       entry.id = uploadImage(*pixels);
-    else
+      entry.opaque = true;
+      for (size_t i = 3; i < pixels->pixels.size() && entry.opaque; i += 4)
+        entry.opaque = pixels->pixels[i] == 255;
+    } else {
       eng::Log::warn("Picture not drawn: " + why);
+    }
   }
-  return entry.id ? entry.id : white_;
+  if (!entry.id) return {white_, true};
+  return {entry.id, entry.opaque};
 }
 
 void TextureCache::sweep() {

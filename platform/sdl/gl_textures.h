@@ -35,7 +35,15 @@ class TextureCache {
   void init();
   /// The GPU texture of `texture` (decoded and uploaded the first time), or the plain white one
   /// for none, an empty picture or one that cannot be decoded (reported once).
-  GLuint get(const eng::AssetRef<eng::Texture>& texture);
+  GLuint get(const eng::AssetRef<eng::Texture>& texture) { return picture(texture).id; }
+  /// A texture and whether every one of its texels is fully opaque (then it can be drawn
+  /// without blending: the same pixels for less work).
+  struct Picture {
+    GLuint id;
+    bool opaque;
+  };
+  /// The same as get(), with the texture's opacity.
+  Picture picture(const eng::AssetRef<eng::Texture>& texture);
   GLuint white() const { return white_; }
   /// A soft round spot for particles.
   GLuint spot() const { return spot_; }
@@ -48,6 +56,7 @@ class TextureCache {
     std::weak_ptr<const eng::Texture> asset;
     GLuint id = 0;
     std::uint64_t revision = 0;  ///< of the pixels uploaded
+    bool opaque = false;         ///< every texel's alpha is 255
   };
   std::unordered_map<const eng::Texture*, Entry> entries_;
   GLuint white_ = 0;

@@ -82,7 +82,9 @@ void drawImage(const eng::Image& image, const Placer& place, const std::optional
     hi = glm::min(hi, (clip->max() - place.rect.min) / place.rect.size);
     if (lo.x >= hi.x || lo.y >= hi.y) return;  // wholly outside its scroll view
   }
-  batch.use(textures.get(image.sprite));
+  // An opaque picture in a fully opaque colour covers what is below it: no blending needed.
+  const TextureCache::Picture picture = textures.picture(image.sprite);
+  batch.use(picture.id, !(picture.opaque && place.color.w >= 1));
   if (image.imageType != eng::ImageType::Filled || image.fillMethod != eng::FillMethod::Radial360) {
     if (image.imageType == eng::ImageType::Filled) {
       float& edge = image.fillMethod == eng::FillMethod::Horizontal ? hi.x : hi.y;
