@@ -7,13 +7,15 @@
 // row, then column): either some item covers that cell, hit at its footprint's centre, or the
 // cell is left empty for good. Every cell before the first free one is decided, so an item
 // covering it starts there, whatever the player has put in already. A dead branch is undone and
-// remembered, so the same storage state with the same items left is never searched twice.
+// remembered, so the same storage state with the same items left is never searched twice; the
+// searches of one hint share what they remember, keyed also on the storages still to fill.
 // Storage types never share baskets, so each type is searched on its own.
 //
 // When the items left cannot all be put away, the hint takes the fewest of the player's items
 // back first: sets of one item, then of two, and so on, each one that may be taken back in some
 // order (nothing resting on an item when it goes), of the types that are stuck only. A hint has
-// a budget of placements (kHintPlacementLimit); a type the search cannot settle within it counts
+// a budget of placements (kHintPlacementLimit), from which each take-back trial also pays one
+// for the trial and one per item it takes back; a type the search cannot settle within it counts
 // as stuck, and when the take-backs run past it too, every item of the stuck types goes back:
 // their storages are then as at the level's start, which the content check proves finishable.
 
