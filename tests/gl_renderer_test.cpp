@@ -562,7 +562,11 @@ TEST_F(GlRendererTest, AScreenPicturesOpaqueBoxesAreNotBlendedAndItsSeeThroughOn
   sdl::ScreenPicture picture;
   picture.box({{100, 430}, {100, 100}}, {0, 1, 0, 1}, 10);
   picture.box({{300, 430}, {100, 100}}, {0, 0, 1, 0.5f});
-  renderer.drawPicture(picture, {kWidth, kHeight});
+  {
+    // Unblended boxes make the driver build another variant of its program, which it keeps.
+    const LeaksIgnored compilerCaches;
+    renderer.drawPicture(picture, {kWidth, kHeight});
+  }
   ASSERT_TRUE(renderer.readPixels({kWidth, kHeight}, frame));
   EXPECT_EQ(renderer.flatDraws().draws - frameDraws.draws, 2);
   EXPECT_EQ(renderer.flatDraws().blended - frameDraws.blended, 1);
