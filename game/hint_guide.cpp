@@ -7,20 +7,15 @@
 #include "engine/node.h"
 #include "engine/time.h"
 #include "engine/tweener.h"
+#include "feedback/hand_pointer_motion.h"
 
 namespace {
 
-// The tutorial's hand: a tap pulses 1 to 0.75 over a ripple growing from 0.1 to 1; a swipe
-// presses at its start, then drags.
-constexpr float kPulseScale = 0.75f;
-constexpr float kPulseSeconds = 0.75f;
-constexpr float kRippleStart = 0.1f;
-constexpr float kRippleSeconds = 1.5f;
+// The tutorial's hand motion; the whole drag of a swipe is shared out over its legs, each at
+// least kLegSeconds.
+using namespace hand_motion;
 constexpr double kTapSeconds = 1.5;
-constexpr float kPressSeconds = 0.25f;
 constexpr double kPressWait = 0.5;
-/// The whole drag of a swipe, shared out over its legs, each at least kLegSeconds.
-constexpr float kDragSeconds = 0.75f;
 constexpr float kLegSeconds = 0.25f;
 constexpr double kBetweenSteps = 0.25;
 

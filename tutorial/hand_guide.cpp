@@ -16,17 +16,13 @@
 #include "engine/node.h"
 #include "engine/tweener.h"
 #include "engine/ui/text.h"
+#include "feedback/hand_pointer_motion.h"
 #include "tutorial/tutorial.h"
 
 namespace {
 
-constexpr float kPulseScale = 0.75f;
-constexpr float kPulseSeconds = 0.75f;
-constexpr float kRippleStart = 0.1f;
-constexpr float kRippleSeconds = 1.5f;
-constexpr float kPressSeconds = 0.25f;
+using namespace hand_motion;
 constexpr float kPressRippleSeconds = 0.5f;
-constexpr float kDragSeconds = 0.75f;
 /// Anchors on the HUD's buttons point this many pixels to their left.
 constexpr float kButtonAnchorShift = 100;
 
