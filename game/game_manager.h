@@ -66,6 +66,8 @@ class GameManager : public eng::ComponentOf<GameManager, LevelRules> {
   std::vector<eng::Vec2> hudButtonPoint(int child) const;
   /// Storage `index`'s tap point: the middle of its tap rectangle on the screen.
   std::optional<eng::Vec2> storagePoint(int index) const;
+  /// The first of an item's `cells` in storage `index` that a finger reaches in undo mode.
+  std::vector<eng::IVec3> reachableCell(int index, const std::vector<eng::IVec3>& cells) const;
   /// The screen points of cells of storage `index` that its grid has.
   std::vector<eng::Vec2> cellPoints(int index, const std::vector<eng::IVec3>& cells) const;
   /// Basket cell `index`'s basket on the screen, the bar first scrolled to bring it into view.

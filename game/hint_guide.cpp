@@ -70,7 +70,7 @@ eng::Sequence HintGuide::playSteps() {
       if (points.empty()) continue;
       pointsAt_ = step.target;
       if (points.size() == 1)
-        co_await tap(points[0]);
+        co_await tap(step.points);
       else
         co_await swipe(std::move(points));
       co_await eng::waitSeconds(kBetweenSteps);
@@ -79,13 +79,14 @@ eng::Sequence HintGuide::playSteps() {
   }
 }
 
-eng::Sequence HintGuide::tap(eng::Vec2 at) {
+eng::Sequence HintGuide::tap(std::function<std::vector<eng::Vec2>()> target) {
   stopTweens();
   eng::Node* p = pointer.get();
   eng::Node* h = hand.get();
   eng::Node* r = ripple.get();
-  if (!p || !h || !r) co_return;
-  p->setPosition({at, 0});
+  const std::vector<eng::Vec2> first = target();
+  if (!p || !h || !r || first.empty()) co_return;
+  p->setPosition({first.front(), 0});
   h->setLocalScale(eng::Vec3(1));
   r->setLocalScale(eng::Vec3(kRippleStart));
   p->setActive(true);
@@ -95,7 +96,12 @@ eng::Sequence HintGuide::tap(eng::Vec2 at) {
   eng::Tweener::scale(*r, eng::Vec3(1), kRippleSeconds)
       .ease(eng::Ease::InOutSine)
       .loop(eng::Loop::Restart);
-  co_await eng::waitSeconds(kTapSeconds);
+  // The hand stays on its target while it moves: a button sliding in, the bar scrolling.
+  for (double left = kTapSeconds; left > 0; left -= eng::Time::deltaTime()) {
+    co_await eng::nextFrame();
+    const std::vector<eng::Vec2> at = target();
+    if (!at.empty()) p->setPosition({at.front(), 0});
+  }
 }
 
 eng::Sequence HintGuide::swipe(std::vector<eng::Vec2> along) {

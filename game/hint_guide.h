@@ -2,8 +2,9 @@
 // The hand that shows a hint's move in the game scene: the tutorial's hand, its pulse on a tap
 // and its drag on a swipe, over a list of steps (tap the storage, tap the basket, swipe over the
 // cells; or tap Undo and swipe over the items to take back). The steps play in turn and start
-// over until the player's next touch, which hides the hand. Points are taken at the start of
-// each step, so the hand follows a camera that has moved since.
+// over until the player's next touch, which hides the hand. A swipe's points are taken at the
+// start of its step, so the hand follows a camera that has moved since; a tap's every frame,
+// so it stays on a button that slides in.
 //
 // The component sits on an always active node of an overlay canvas; its `pointer` child (the
 // ripple, then the hand over it) is what is placed, shown and hidden, its world position being
@@ -46,7 +47,7 @@ class HintGuide : public eng::ComponentOf<HintGuide> {
 
  private:
   eng::Sequence playSteps();
-  eng::Sequence tap(eng::Vec2 at);
+  eng::Sequence tap(std::function<std::vector<eng::Vec2>()> target);
   eng::Sequence swipe(std::vector<eng::Vec2> along);
   void stopTweens();
 

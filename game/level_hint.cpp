@@ -98,8 +98,12 @@ void GameManager::giveHint(int cost) {
   options.placementLimit = kHintPlacementLimit;
   if (const Storage* s = currentStorage.get(); s && detectingPlacement)
     options.storage = s->node().siblingIndex();
-  if (const Basket* b = currentBasket.get())
-    if (const eng::Node* cell = b->node().parent()) options.basket = cell->siblingIndex();
+  // Undo mode has put the selected basket aside until it ends: the hint is asked as leaving
+  // undo mode leaves the level, so that tapping Undo does not change what the hint says.
+  const Basket* selected = currentBasket ? currentBasket.get() : nullptr;
+  if (!selected && isUndoActive) selected = previousBasket.get();
+  if (selected)
+    if (const eng::Node* cell = selected->node().parent()) options.basket = cell->siblingIndex();
   const ClosetState closet = closetState();
   const Hint found = findHint(closet, options);
   hint = {};
@@ -127,15 +131,19 @@ std::vector<HintGuide::Step> GameManager::guideSteps() {
   using Points = std::vector<eng::Vec2>;
   const eng::Handle<GameManager> self(this);
   int storage = -1;
-  std::vector<eng::IVec3> cells;
+  // A press on one cell of each item: a swipe over several would cross the items between
+  // them, and moving on over an item's other cells would put in or take back another beside,
+  // behind or above it. An item resting on another holds the finger off the one below until it
+  // lifts, so each is a step of its own.
+  std::vector<std::vector<eng::IVec3>> swipes;
   if (!hint.takeBack.empty()) {
     // The items of one storage at a time: the first item's, the rest after another hint.
     storage = hint.takeBack.front().storage;
     for (const PlacedItem& item : hint.takeBack)
-      if (item.storage == storage) cells.insert(cells.end(), item.cells.begin(), item.cells.end());
+      if (item.storage == storage) swipes.push_back(item.cells);
   } else if (hint.move) {
     storage = hint.move->storage;
-    cells = hint.move->cells;
+    swipes.push_back({hint.move->hit});
   } else {
     return {};
   }
@@ -167,20 +175,34 @@ std::vector<HintGuide::Step> GameManager::guideSteps() {
                          return p ? Points{*p} : Points{};
                        }});
   }
-  steps.push_back({"cells", [self, storage, cells] {
-                     const GameManager* gm = self.get();
-                     if (!gm) return Points{};
-                     Points points = gm->cellPoints(storage, cells);
-                     // A grid not built yet (the storage never moved out): across the storage.
-                     if (points.empty())
-                       if (const auto middle = gm->storagePoint(storage))
-                         points = {*middle - eng::Vec2(kSwipeAcrossStorage, 0),
-                                   *middle + eng::Vec2(kSwipeAcrossStorage, 0)};
-                     // One cell is still a swipe: from the cell to itself.
-                     if (points.size() == 1) points.push_back(points.front());
-                     return points;
-                   }});
+  const bool takingBack = !hint.takeBack.empty();
+  for (const std::vector<eng::IVec3>& cells : swipes)
+    steps.push_back({"cells", [self, storage, cells, takingBack] {
+                       const GameManager* gm = self.get();
+                       if (!gm) return Points{};
+                       // An item to take back: on a cell of it that a finger reaches.
+                       Points points = gm->cellPoints(
+                           storage, takingBack ? gm->reachableCell(storage, cells) : cells);
+                       // A grid not built yet (the storage never moved out): across the storage.
+                       if (points.empty())
+                         if (const auto middle = gm->storagePoint(storage))
+                           points = {*middle - eng::Vec2(kSwipeAcrossStorage, 0),
+                                     *middle + eng::Vec2(kSwipeAcrossStorage, 0)};
+                       // One cell is still a swipe: from the cell to itself.
+                       if (points.size() == 1) points.push_back(points.front());
+                       return points;
+                     }});
   return steps;
+}
+
+std::vector<eng::IVec3> GameManager::reachableCell(int index,
+                                                   const std::vector<eng::IVec3>& cells) const {
+  const ClosetState closet = closetState();
+  for (const StorageState& s : closet.storages)
+    if (s.index == index)
+      for (eng::IVec3 at : cells)
+        if (fingerReaches(s, at, true, cells)) return {at};
+  return cells.empty() ? cells : std::vector<eng::IVec3>{cells.front()};
 }
 
 std::vector<eng::Vec2> GameManager::hudButtonPoint(int child) const {

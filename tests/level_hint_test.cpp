@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <nlohmann/json.hpp>
 #include <random>
 #include <string>
@@ -14,10 +16,14 @@
 #include "engine/engine.h"
 #include "engine/node.h"
 #include "engine/prefs.h"
+#include "engine/ui/image.h"
+#include "feedback/animations.h"
 #include "game/game_manager.h"
+#include "menus/coins_manager.h"
 #include "session/state_dump.h"
 #include "tests/random_closet_states.h"
 #include "tests/session_fixture.h"
+#include "values/pref_keys.h"
 
 namespace {
 
@@ -72,25 +78,6 @@ class LevelHint : public SessionTest {
       return ::testing::AssertionFailure()
              << "no item went in at " << cell(storage, hit) << " with basket " << basket << ": "
              << dump()["level"].dump();
-    return ::testing::AssertionSuccess();
-  }
-  /// The finger takes back the item of `cells` in storage `storage`, in undo mode.
-  ::testing::AssertionResult takeBackItem(int storage, const std::vector<eng::IVec3>& cells) {
-    if (auto focusing = focus(storage); !focusing) return focusing;
-    // The finger taps a cell of the item that its storage's camera shows.
-    const ClosetState now = gm().closetState();
-    const auto open = std::find_if(now.storages.begin(), now.storages.end(),
-                                   [&](const StorageState& st) { return st.index == storage; });
-    if (open == now.storages.end()) return ::testing::AssertionFailure() << "no storage";
-    std::string aim = cell(storage, cells.front());
-    for (eng::IVec3 c : cells)
-      if (fingerReaches(*open, c, true, cells)) aim = cell(storage, c);
-    const int before = gm().placedItems;
-    if (!play("tap @hud:undo\nwait 0.4")) return ::testing::AssertionFailure() << "undo";
-    if (!play("tap " + aim + "\nwait 0.4\ntap @hud:undo\nwait 0.4"))
-      return ::testing::AssertionFailure() << "take-back";
-    if (gm().placedItems != before - 1)
-      return ::testing::AssertionFailure() << "nothing was taken back at " << aim;
     return ::testing::AssertionSuccess();
   }
   static int hintEvents(const nlohmann::json& d) {
@@ -159,19 +146,56 @@ TEST_F(LevelHint, WithTooFewCoinsARewardedAdPaysAndADeclinedOrMissingOneGivesNot
   }
 }
 
-TEST_F(LevelHint, FollowingHintsAloneFinishesTheLevelFromRandomMidLevelStates) {
-  std::mt19937 random(26);
-  for (int closet : {1, 3, 8, 15, 27, 48, 61, 74}) {
-    SCOPED_TRACE("closet " + std::to_string(closet));
-    ASSERT_NO_FATAL_FAILURE(bootSession(closet, "none"));  // no interstitial takes a storage tap
-    ASSERT_TRUE(play("wait 1\ntap @closet\nwait 2"));
-    // A player's random moves first, played by the finger.
+// A player who follows hints alone, from a random mid-level state of every closet: press Hint,
+// do what the hand shows first, where it shows it, and press again, until the level is done.
+// The coins the player saved pay while they last, then rewarded ads.
+class HintFollower : public LevelHint {
+ protected:
+  struct Hand {
+    bool shown = false;
+    std::string at;
+    eng::Vec2 point{0};
+  };
+  /// The hand as the dump's level.hint.guide shows it, read from the guide for every frame.
+  Hand hand() const {
+    const HintGuide* guide = gm().hintGuide.get();
+    Hand h;
+    h.shown = guide && guide->shown();
+    if (h.shown) h.at = guide->pointsAt();
+    if (guide) h.point = guide->screenPoint();
+    return h;
+  }
+  static bool sameCells(nlohmann::json a, nlohmann::json b) {
+    std::sort(a.begin(), a.end());
+    std::sort(b.begin(), b.end());
+    return a == b;
+  }
+  bool onScreen(eng::Vec2 p) {
+    const eng::Vec2 size = engine().screenSize();
+    return p.x >= 0 && p.y >= 0 && p.x < size.x && p.y < size.y;
+  }
+  static std::string point(eng::Vec2 p) { return std::to_string(p.x) + "," + std::to_string(p.y); }
+  /// Frames pass until the level takes the next touch: no camera move, no cheer over the closet.
+  void settle() {
+    for (int i = 0; i < 40 && !gm().isLevelOver; ++i) {
+      const GameManager& level = gm();
+      const eng::Image* cheer =
+          level.animations ? level.animations->appriciationImg.get() : nullptr;
+      const bool still = level.isClosetDetectable || level.detectingPlacement;
+      if (still && !(cheer && cheer->node().activeSelf())) break;
+      frames(6);
+    }
+  }
+  /// The player's random moves, by finger: a model's random play, each item put where the
+  /// finger puts it. `untilStuck` plays on until nothing more goes in, mostly a dead end.
+  void playRandomly(std::mt19937& random, bool untilStuck) {
     const ClosetState start = gm().closetState();
-    const int moves = 1 + static_cast<int>(random() % start.itemsLeft());
+    const int moves =
+        untilStuck ? 4 * start.itemsLeft() : 1 + static_cast<int>(random() % start.itemsLeft());
     const ClosetState mid = randomMidLevel(start, random, moves);
     for (const PlacedItem& item : mid.items) {
-      // Each item as the finger puts it: its footprint's first cell is hit only when the
-      // placement picks the same footprint from there, so the model plays it first.
+      // Its footprint's first cell is hit only when the placement picks the same footprint
+      // from there, so the model plays it first.
       ClosetState now = gm().closetState();
       int storage = -1;
       for (int i = 0; i < static_cast<int>(now.storages.size()); ++i)
@@ -188,22 +212,139 @@ TEST_F(LevelHint, FollowingHintsAloneFinishesTheLevelFromRandomMidLevelStates) {
       if (!hit || !fingerReaches(now.storages[storage], *hit, false)) continue;
       ASSERT_TRUE(placeItem(now.storages[storage].index, item.basket, *hit));
     }
-    // Then hints alone.
-    for (int step = 0; !gm().isLevelOver; ++step) {
-      ASSERT_LT(step, 200) << "no end";
-      eng::Prefs::SetInt("Coins", 1000);
-      ASSERT_TRUE(play("press HintButton\nframes 2"));
-      const GameManager::ShownHint hint = gm().hint;
-      ASSERT_TRUE(hint.shown);
-      for (const PlacedItem& item : hint.takeBack)
-        ASSERT_TRUE(takeBackItem(item.storage, item.cells));
-      if (hint.takeBack.empty()) {
-        ASSERT_TRUE(hint.move);
-        ASSERT_TRUE(placeItem(hint.move->storage, hint.move->basket, hint.move->hit));
+  }
+  /// The hand's swipe, frame by frame from where it presses to where it comes to rest.
+  std::vector<eng::Vec2> traceSwipe() {
+    std::vector<eng::Vec2> path{hand().point};
+    bool moved = false;
+    for (int still = 0, frame = 0; frame < 300; ++frame) {
+      frames(1);
+      const Hand h = hand();
+      if (h.at != "cells") break;
+      if (glm::length(h.point - path.back()) < 0.5f) {
+        if (++still >= (moved ? 10 : 45)) break;
+        continue;
       }
+      if (moved && still >= 10) break;  // back at the start for another round
+      still = 0;
+      moved = true;
+      path.push_back(h.point);
     }
+    return path;
+  }
+  /// Presses Hint and does what the hand shows first; a failure names the step and the closet.
+  ::testing::AssertionResult followOneHint(bool* tookBack) {
+    if (CoinsManager::Coins() < GameManager::kHintCost && !play("ad reward"))
+      return ::testing::AssertionFailure() << "ad";
+    if (!play("press HintButton")) return ::testing::AssertionFailure() << "press HintButton";
+    Hand h = hand();
+    for (int i = 0; i < 30 && !h.shown; ++i, h = hand()) frames(1);
+    if (!h.shown) return ::testing::AssertionFailure() << "no hand: " << dump()["level"]["hint"];
+    const nlohmann::json level = dump()["level"];
+    const nlohmann::json& hint = level["hint"];
+    const bool back = !hint["takeBack"].empty();
+    *tookBack = *tookBack || back;
+    const int storage =
+        back ? hint["takeBack"][0]["storage"].get<int>() : hint["move"]["storage"].get<int>();
+    const int placed = level["placedItems"];
+    const bool frozen = level["storages"][storage]["clickBehaviour"] ==
+                        static_cast<int>(StorageClickBehaviour::breakIce);
+    const std::string what = h.at + " at " + point(h.point) + " for " + hint.dump();
+    if (h.at == "cells") {
+      const std::vector<eng::Vec2> path = traceSwipe();
+      std::string lines = "down " + point(path.front()) + "\n";
+      for (eng::Vec2 p : path) lines += "move " + point(p) + "\n";
+      for (eng::Vec2 p : path)
+        if (!onScreen(p)) return ::testing::AssertionFailure() << what << ": off the screen";
+      if (!play(lines + "up")) return ::testing::AssertionFailure() << what;
+    } else {
+      // The player taps where the hand rests once it has come to its target.
+      for (int still = 0, i = 0; still < 6 && i < 90; ++i) {
+        frames(1);
+        const Hand now = hand();
+        if (now.at != h.at) break;
+        still = glm::length(now.point - h.point) < 0.5f ? still + 1 : 0;
+        h = now;
+      }
+      if (!onScreen(h.point)) return ::testing::AssertionFailure() << what << ": off the screen";
+      if (!play("tap " + point(h.point))) return ::testing::AssertionFailure() << what;
+    }
+    frames(2);
+    settle();
+    const nlohmann::json after = dump()["level"];
+    bool done = true;
+    if (h.at == "back") {
+      done = after["isClosetDetectable"];
+    } else if (h.at == "storage") {
+      done = focused() == storage || frozen;  // a tap breaks a layer of ice
+    } else if (h.at == "basket") {
+      done = after["currentBasket"] == hint["move"]["basket"];
+    } else if (h.at == "undo") {
+      done = after["isUndoActive"];
+    } else if (back) {
+      // The first item to take back goes, and no item the hint keeps. A swipe over an item's
+      // cells may catch another of the items to take back behind or below it.
+      auto holds = [&](const nlohmann::json& items, const nlohmann::json& cells) {
+        for (const auto& item : items)
+          if (sameCells(item["points"], cells)) return true;
+        return false;
+      };
+      const nlohmann::json& kept = after["storages"][storage]["items"];
+      done = !holds(kept, hint["takeBack"][0]["cells"]);
+      for (const auto& item : level["storages"][storage]["items"])
+        if (!holds(kept, item["points"])) {
+          bool hinted = false;
+          for (const auto& back : hint["takeBack"])
+            hinted =
+                hinted || (back["storage"] == storage && sameCells(back["cells"], item["points"]));
+          done = done && hinted;
+        }
+    } else {
+      // One item, the hinted basket's, on the hinted cells.
+      bool onTheCells = false;
+      for (const auto& item : after["storages"][storage]["items"])
+        onTheCells = onTheCells || (item["basket"] == hint["move"]["basket"] &&
+                                    sameCells(item["points"], hint["move"]["cells"]));
+      done = after["placedItems"] == placed + 1 && onTheCells;
+    }
+    if (!done)
+      return ::testing::AssertionFailure()
+             << what << " did nothing: placed " << placed << " -> " << after["placedItems"]
+             << " undo " << after["isUndoActive"] << " " << after["storages"][storage].dump();
+    return ::testing::AssertionSuccess();
+  }
+};
+
+#if defined(__SANITIZE_ADDRESS__)
+// Under the sanitizers every seventh closet; the plain build plays them all.
+constexpr int kClosetStep = 7;
+#else
+constexpr int kClosetStep = 1;
+#endif
+
+TEST_F(HintFollower, FollowingHintsAloneFinishesEveryClosetFromARandomMidLevelState) {
+  // What the player saved from earlier levels.
+  eng::Prefs::open(data_.path());
+  eng::Prefs::SetInts({{PrefKeys::Coins.name, 1000}, {PrefKeys::HintsUsed.name, 0}});
+  eng::Prefs::close();
+  std::mt19937 random(26);
+  int deadEnds = 0;
+  for (int closet = 1; closet < 75; closet += kClosetStep) {
+    SCOPED_TRACE("closet " + std::to_string(closet));
+    // Rewarded videos only: no interstitial takes a storage tap.
+    ASSERT_NO_FATAL_FAILURE(bootSession(closet, "video"));
+    ASSERT_TRUE(play("wait 1\ntap @closet\nwait 2"));
+    ASSERT_NO_FATAL_FAILURE(playRandomly(random, closet % 2 == 0));
+    bool tookBack = false;
+    for (int step = 0; !gm().isLevelOver; ++step) {
+      ASSERT_LT(step, 40 + 8 * gm().totalItems) << "no end";
+      ASSERT_TRUE(followOneHint(&tookBack));
+    }
+    deadEnds += tookBack;
     EXPECT_EQ(gm().placedItems, gm().totalItems);
   }
+  EXPECT_GT(deadEnds, 0) << "no state was a dead end";
+  std::printf("closets with a take-back first: %d\n", deadEnds);
 }
 
 // The hand of a hint, frame by frame on the real game scene: it taps the hinted storage where the
@@ -285,7 +426,7 @@ TEST_F(HintHand, WithTheStorageFocusedItTapsTheBasketThenSwipesFromTheFirstCell)
   expectGoneAtTheNextTouch();
 }
 
-TEST_F(HintHand, FromADeadEndItTapsUndoThenSwipesOverTheItemsToTakeBack) {
+TEST_F(HintHand, FromADeadEndItTapsUndoThenPressesTheItemsToTakeBack) {
   // A first move the search says leaves the closet unfinishable, made by the finger, in the first
   // closet from 1 up that has one.
   std::optional<SearchMove> blocking;
