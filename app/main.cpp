@@ -76,8 +76,10 @@ int main(int argc, char** argv) {
     return kBadInput;
   }
   if (!options->recordFrame.empty() && (options->headless || options->replay.empty())) {
-    std::fprintf(stderr, "closet: --record-frame records a window's frame: it needs --replay FILE "
-                         "and no --headless\n%s\n", kUsage);
+    std::fprintf(stderr,
+                 "closet: --record-frame records a window's frame: it needs --replay FILE "
+                 "and no --headless\n%s\n",
+                 kUsage);
     return kBadInput;
   }
   std::optional<std::vector<replay::Command>> script;

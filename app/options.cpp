@@ -63,7 +63,8 @@ std::optional<Options> parseOptions(int argc, char** argv, std::string* error) {
     } else if (arg == "--report") {
       o.report = true;
     } else if (arg == "--data" || arg == "--content" || arg == "--replay" || arg == "--dump" ||
-               arg == "--record-frame" || arg == "--closet" || arg == "--ads" || arg == "--size" || arg == "--safe-area") {
+               arg == "--record-frame" || arg == "--closet" || arg == "--ads" || arg == "--size" ||
+               arg == "--safe-area") {
       const char* v = nextValue();
       if (!v || !*v) return fail(arg + " needs a value");
       if (arg == "--data") o.dataFolder = v;

@@ -188,8 +188,9 @@ void readTextures(Reader& in, std::uint32_t count, std::map<std::uint32_t, GLuin
       std::uint32_t side[2] = {};
       in.read(side, 2);
       const auto texels = in.vector<std::uint8_t>(static_cast<size_t>(side[0]) * side[1] * 4);
-      glTexImage2D(GL_TEXTURE_2D, static_cast<GLint>(level), GL_RGBA8, static_cast<GLsizei>(side[0]),
-                   static_cast<GLsizei>(side[1]), 0, GL_RGBA, GL_UNSIGNED_BYTE, texels.data());
+      glTexImage2D(GL_TEXTURE_2D, static_cast<GLint>(level), GL_RGBA8,
+                   static_cast<GLsizei>(side[0]), static_cast<GLsizei>(side[1]), 0, GL_RGBA,
+                   GL_UNSIGNED_BYTE, texels.data());
     }
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, static_cast<GLint>(t.levels) - 1);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, t.wrapS);
@@ -238,7 +239,11 @@ bool readFrame(const char* file, Frame& frame) {
     rec::Draw d{};
     in.read(&d);
     const bool lit = d.kind == rec::kLit;
-    Draw draw{lit,         d.blend != 0, d.depthTest != 0, d.depthWrite != 0, lit && d.cull != 0,
+    Draw draw{lit,
+              d.blend != 0,
+              d.depthTest != 0,
+              d.depthWrite != 0,
+              lit && d.cull != 0,
               d.texture ? names[d.texture] : 0};
     std::vector<std::uint32_t> indices;
     if (lit) {
@@ -313,10 +318,10 @@ int main(int argc, char** argv) {
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
   SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
-  SDL_Window* window = SDL_CreateWindow(
-      "plain-gl", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-      header.width ? static_cast<int>(header.width) : 540,
-      header.height ? static_cast<int>(header.height) : 960, SDL_WINDOW_OPENGL);
+  SDL_Window* window =
+      SDL_CreateWindow("plain-gl", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                       header.width ? static_cast<int>(header.width) : 540,
+                       header.height ? static_cast<int>(header.height) : 960, SDL_WINDOW_OPENGL);
   if (!window || !SDL_GL_CreateContext(window))
     return std::fprintf(stderr, "%s\n", SDL_GetError()), 2;
   SDL_GL_SetSwapInterval(1);
@@ -416,9 +421,8 @@ int main(int argc, char** argv) {
                    "(by at most %d)\n",
                    mse == 0 ? INFINITY : 10 * std::log10(255.0 * 255.0 / mse), differ,
                    frame.width * frame.height, most);
-      if (screenshot &&
-          !stbi_write_png(screenshot, frame.width, frame.height, 4, mine.data(),
-                          static_cast<int>(row)))
+      if (screenshot && !stbi_write_png(screenshot, frame.width, frame.height, 4, mine.data(),
+                                        static_cast<int>(row)))
         std::fprintf(stderr, "plain-gl: cannot write %s\n", screenshot);
       if (difference && !stbi_write_png(difference, frame.width, frame.height, 4, shown.data(),
                                         static_cast<int>(row)))

@@ -53,8 +53,8 @@ void main() {
 
 GLuint copyProgram() {
   const GLuint program = glCreateProgram();
-  for (auto [kind, body] : {std::pair{GL_VERTEX_SHADER, kCopyVertex},
-                            std::pair{GL_FRAGMENT_SHADER, kCopyFragment}}) {
+  for (auto [kind, body] :
+       {std::pair{GL_VERTEX_SHADER, kCopyVertex}, std::pair{GL_FRAGMENT_SHADER, kCopyFragment}}) {
     const GLuint shader = glCreateShader(kind);
     const char* parts[] = {gl::kShaderHeader, body};
     glShaderSource(shader, 2, parts, nullptr);
@@ -124,7 +124,8 @@ void FrameRecorder::meshDraw(const gl::GpuMesh& mesh, int submesh, GLuint textur
   for (std::uint32_t i : indices) last = std::max(last, i);
   const auto vertices = readBuffer<eng::Vertex>(mesh.vertices, 0, last + 1);
   glm::mat4 viewProjection(1);
-  Draw& d = draws_.emplace_back(Draw{stateNow(recorded::kLit, texture, viewProjection), {}, {}, {}});
+  Draw& d =
+      draws_.emplace_back(Draw{stateNow(recorded::kLit, texture, viewProjection), {}, {}, {}});
   for (const gl::MeshInstance& instance : instances) {
     // As the lit program has it: uViewProjection * aModel * position.
     const glm::mat4 toClip = viewProjection * glm::make_mat4(instance.model);

@@ -1,9 +1,9 @@
 #pragma once
 // Records one frame's draw calls as the renderer makes them, and writes them as a recorded frame
 // (recorded_frame.h). Mesh vertices are read back from their buffers and placed on the screen
-// per instance, in the order of operations the vertex stage has; textures are read back level by level when the file is written. Reads buffers
-// through mapping, which WebGL lacks: the window's only. GL objects belong to the context the
-// frame was drawn in; write() with it current.
+// per instance, in the order of operations the vertex stage has; textures are read back level by
+// level when the file is written. Reads buffers through mapping, which WebGL lacks: the window's
+// only. GL objects belong to the context the frame was drawn in; write() with it current.
 
 #include <filesystem>
 #include <glm/mat4x4.hpp>

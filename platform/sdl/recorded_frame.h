@@ -1,7 +1,8 @@
 #pragma once
 // The file `closet --record-frame FILE` writes: one frame of the window as its draw calls, with
 // the geometry already placed on the screen (clip space), every texture they read and the
-// picture the frame made. The bench's plain program (bench/plain) draws it again from static buffers.
+// picture the frame made. The bench's plain program (bench/plain) draws it again from static
+// buffers.
 //
 // In the host's byte order, every field 4 bytes wide:
 //   kMagic
@@ -34,7 +35,7 @@ struct Draw {
   std::uint32_t kind;
   std::uint32_t blend, depthTest, depthWrite, cull;
   std::int32_t frontFace;  ///< GL_CW or GL_CCW
-  std::uint32_t texture;  ///< 0: a lit draw without one
+  std::uint32_t texture;   ///< 0: a lit draw without one
   std::uint32_t vertices, indices;
 };
 
