@@ -867,3 +867,57 @@ for (const shape of [
     assert.deepEqual(faults, []);
   });
 }
+
+// The Hint button on a 412 x 915 phone: 50 of the player's coins, counted down on the counter,
+// and the hand over the storage to open; a tap where the hand points opens that storage, and the
+// next hint's hand is on the basket to pick.
+browserTest('a hint is paid from the counter and its hand points where a tap does it', async () => {
+  const page = await newPage(
+      browser, {width: 412, height: 915, deviceScaleFactor: 2.625, isMobile: true, hasTouch: true});
+  await store(page, server.url, {...returningPlayer, Coins: 'i:120'});
+  await openLevel(page, server.url);
+  await tap(page, '@closet');
+  await waitForState(page, (s) => s.level.isClosetOpen && s.level.isClosetDetectable &&
+                                 s.level.hud.hintShown, 'the closet open');
+  await sleep(500);  // the Hint button popped in
+  await tap(page, '@hud:hint');
+  let s = await waitForState(page, (s) => s.level.hint.guide.shown, 'the hint\'s hand');
+  assert.equal(s.menu.coins.stored, 70);
+  assert.equal(s.level.hint.cost, 50);
+  assert.equal(s.level.hint.guide.pointsAt, 'storage');
+  const storage = s.level.hint.move.storage;
+  const [x, y] = s.level.hint.guide.screen;
+  const r = s.screen.storages[storage];
+  assert.ok(r && x >= r[0] && x <= r[2] && y >= r[1] && y <= r[3],
+            `the hand at ${x}, ${y} lies on storage ${storage} [${r}]`);
+  await page.screenshot({path: picturePath('hint-storage.png')});
+  await waitForState(page, (s) => s.menu.coins.shown === 70, 'the counter counted down to 70');
+  await page.screenshot({path: picturePath('hint-counted-down.png')});
+
+  // The player's finger where the hand is.
+  const at = await page.evaluate(([x, y]) => {
+    const canvas = document.getElementById('canvas');
+    const box = canvas.getBoundingClientRect();
+    return {
+      x: box.left + x * box.width / canvas.width,
+      y: box.top + (canvas.height - y) * box.height / canvas.height,
+    };
+  }, [x, y]);
+  await page.touchscreen.touchStart(at.x, at.y);
+  await sleep(100);
+  await page.touchscreen.touchEnd();
+  s = await waitForState(page, (s) => s.level.detectingPlacement &&
+                                     s.level.currentStorage === storage, 'the hinted storage open');
+  assert.equal(s.level.hint.guide.shown, false, 'the touch sent the hand away');
+  await sleep(500);
+  await tap(page, '@hud:hint');
+  s = await waitForState(page, (s) => s.level.hint.guide.shown, 'the next hint\'s hand');
+  assert.equal(s.level.hint.guide.pointsAt, 'basket');
+  const basket = s.screen.baskets[s.level.hint.move.basket];
+  assert.ok(basket.inView, 'the bar brought the basket into view');
+  assert.ok(Math.abs(s.level.hint.guide.screen[0] - basket.point[0]) < 2 &&
+                Math.abs(s.level.hint.guide.screen[1] - basket.point[1]) < 2,
+            `the hand at ${s.level.hint.guide.screen} is on the basket at ${basket.point}`);
+  await page.screenshot({path: picturePath('hint-basket.png')});
+  assert.deepEqual(page.lines.filter((l) => /error|WebGL:/i.test(l)), []);
+});
