@@ -34,6 +34,7 @@
 #include "engine/component.h"
 #include "engine/math.h"
 #include "engine/media/texture.h"
+#include "engine/tweener.h"
 #include "feedback/text_type.h"
 
 namespace eng {
@@ -132,6 +133,9 @@ class Animations : public eng::ComponentOf<Animations> {
   void ShowAnimatedText(TextType type);
   /// Update of the basket bar's scroll: its horizontal normalised position.
   void moveBasketScroller(float position);
+  /// Ends the bar's scroll towards a selected basket where it is, so that another scroll of
+  /// the bar (the hint's, to bring a basket into view) is not undone by it.
+  void StopBasketScroll();
 
  private:
   void slideValue(eng::RectTransform* element, float to, const char* update);
@@ -143,6 +147,7 @@ class Animations : public eng::ComponentOf<Animations> {
   void vibrate();
 
   long pulseFrame_ = -1;
+  eng::TweenHandle basketScroll_;
 
   std::minstd_rand random_{7};  // fixed seed: a replay cheers in the same order every run
 };

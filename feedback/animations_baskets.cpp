@@ -87,10 +87,10 @@ void Animations::SelectBasket(eng::Node* basket) {
     const int slots = panel->childCount();
     // A bar of one slot has nowhere to scroll.
     const float target = slots > 1 ? static_cast<float>(slot->siblingIndex()) / (slots - 1) : 0;
-    eng::Tweener::value(node(), basketScroller->horizontalNormalizedPosition(), target,
-                        kScrollSeconds)
-        .ease(eng::Ease::Linear)
-        .onUpdate(*this, "moveBasketScroller");
+    basketScroll_ = eng::Tweener::value(node(), basketScroller->horizontalNormalizedPosition(),
+                                        target, kScrollSeconds)
+                        .ease(eng::Ease::Linear)
+                        .onUpdate(*this, "moveBasketScroller");
   }
   if (eng::Node* s = sticker(*basket))
     eng::Tweener::rotateLocal(*s, eng::Axis::Z, kStickerUp, kSelectSeconds);
@@ -100,6 +100,8 @@ void Animations::SelectBasket(eng::Node* basket) {
 void Animations::moveBasketScroller(float position) {
   if (basketScroller) basketScroller->setHorizontalNormalizedPosition(position);
 }
+
+void Animations::StopBasketScroll() { basketScroll_.stop(); }
 
 void Animations::DeselectBasket(eng::Node* basket) {
   if (!basket) return;

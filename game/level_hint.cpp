@@ -14,6 +14,7 @@
 #include "engine/prefs.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/scroll_rect.h"
+#include "feedback/animations.h"
 #include "feedback/hud_children.h"
 #include "game/game_manager.h"
 #include "game/level_events.h"
@@ -105,7 +106,18 @@ void GameManager::giveHint(int cost) {
   if (selected)
     if (const eng::Node* cell = selected->node().parent()) options.basket = cell->siblingIndex();
   const ClosetState closet = closetState();
-  const Hint found = findHint(closet, options);
+  Hint found = findHint(closet, options);
+  if (found.wholeTypes && (options.storage >= 0 || options.basket >= 0)) {
+    // Out of placements while keeping to the focused storage and the selected basket, the search
+    // takes back every item of the stuck types. The same level asked without them (as from the
+    // closet view) may find the few items to take back, and the hint must not change with the
+    // view: opening the storage it names would name another.
+    SearchOptions plain;
+    plain.placementLimit = kHintPlacementLimit;
+    Hint unpreferred = findHint(closet, plain);
+    if (unpreferred.found && unpreferred.takeBack.size() < found.takeBack.size())
+      found = std::move(unpreferred);
+  }
   hint = {};
   hint.shown = found.found;
   hint.cost = cost;
@@ -257,6 +269,7 @@ std::optional<eng::Vec2> GameManager::basketInView(int index) {
   const eng::RectTransform* view = scroll ? scroll->viewportRect() : nullptr;
   if (view && !eng::screenRect(*view).contains(at) && panel->childCount() > 1) {
     // Cells of one width: the bar's position that shows cell `index` about its middle.
+    if (Animations* a = animations.get()) a->StopBasketScroll();
     scroll->setHorizontalNormalizedPosition(static_cast<float>(index) /
                                             static_cast<float>(panel->childCount() - 1));
     eng::Canvas::layoutAll();
