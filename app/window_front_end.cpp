@@ -93,6 +93,9 @@ class WindowGame {
 
 bool WindowGame::start() {
   std::string error;
+  const BootOptions boot{options_.dataFolder, options_.contentFolder, options_.closet};
+  // The loading scene's files are parsed beside the window's start-up too.
+  const std::unique_ptr<eng::PrefabReadAhead> readAhead = GameSession::readAhead(boot);
   // The UI font is baked, and then the audio device opened, beside the window's own start-up.
   auto font = std::async(std::launch::async, &sdl::GlRenderer::bakeUiFont);
   sdl::WindowOptions look;
@@ -138,8 +141,7 @@ bool WindowGame::start() {
                        .capture = capture_.get()};
   frontEnd.script = &script_;
   frontEnd.nextAdOutcome = [ads = ads_.get()](bool rewarded) { ads->setNextOutcome(rewarded); };
-  session_ = GameSession::boot({options_.dataFolder, options_.contentFolder, options_.closet},
-                               frontEnd, &error);
+  session_ = GameSession::boot(boot, frontEnd, &error);
   if (!session_) {
     std::fprintf(stderr, "closet: %s\n", error.c_str());
     return false;

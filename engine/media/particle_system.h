@@ -21,7 +21,7 @@ struct Particle {
   float age = 0;     ///< seconds
 };
 
-class ParticleSystem : public ComponentOf<ParticleSystem> {
+class ParticleSystem final : public ComponentOf<ParticleSystem> {
  public:
   static const TypeInfo& Type();
 
