@@ -48,6 +48,8 @@ class ParticleSystem final : public ComponentOf<ParticleSystem> {
   const std::vector<Particle>& particles() const { return particles_; }
 
  protected:
+  void onEnable() override;
+  void onDisable() override;
   void awake() override;
   void update() override;
 
