@@ -194,6 +194,9 @@ void MeshPass::draw(bool seeThrough, const eng::Mat4& viewProjection, const LitP
       attribute(kNormalMatrix + column, 3,
                 offsetof(Instance, normalMatrix) + column * 3 * sizeof(float));
     attribute(kMaterialColor, 4, offsetof(Instance, color));
+    if (log_)
+      log_->meshDraw(*batch.gpu, batch.submesh, batch.textured ? batch.texture : 0,
+                     std::span(instances_).subspan(first, count));
     batch.gpu->draw(batch.submesh, static_cast<GLsizei>(count));
     first += count;
   }
