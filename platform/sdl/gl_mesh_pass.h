@@ -23,6 +23,7 @@
 namespace eng {
 class Engine;
 struct Material;
+class OcclusionBox;
 }  // namespace eng
 
 namespace sdl::gl {
@@ -55,7 +56,8 @@ class MeshPass {
     int submesh;
     const eng::Material* material;
     const eng::Mat4* model;
-    float distance;  ///< from the eye to the mesh's centre
+    const eng::OcclusionBox* room;  ///< whose creases darken it; null for none
+    float distance;                 ///< from the eye to the mesh's centre
     bool bothSides;
     bool mirrored;
     size_t order;  ///< where it was gathered, among the see-through ones
@@ -76,6 +78,8 @@ class MeshPass {
     float model[16];
     float normalMatrix[9];
     float color[4];
+    float roomRows[12];  ///< model to room, centred on the room: three rows of an affine map
+    float room[4];       ///< half size (0 for no room), then the open sides
   };
 
   void batch(const std::vector<Item>& items, bool neighboursOnly, TextureCache& textures);
