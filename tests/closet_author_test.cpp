@@ -104,7 +104,9 @@ TEST(ClosetAuthor, GridBuilderAddsTheGridsAndTheFileLoadsWithThem) {
   EXPECT_EQ(
       edited->root().findPath("2/0")->childCount(),
       eng::Resources::Load<eng::Prefab>("_Fridges/3")->root().findPath("2/0")->childCount() + 1);
-  EXPECT_EQ(edited->root().findPath("2/0")->components().size(), 1u)
+  EXPECT_EQ(
+      edited->root().findPath("2/0")->components().size(),
+      eng::Resources::Load<eng::Prefab>("_Fridges/3")->root().findPath("2/0")->components().size())
       << "the grid builder was added for the run only";
 }
 
