@@ -506,6 +506,32 @@ TEST_F(GlRendererTest, TextDrawsInsideItsRectangleAtItsAlignment) {
   }
 }
 
+// Titles and numbers take the rounded face, which the renderer bakes beside the plain one: the
+// same words in the same rectangle cover other pixels in each face, and both stay inside it.
+TEST_F(GlRendererTest, ARoundedTextIsDrawnInTheRoundedFaceAndOthersInThePlainOne) {
+  ASSERT_FALSE(sdl::gl::findRoundedFont().empty())
+      << "the rounded face is missing: install fonts-quicksand";
+  eng::Canvas* canvas = this->canvas("hud");
+  eng::Node* n = box("title", &canvas->node(), {270, 480}, {400, 100});
+  auto* text = n->addComponent<eng::Text>();
+  text->text = "Level 25";
+  text->fontSize = 60;
+  text->alignment = eng::TextAlignment::MiddleCenter;
+  text->color = {1, 1, 1, 1};
+  std::vector<bool> covered[2];
+  for (bool rounded : {false, true}) {
+    text->rounded = rounded;
+    render();
+    EXPECT_GT(drawnIn({70, 430}, {470, 530}), 500);
+    EXPECT_EQ(drawnIn({0, 0}, {kWidth, 425}) + drawnIn({0, 535}, {kWidth, kHeight}), 0);
+    for (int y = 430; y < 530; ++y)
+      for (int x = 70; x < 470; ++x) covered[rounded].push_back(at(x, y) != kBackgroundPixel);
+  }
+  size_t differ = 0;
+  for (size_t i = 0; i < covered[0].size(); ++i) differ += covered[0][i] != covered[1][i];
+  EXPECT_GT(differ, 500u) << "the rounded text looks like the plain one";
+}
+
 TEST_F(GlRendererTest, CanvasGroupAlphaFadesEverythingUnderIt) {
   struct Case {
     float alpha;
