@@ -79,6 +79,7 @@ void FlatBatch::flush() {
           glDisable(GL_BLEND);
       }
       glBindTexture(GL_TEXTURE_2D, d.texture);
+      if (log_) log_->flatDraw(std::span(vertices_).subspan(d.first, d.count), d.texture);
       glDrawArrays(GL_TRIANGLES, d.first, d.count);
       ++counts_.draws;
       if (blending) ++counts_.blended;

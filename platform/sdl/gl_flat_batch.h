@@ -13,6 +13,7 @@
 
 #include "engine/math.h"
 #include "platform/sdl/gl_api.h"
+#include "platform/sdl/gl_draw_log.h"
 
 namespace sdl::gl {
 
@@ -43,6 +44,8 @@ class FlatBatch {
   };
   Counts counts() const { return counts_; }
   void resetCounts() { counts_ = {}; }
+  /// Tells `log` (none: nobody) of every draw from now on.
+  void setLog(DrawLog* log) { log_ = log; }
 
  private:
   /// Triangles in a row with one texture.
@@ -58,6 +61,7 @@ class FlatBatch {
   GLuint texture_ = 0;
   bool blend_ = true;
   Counts counts_;
+  DrawLog* log_ = nullptr;
   std::vector<FlatVertex> vertices_;
   std::vector<Draw> draws_;
 };

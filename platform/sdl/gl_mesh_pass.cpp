@@ -219,6 +219,9 @@ void MeshPass::draw(bool seeThrough, const eng::Mat4& viewProjection, const LitP
     for (GLuint row = 0; row < 3; ++row)
       attribute(kRoomRows + row, 4, offsetof(Instance, roomRows) + row * 4 * sizeof(float));
     attribute(kRoom, 4, offsetof(Instance, room));
+    if (log_)
+      log_->meshDraw(*batch.gpu, batch.submesh, batch.textured ? batch.texture : 0,
+                     std::span(instances_).subspan(first, count));
     batch.gpu->draw(batch.submesh, static_cast<GLsizei>(count));
     first += count;
   }

@@ -19,6 +19,7 @@
 
 #include "engine/math.h"
 #include "platform/sdl/gl_api.h"
+#include "platform/sdl/gl_draw_log.h"
 
 namespace eng {
 class Engine;
@@ -48,6 +49,8 @@ class MeshPass {
   /// `plain` serves materials without a texture, `textured` those with one.
   void draw(bool seeThrough, const eng::Mat4& viewProjection, const LitProgram& plain,
             const LitProgram& textured, TextureCache& textures);
+  /// Tells `log` (none: nobody) of every draw from now on.
+  void setLog(DrawLog* log) { log_ = log; }
 
  private:
   /// One submesh on one node.
@@ -73,14 +76,7 @@ class MeshPass {
     std::vector<const Item*> items;
     bool sameDraw(const Item& item, GLuint itemTexture) const;
   };
-  /// An instance's data as the vertex stage reads it.
-  struct Instance {
-    float model[16];
-    float normalMatrix[9];
-    float color[4];
-    float roomRows[12];  ///< model to room, centred on the room: three rows of an affine map
-    float room[4];       ///< half size (0 for no room), then the open sides
-  };
+  using Instance = MeshInstance;
 
   void batch(const std::vector<Item>& items, bool neighboursOnly, TextureCache& textures);
 
@@ -89,6 +85,7 @@ class MeshPass {
   std::vector<Batch> batches_;  ///< kept between frames for their memory
   size_t batchCount_ = 0;
   std::vector<Instance> instances_;
+  DrawLog* log_ = nullptr;
 };
 
 }  // namespace sdl::gl

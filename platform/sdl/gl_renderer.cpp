@@ -225,6 +225,11 @@ void GlRenderer::render(eng::Engine& engine, eng::IVec2 drawableSize) {
 
 gl::FlatBatch::Counts GlRenderer::flatDraws() const { return impl_->batch.counts(); }
 
+void GlRenderer::setDrawLog(gl::DrawLog* log) {
+  impl_->meshPass.setLog(log);
+  impl_->batch.setLog(log);
+}
+
 void GlRenderer::drawPicture(const ScreenPicture& picture, eng::IVec2 drawableSize) {
   Impl& r = *impl_;
   if (!r.ready || picture.empty()) return;

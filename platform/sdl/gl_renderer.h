@@ -40,6 +40,8 @@ class GlRenderer {
   bool readPixels(eng::IVec2 drawableSize, eng::RgbaImage& out);
   /// The flat draws (particles and UI) of the last render(), and how many of them blended.
   gl::FlatBatch::Counts flatDraws() const;
+  /// Tells `log` (none: nobody) of every draw call from now on.
+  void setDrawLog(gl::DrawLog* log);
 
  private:
   struct Impl;
