@@ -735,7 +735,7 @@ def storage_look(st, colour):
         floor = -0.5 if kind == "box" else -s / 2  # drawer items stand on shelf-sized cells
         wall_top = floor + (1.3 if kind != "egg" else 0.5)
         h = wall_top - floor + 0.2
-        body = {"box": colour, "egg": (0.95, 0.87, 0.72), "iceCream": (0.9, 0.96, 1.0)}[kind]
+        body = storage_colour(st, colour)
         parts += [part("Floor", "box", (w + 0.4, 0.2, d + 0.4), body, (0, floor - 0.1, 0)),
                   part("Left", "box", (0.2, h, d + 0.4), body, (-(w / 2 + 0.1), wall_top - h / 2, 0)),
                   part("Right", "box", (0.2, h, d + 0.4), body, (w / 2 + 0.1, wall_top - h / 2, 0)),
@@ -982,10 +982,38 @@ def storage_prefab(st, closet_cam, storage_cam_path, colour):
         comp["hangerHeight"] = opt["height"]
     children.append(storage_look(st, colour))
     p = st["pose_in"].p
-    room = storage_room(st)
-    return node(f"{st['kind']} {st['path'][2:]}", children, [comp] + ([room] if room else []),
-                position=p,
-                scale=(st["k_in"],) * 3)
+    return node(f"{st['kind']} {st['path'][2:]}", children, [comp, cell_outlines(st, colour)],
+                position=p, scale=(st["k_in"],) * 3)
+
+
+# Outlines of the free cells of a focused storage, per kind: where in a cell an outline lies (from
+# the cell's centre, in cells: on the floor, on an egg cup's rim, in the hanging space under a
+# rail) and its outside size; see storage_look for the floors. Faint, in a deep shade of the
+# storage's own colour, so it reads on the storage's floor without shouting.
+OUTLINE_PLACES = {
+    "box": ((0, -0.24, 0), (0.86, 0.86), False),
+    "egg": ((0, -0.2775, 0), (0.7, 0.7), False),
+    "iceCream": ((0, -0.49, 0), (0.86, 0.86), False),
+    "shelf": ((0, -0.48, 0), (0.86, 0.86), False),
+    "stand": ((0, -0.48, 0), (0.86, 0.86), False),
+    "hanger": ((0, -0.15, 0.1), (0.8, 1.2), True),
+}
+OUTLINE_BAND = 0.05  # of the cell spacing
+OUTLINE_ALPHA = 0.6
+OUTLINE_SHADE = 0.55
+
+
+def storage_colour(st, colour):
+    """The colour a storage is seen in: its body's (storage_look)."""
+    return {"box": colour, "egg": (0.95, 0.87, 0.72), "iceCream": (0.9, 0.96, 1.0),
+            "shelf": WOOD, "stand": WOOD, "hanger": WOOD}[st["kind"]]
+
+
+def cell_outlines(st, colour):
+    lift, size, upright = OUTLINE_PLACES[st["kind"]]
+    shade = tuple(c * OUTLINE_SHADE for c in storage_colour(st, colour))
+    return {"type": "CellOutlines", "color": r4([*shade, OUTLINE_ALPHA]), "size": list(size),
+            "band": OUTLINE_BAND, "lift": list(lift), "upright": upright}
 
 
 # Room over a shelf or a rail for each row of its cells: they stay where they stand when focused,
