@@ -99,8 +99,8 @@ bool WindowGame::start() {
   const BootOptions boot{options_.dataFolder, options_.contentFolder, options_.closet};
   // The loading scene's files are parsed beside the window's start-up too.
   const std::unique_ptr<eng::PrefabReadAhead> readAhead = GameSession::readAhead(boot);
-  // The UI font is baked, and then the audio device opened, beside the window's own start-up.
-  auto font = std::async(std::launch::async, &sdl::GlRenderer::bakeUiFont);
+  // The UI's faces are baked, and then the audio device opened, beside the window's own start-up.
+  auto fonts = std::async(std::launch::async, &sdl::GlRenderer::bakeUiFonts);
   sdl::WindowOptions look;
   look.size = options_.size.value_or(look.size);
   look.fillPhoneScreen = !options_.size;
@@ -118,7 +118,7 @@ bool WindowGame::start() {
     return sdl::MixerAudioBackend::open(nullptr, &why);
   });
   renderer_ = std::make_unique<sdl::GlRenderer>();
-  if (!renderer_->init(&error, std::move(font))) {
+  if (!renderer_->init(&error, std::move(fonts))) {
     std::fprintf(stderr, "closet: cannot draw in the window: %s\n", error.c_str());
     return false;
   }
