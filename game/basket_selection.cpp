@@ -57,12 +57,3 @@ void LevelRules::selectBasketDeeds(Basket* selected) {
   if (a) a->HideArrowHints(contentPanel.get());
   playSound(SoundType::basketSelection);
 }
-
-void LevelRules::SelectPreviousBasket() {
-  currentBasket = previousBasket;
-  previousBasket = nullptr;
-  Basket* basket = currentBasket.get();
-  if (!basket) return;
-  if (Animations* a = animations.get()) a->SelectBasket(&basket->node());
-  refreshItemDistance();
-}

@@ -23,12 +23,12 @@
 #include "closet/cell_state.h"
 #include "engine/math.h"
 #include "engine/object.h"
-#include "game/level_completion.h"
+#include "game/undo_mode.h"
 
 class Basket;
 class Storage;
 
-class LevelRules : public LevelCompletion {
+class LevelRules : public UndoMode {
  public:
   /// The fields and operations both controllers declare as theirs (their types name it as base).
   static const eng::TypeInfo& Type();
@@ -47,35 +47,6 @@ class LevelRules : public LevelCompletion {
   /// What a tap on a basket does once the controller takes it: selects the basket, deselects
   /// it when it is the selected one, or bounces an empty one; leaves undo mode.
   void selectBasketDeeds(Basket* selected);
-
-  // ---- placement ---------------------------------------------------------------------------
-  /// Puts the selected basket's top item into the free cells nearest the hit unit cell. True
-  /// when an item went in. The caller has checked that a storage is focused and that a basket
-  /// of the storage's type with an item left is selected.
-  bool placeItemInGrid(eng::Node* hit);
-  /// Neighbours of a grid position within the layer of `size`; (-1, -1) when outside. Each
-  /// also stores its result in `index2D`. Top and down are the next and previous row.
-  eng::IVec2 topIndexFun(eng::IVec2 p);
-  eng::IVec2 downIndexFun(eng::IVec2 p);
-  eng::IVec2 leftIndexFun(eng::IVec2 p);
-  eng::IVec2 rightIndexFun(eng::IVec2 p);
-  /// Commits the last placement: the cells above it become free; no cell stays pending.
-  void activecollidersofUperLayer();
-
-  // ---- undo mode ---------------------------------------------------------------------------
-  /// Takes back the player's item that occupies the hit cell, unless another item rests on it.
-  /// True when the item went back to its basket.
-  bool UndoItemInGrid(eng::Node* hit);
-  /// Commits the last undo step: the taken-back item's cells become unsupported.
-  void deactivecollidersofCurrentLayer();
-  /// Undo configuration: only occupied and pre-filled cells keep their colliders.
-  void makingStorageReadyForUndo();
-  /// Placing configuration: every supported cell that is switched off becomes free.
-  void makingStorageReadyForPlacing();
-  /// Selects again the basket that was selected when undo mode began.
-  void SelectPreviousBasket();
-  /// Switches undo mode on or off (the HUD's undo button).
-  void OnClickUndoButton();
 
   /// The HUD's next button: leaves undo mode, then ends the level.
   void OnClickNextLevelBtn();
@@ -107,12 +78,4 @@ class LevelRules : public LevelCompletion {
   Refusal shownRefusal_ = Refusal::none;  ///< shown this press; none again once the finger lifts
   void showArrowHints(const Storage& storage, bool byColumns);
   eng::Node* hitCell(eng::Vec2 pointer) const;
-  void refreshItemDistance();
-  /// Switches the focused grid to the undo or the placing configuration (cell_state.h).
-  void reconfigureGrid(bool forUndo);
-
-  /// The hit layer's cell states for the footprint search, kept between placements.
-  std::vector<CellState> layerCells;
-  bool refusePlacement(eng::IVec3 hit);
-  void commitIfMovedOn(eng::IVec3 hit);
 };

@@ -239,13 +239,6 @@ void LevelRules::StartDetectingPlacement() {
   if (currentBasket) refreshItemDistance();
 }
 
-void LevelRules::refreshItemDistance() {
-  const Basket* b = currentBasket.get();
-  if (!b) return;
-  itemDistance = {unitDistance.x * static_cast<float>(b->itemSize.x),
-                  unitDistance.y * static_cast<float>(b->itemSize.z)};
-}
-
 void LevelRules::OnClickBackBtn() {
   if (isLevelOver) return;
   onBackButton();
