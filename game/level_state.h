@@ -60,20 +60,16 @@ class LevelState : public LevelController {
   eng::Handle<Storage> currentStorage;  ///< the storage last examined by a closet tap / focused
   eng::Handle<eng::Node> Layers;        ///< its grid root
   eng::Handle<Basket> currentBasket;    ///< the selected basket
-  bool isClosetOpen = false;
   bool isClosetDetectable = true;
-  bool detectingPlacement = false;
   int totalItems = 0;
   int placedItems = 0;
   /// The closet this level plays: the current closet when the level began. A payment stores
   /// the next one as current while this level is still on screen, until the next scene loads.
   int closetNumber = 0;
-  eng::Vec2 storageInnerMin{0}, storageInnerMax{0};  ///< the swipe rectangle, screen pixels
-  eng::Vec2 unitDistance{0};                         ///< swipe step for undo, screen pixels
+  eng::Vec2 unitDistance{0};  ///< swipe step for undo, screen pixels
   eng::Vec2 itemDistance{0};  ///< swipe step for placing the selected basket's items
   /// Screen point of the last accepted swipe step; (-inf, -inf) is none.
   eng::Vec2 lastScreenPoint{-std::numeric_limits<float>::infinity()};
-  int layerMask = 512;  ///< ray casts into storages hit the unit cells' layer 9 only
 
   /// `placedItems` / `totalItems`, 0 before the baskets are spawned.
   float accuracy() const;

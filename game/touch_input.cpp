@@ -1,10 +1,7 @@
-// Touch input and storage focus: the per-frame input step (closet taps, swipes over the focused
-// storage) and the camera moves between the closet view and a storage view. Input is off while
-// the camera moves: detection is switched off before a switch and back on by an after-blend
-// callback, unless the level has ended by then. What a tap on a storage does is the
-// controller's (onStorageTapped).
+#include "game/touch_input.h"
 
 #include <cmath>
+#include <limits>
 
 #include "closet/basket.h"
 #include "closet/closet_information.h"
@@ -18,7 +15,6 @@
 #include "feedback/camera_blend_controller.h"
 #include "feedback/hanger_storage.h"
 #include "feedback/hud_children.h"
-#include "game/level_rules.h"
 #include "game/level_sound.h"
 #include "menus/main_menu.h"
 #include "values/global_values.h"
@@ -41,7 +37,7 @@ eng::Vec2 screenXY(const eng::Camera& cam, const eng::Node* marker) {
 
 }  // namespace
 
-void LevelRules::update() {
+void TouchInput::update() {
   if (eng::EventSystem* events = eng::EventSystem::current(); events && events->currentSelected())
     return;
   if (GlobalValues::IsPanelActive) return;
@@ -64,7 +60,7 @@ void LevelRules::update() {
   }
 }
 
-void LevelRules::tapCloset(eng::Vec2 pointer) {
+void TouchInput::tapCloset(eng::Vec2 pointer) {
   eng::Camera* cam = mainCamera.get();
   if (!cam) return;
   // The point of the plane z = 0 under the finger.
@@ -107,7 +103,7 @@ void LevelRules::tapCloset(eng::Vec2 pointer) {
   playSound(SoundType::closetClick);
 }
 
-eng::Node* LevelRules::hitCell(eng::Vec2 pointer) const {
+eng::Node* TouchInput::hitCell(eng::Vec2 pointer) const {
   eng::Camera* cam = mainCamera.get();
   if (!cam) return nullptr;
   eng::RaycastHit hit;
@@ -116,7 +112,7 @@ eng::Node* LevelRules::hitCell(eng::Vec2 pointer) const {
   return hit.node.get();
 }
 
-void LevelRules::showArrowHints(const Storage& storage, bool byColumns) {
+void TouchInput::showArrowHints(const Storage& storage, bool byColumns) {
   Animations* a = animations.get();
   if (!a) return;
   const int width = static_cast<int>(byColumns ? storage.gridCells.x : storage.gridCells.z);
@@ -124,7 +120,7 @@ void LevelRules::showArrowHints(const Storage& storage, bool byColumns) {
                       static_cast<int>(storage.gridCells.y));
 }
 
-bool LevelRules::swipe(eng::Vec2 p) {
+bool TouchInput::swipe(eng::Vec2 p) {
   if (isLevelOver) return false;
   if (p.x > storageInnerMax.x || p.y > storageInnerMax.y || p.x < storageInnerMin.x ||
       p.y < storageInnerMin.y)
@@ -132,7 +128,7 @@ bool LevelRules::swipe(eng::Vec2 p) {
   return isUndoActive ? swipeUndo(p) : swipePlacing(p);
 }
 
-bool LevelRules::swipePlacing(eng::Vec2 p) {
+bool TouchInput::swipePlacing(eng::Vec2 p) {
   Storage* s = currentStorage.get();
   Basket* b = currentBasket.get();
   if (!s) return false;
@@ -178,13 +174,13 @@ bool LevelRules::swipePlacing(eng::Vec2 p) {
 
 // A held refused swipe is refused every frame; the shake and its pulse play once, and run to
 // their end, until the finger lifts or the reason changes.
-void LevelRules::refuse(Refusal why, Basket& basket) {
+void TouchInput::refuse(Refusal why, Basket& basket) {
   if (why == shownRefusal_) return;
   shownRefusal_ = why;
   if (Animations* a = animations.get()) a->BasketShake(&basket.node());
 }
 
-bool LevelRules::swipeUndo(eng::Vec2 p) {
+bool TouchInput::swipeUndo(eng::Vec2 p) {
   Storage* s = currentStorage.get();
   eng::Node* items = s ? s->itemsContainer() : nullptr;
   if (!items || items->childCount() < 1) return false;
@@ -202,7 +198,7 @@ bool LevelRules::swipeUndo(eng::Vec2 p) {
   return true;
 }
 
-void LevelRules::selectStorage() {
+void TouchInput::selectStorage() {
   Storage* s = currentStorage.get();
   if (!s || isLevelOver) return;
   Layers = s->gridRoot();
@@ -213,7 +209,7 @@ void LevelRules::selectStorage() {
   s->moveOutAnimation();
 }
 
-void LevelRules::StartDetectingPlacement() {
+void TouchInput::StartDetectingPlacement() {
   Storage* s = currentStorage.get();
   eng::Camera* cam = mainCamera.get();
   if (!s || !cam || isLevelOver) return;
@@ -239,7 +235,7 @@ void LevelRules::StartDetectingPlacement() {
   if (currentBasket) refreshItemDistance();
 }
 
-void LevelRules::OnClickBackBtn() {
+void TouchInput::OnClickBackBtn() {
   if (isLevelOver) return;
   onBackButton();
   if (Animations* a = animations.get()) {
@@ -260,12 +256,12 @@ void LevelRules::OnClickBackBtn() {
   }
 }
 
-void LevelRules::AllowClosetOpen() {
+void TouchInput::AllowClosetOpen() {
   if (isLevelOver) return;
   isClosetDetectable = true;
   isClosetOpen = true;
 }
 
-void LevelRules::makeClosetDetectable() {
+void TouchInput::makeClosetDetectable() {
   if (!isLevelOver) isClosetDetectable = true;
 }
