@@ -616,3 +616,76 @@ TEST_F(GlRendererTest, WithoutAMainCameraOnlyTheOverlayIsDrawn) {
 }
 
 }  // namespace
+
+namespace {
+
+/// One image of a join case: where it lies, and which of the case's pictures it shows.
+struct Placed {
+  eng::Vec2 at, size;
+  int picture;  ///< index into the case's pictures
+  float alpha;
+};
+
+struct JoinCase {
+  const char* name;
+  std::vector<Placed> images;
+  int joinedDraws;  ///< with pictures shared as listed
+};
+
+}  // namespace
+
+// Overlay runs of one picture join an earlier draw of it when nothing drawn between them comes
+// near, and a run wholly off the screen is left out. Each case is drawn twice: with the pictures
+// shared as listed, and with every image on a picture of its own with the same texels, which no
+// run can join; the two frames must be the same to the last pixel.
+TEST_F(GlRendererTest, OverlayDrawsOfOnePictureJoinOnlyWhereTheOrderCannotShow) {
+  // Half-transparent texels, so that any change of order between overlapping images shows.
+  const std::vector<std::vector<std::uint8_t>> texels{
+      {255, 0, 0, 160}, {0, 255, 0, 160}, {0, 0, 255, 160}, {255, 255, 0, 160}};
+  const JoinCase cases[] = {
+      {"a picture again after another it does not touch",
+       {{{100, 100}, {80, 80}, 0, 1}, {{300, 100}, {80, 80}, 1, 1}, {{100, 300}, {80, 80}, 0, 1}},
+       2},
+      {"over the one between: keeps its place",
+       {{{100, 100}, {80, 80}, 0, 1}, {{140, 140}, {80, 80}, 1, 1}, {{180, 180}, {80, 80}, 0, 1}},
+       3},
+      {"buttons and their labels: the labels go out as one",
+       {{{100, 100}, {120, 60}, 0, 1},
+        {{100, 100}, {60, 30}, 2, 1},
+        {{350, 100}, {120, 60}, 1, 1},
+        {{350, 100}, {60, 30}, 2, 0.5f}},
+       3},
+      {"a pixel apart counts as touching",
+       {{{100, 100}, {80, 80}, 0, 1},
+        {{180.5f, 100}, {80, 80}, 1, 1},
+        {{261, 100}, {80, 80}, 0, 1}},
+       3},
+      {"wholly off the screen: not drawn; across its edge: drawn",
+       {{{100, 100}, {80, 80}, 0, 1},
+        {{kWidth + 50, 300}, {80, 80}, 1, 1},
+        {{kWidth, 500}, {80, 80}, 3, 1}},
+       2},
+  };
+  for (const JoinCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    eng::RgbaImage frames[2];
+    int draws[2] = {};
+    for (int own = 0; own < 2; ++own) {
+      eng::Canvas* canvas = this->canvas("hud");
+      std::vector<std::shared_ptr<eng::Texture>> pictures;
+      for (const auto& t : texels) pictures.push_back(texture(1, 1, t));
+      for (const Placed& p : c.images) {
+        eng::Image* img = overlayImage(&canvas->node(), p.at, p.size, {1, 1, 1, p.alpha});
+        img->sprite = own ? texture(1, 1, texels[static_cast<size_t>(p.picture)])
+                          : pictures[static_cast<size_t>(p.picture)];
+      }
+      render();
+      frames[own] = frame;
+      draws[own] = renderer.flatDraws().draws;
+      engine.destroy(&canvas->node());
+      this->frames(1);
+    }
+    EXPECT_EQ(draws[0], c.joinedDraws);
+    EXPECT_TRUE(frames[0].pixels == frames[1].pixels) << "joining changed the picture";
+  }
+}

@@ -8,6 +8,7 @@
 #include <glm/gtc/type_ptr.hpp>
 #include <glm/matrix.hpp>
 #include <glm/trigonometric.hpp>
+#include <optional>
 #include <variant>
 #include <vector>
 
@@ -92,7 +93,9 @@ struct GlRenderer::Impl {
   }
 
   void drawParticles(eng::Engine& engine, const eng::Camera& camera);
-  void drawCanvases(const eng::Scene& scene, bool cameraKind, const eng::Mat4& viewProjection);
+  /// `screen`: the overlay's size in pixels; none for camera canvases, which lie in the world.
+  void drawCanvases(const eng::Scene& scene, const eng::Mat4& viewProjection,
+                    std::optional<eng::Vec2> screen);
 };
 
 GlRenderer::GlRenderer() : impl_(std::make_unique<Impl>()) {}
@@ -152,14 +155,17 @@ void GlRenderer::Impl::drawParticles(eng::Engine& engine, const eng::Camera& cam
   batch.flush();
 }
 
-void GlRenderer::Impl::drawCanvases(const eng::Scene& scene, bool cameraKind,
-                                    const eng::Mat4& viewProjection) {
-  gl::canvasesToDraw(scene, cameraKind, canvases);
+void GlRenderer::Impl::drawCanvases(const eng::Scene& scene, const eng::Mat4& viewProjection,
+                                    std::optional<eng::Vec2> screen) {
+  gl::canvasesToDraw(scene, !screen, canvases);
   if (canvases.empty()) return;
   glUseProgram(flat.id);
   glUniformMatrix4fv(flat.viewProjection, 1, GL_FALSE, glm::value_ptr(viewProjection));
   for (const eng::Canvas* canvas : canvases) gl::drawCanvas(*canvas, batch, textures, font);
-  batch.flush();
+  if (screen)
+    batch.flushOnScreen(*screen);
+  else
+    batch.flush();
 }
 
 void GlRenderer::render(eng::Engine& engine, eng::IVec2 drawableSize) {
@@ -201,14 +207,14 @@ void GlRenderer::render(eng::Engine& engine, eng::IVec2 drawableSize) {
     // Camera-canvas UI lies on its plane in the world: tested against the scene's depth, so 3D
     // models in front of the plane (the baskets) cover their backdrops, but not written, so the
     // elements on the plane stack in hierarchy order like overlay UI does.
-    r.drawCanvases(engine.scene(), true, viewProjection);
+    r.drawCanvases(engine.scene(), viewProjection, std::nullopt);
   }
 
   glEnable(GL_BLEND);
   glDisable(GL_DEPTH_TEST);
   // Overlay UI: world x, y are screen pixels; z only orders nothing, so any range will do.
   const eng::Vec2 screen = engine.screenSize();
-  r.drawCanvases(engine.scene(), false, glm::ortho(0.0f, screen.x, 0.0f, screen.y, -1e6f, 1e6f));
+  r.drawCanvases(engine.scene(), glm::ortho(0.0f, screen.x, 0.0f, screen.y, -1e6f, 1e6f), screen);
   glDepthMask(GL_TRUE);
 
   if (++r.frame % kSweepEvery == 0) {
@@ -246,7 +252,7 @@ void GlRenderer::drawPicture(const ScreenPicture& picture, eng::IVec2 drawableSi
                   r.font);
     }
   }
-  r.batch.flush();
+  r.batch.flushOnScreen(eng::Vec2(drawableSize));
   glEnable(GL_DEPTH_TEST);
 }
 
