@@ -96,8 +96,8 @@ class WindowGame {
 
 bool WindowGame::start() {
   std::string error;
-  // The UI font is baked, and then the audio device opened, beside the window's own start-up.
-  auto font = std::async(std::launch::async, &sdl::GlRenderer::bakeUiFont);
+  // The UI's faces are baked, and then the audio device opened, beside the window's own start-up.
+  auto fonts = std::async(std::launch::async, &sdl::GlRenderer::bakeUiFonts);
   sdl::WindowOptions look;
   look.size = options_.size.value_or(look.size);
   look.fillPhoneScreen = !options_.size;
@@ -115,7 +115,7 @@ bool WindowGame::start() {
     return sdl::MixerAudioBackend::open(nullptr, &why);
   });
   renderer_ = std::make_unique<sdl::GlRenderer>();
-  if (!renderer_->init(&error, std::move(font))) {
+  if (!renderer_->init(&error, std::move(fonts))) {
     std::fprintf(stderr, "closet: cannot draw in the window: %s\n", error.c_str());
     return false;
   }

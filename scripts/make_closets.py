@@ -772,6 +772,32 @@ def storage_look(st, colour):
     return node("Look", parts)
 
 
+def occlusion_box(size, centre=(0, 0, 0), open_top=False, open_front=True):
+    """The room whose walls darken what stands near them (engine/media/occlusion_box.h)."""
+    return {"type": "OcclusionBox", "size": r4(size, 4), "centre": r4(centre, 4),
+            "openTop": open_top, "openFront": open_front}
+
+
+def storage_room(st):
+    """The inside of a storage, in its own units: a drawer's tray up to its walls' top (open
+    above), a shelf's compartment up to the board over it, a stand's base and sides; none for a
+    rail, whose clothes hang free."""
+    kind, (gx, gy, gz), s = st["kind"], st["grid"], st["s"]
+    w, d = gx * s, gz * s
+    if kind in ("box", "egg", "iceCream"):
+        floor = -0.5 if kind == "box" else -s / 2
+        wall_top = floor + (1.3 if kind != "egg" else 0.5)
+        return occlusion_box((w, wall_top - floor, d), (0, (floor + wall_top) / 2, 0),
+                             open_top=True, open_front=False)
+    if kind == "shelf":
+        ceiling = (gy - 0.5) * s + 0.03 if st["opt"].get("tops") else (gy - 0.5) * s + 0.5
+        return occlusion_box((w + 0.3, ceiling + 0.5, d + 0.3), (0, (ceiling - 0.5) / 2, 0.05),
+                             open_top=not st["opt"].get("tops"))
+    if kind == "stand":
+        return occlusion_box((w + 0.28, 1.1, d + 0.3), (0, 0.05, 0), open_top=True)
+    return None
+
+
 def rack_look(st):
     """The stand's top rail, on the node that shakes."""
     w, d = st["grid"][0] * st["s"], st["grid"][2] * st["s"]
@@ -1178,7 +1204,9 @@ def body_look(outer, zs, floors, colour):
     for y in floors:
         parts.append(part("Glass", "box", (w - 0.6, 0.08, depth - 0.3), GLASS,
                           ((x0 + x1) / 2, y - 0.25, zc)))
-    return node("Body", parts)
+    inside = (w - 0.6, h - 0.7, back - 0.1 - zs[0])
+    centre = ((x0 + x1) / 2, y0 + 0.3 + inside[1] / 2, (back - 0.1 + zs[0]) / 2)
+    return node("Body", parts, [occlusion_box(inside, centre)])
 
 
 BASKET_COLOURS = {"place": WOOD, "hang": (0.8, 0.72, 0.95), "stand": (0.6, 0.85, 0.72),

@@ -8,6 +8,7 @@
 #include "engine/camera.h"
 #include "engine/media/image_file.h"
 #include "engine/media/mesh_renderer.h"
+#include "engine/media/occlusion_box.h"
 #include "engine/media/particle_system.h"
 #include "engine/media/primitive_shapes.h"
 #include "engine/ui/button.h"
@@ -174,6 +175,48 @@ TEST_F(GlRendererTest, OpaqueBoxInFrontOfTheCameraIsLitRedInTheMiddle) {
   EXPECT_EQ(centre[2], 0);
   EXPECT_EQ(at(5, 5), kBackgroundPixel);
   EXPECT_EQ(at(kWidth / 2, kHeight - 5), kBackgroundPixel);
+}
+
+// A room darkens the creases along its walls: the back wall of a 3 x 3 x 2 room, seen from its
+// open front, is darker along the floor and the ceiling than in the middle, unless that side is
+// open; a surface outside the room, or in none, is lit evenly.
+TEST_F(GlRendererTest, ARoomDarkensItsBackWallAlongTheWallsThatMeetIt) {
+  struct Case {
+    const char* what;
+    bool inRoom;
+    bool openTop;
+    float roomZ;  ///< the room's centre, from the wall
+    bool floorShaded, ceilingShaded;
+  } cases[] = {{"no room", false, false, -1, false, false},
+               {"a closed room", true, false, -1, true, true},
+               {"a room open at the top", true, true, -1, true, false},
+               {"a room the wall stands beyond", true, false, -4, false, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    eng::Node* room = node("room");
+    room->setPosition({0, 0, 6});
+    if (c.inRoom) {
+      auto* box = room->addComponent<eng::OcclusionBox>();
+      box->size = {3, 3, 2};
+      box->centre = {0, 0, c.roomZ};
+      box->openTop = c.openTop;
+    }
+    eng::Node* wall = mesh("wall", quadMesh(3, 3), {0, 0, 6}, {paint({1, 1, 1, 1})});
+    wall->setParent(room, true);
+    const auto brightness = [&](float y) {
+      return at(eng::Vec2(camera->worldToScreenPoint({0, y, 6})))[1];
+    };
+    render();
+    const int middle = brightness(0), nearFloor = brightness(-1.45f),
+              nearCeiling = brightness(1.45f);
+    EXPECT_GT(middle, 100);
+    EXPECT_EQ(nearFloor < middle - 20, c.floorShaded) << nearFloor << " against " << middle;
+    EXPECT_EQ(nearCeiling < middle - 20, c.ceilingShaded) << nearCeiling << " against " << middle;
+    if (!c.floorShaded) {
+      EXPECT_NEAR(nearFloor, middle, 2);
+    }
+    room->setActive(false);
+  }
 }
 
 // Only the side a triangle faces is drawn, so a closed solid costs its far half nothing; a mesh
@@ -461,6 +504,32 @@ TEST_F(GlRendererTest, TextDrawsInsideItsRectangleAtItsAlignment) {
     engine.destroy(n);
     frames(1);
   }
+}
+
+// Titles and numbers take the rounded face, which the renderer bakes beside the plain one: the
+// same words in the same rectangle cover other pixels in each face, and both stay inside it.
+TEST_F(GlRendererTest, ARoundedTextIsDrawnInTheRoundedFaceAndOthersInThePlainOne) {
+  ASSERT_FALSE(sdl::gl::findRoundedFont().empty())
+      << "the rounded face is missing: install fonts-quicksand";
+  eng::Canvas* canvas = this->canvas("hud");
+  eng::Node* n = box("title", &canvas->node(), {270, 480}, {400, 100});
+  auto* text = n->addComponent<eng::Text>();
+  text->text = "Level 25";
+  text->fontSize = 60;
+  text->alignment = eng::TextAlignment::MiddleCenter;
+  text->color = {1, 1, 1, 1};
+  std::vector<bool> covered[2];
+  for (bool rounded : {false, true}) {
+    text->rounded = rounded;
+    render();
+    EXPECT_GT(drawnIn({70, 430}, {470, 530}), 500);
+    EXPECT_EQ(drawnIn({0, 0}, {kWidth, 425}) + drawnIn({0, 535}, {kWidth, kHeight}), 0);
+    for (int y = 430; y < 530; ++y)
+      for (int x = 70; x < 470; ++x) covered[rounded].push_back(at(x, y) != kBackgroundPixel);
+  }
+  size_t differ = 0;
+  for (size_t i = 0; i < covered[0].size(); ++i) differ += covered[0][i] != covered[1][i];
+  EXPECT_GT(differ, 500u) << "the rounded text looks like the plain one";
 }
 
 TEST_F(GlRendererTest, CanvasGroupAlphaFadesEverythingUnderIt) {
