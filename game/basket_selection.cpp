@@ -41,6 +41,7 @@ void BasketSelection::selectBasketDeeds(Basket* selected) {
       currentBasket = nullptr;
     } else if (a) {
       a->AnimateEmptyBasket(&selected->node());
+      a->RefusalCue();  // the selection sound is dropped while it plays
     }
     if (isUndoActive) OnClickUndoButton();
     if (a) a->HideArrowHints(contentPanel.get());
