@@ -96,8 +96,11 @@ class WindowGame {
 
 bool WindowGame::start() {
   std::string error;
-  // The UI font is baked, and then the audio device opened, beside the window's own start-up.
-  auto font = std::async(std::launch::async, &sdl::GlRenderer::bakeUiFont);
+  const BootOptions boot{options_.dataFolder, options_.contentFolder, options_.closet};
+  // The loading scene's files are parsed beside the window's start-up too.
+  const std::unique_ptr<eng::PrefabReadAhead> readAhead = GameSession::readAhead(boot);
+  // The UI's faces are baked, and then the audio device opened, beside the window's own start-up.
+  auto fonts = std::async(std::launch::async, &sdl::GlRenderer::bakeUiFonts);
   sdl::WindowOptions look;
   look.size = options_.size.value_or(look.size);
   look.fillPhoneScreen = !options_.size;
@@ -115,7 +118,7 @@ bool WindowGame::start() {
     return sdl::MixerAudioBackend::open(nullptr, &why);
   });
   renderer_ = std::make_unique<sdl::GlRenderer>();
-  if (!renderer_->init(&error, std::move(font))) {
+  if (!renderer_->init(&error, std::move(fonts))) {
     std::fprintf(stderr, "closet: cannot draw in the window: %s\n", error.c_str());
     return false;
   }
@@ -141,8 +144,7 @@ bool WindowGame::start() {
                        .capture = capture_.get()};
   frontEnd.script = &script_;
   frontEnd.nextAdOutcome = [ads = ads_.get()](bool rewarded) { ads->setNextOutcome(rewarded); };
-  session_ = GameSession::boot({options_.dataFolder, options_.contentFolder, options_.closet},
-                               frontEnd, &error);
+  session_ = GameSession::boot(boot, frontEnd, &error);
   if (!session_) {
     std::fprintf(stderr, "closet: %s\n", error.c_str());
     return false;

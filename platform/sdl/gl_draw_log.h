@@ -18,6 +18,8 @@ struct MeshInstance {
   float model[16];
   float normalMatrix[9];
   float color[4];
+  float roomRows[12];  ///< model to room, centred on the room: three rows of an affine map
+  float room[4];       ///< half size (0 for no room), then the open sides
 };
 
 class DrawLog {

@@ -24,6 +24,7 @@
 namespace eng {
 class Engine;
 struct Material;
+class OcclusionBox;
 }  // namespace eng
 
 namespace sdl::gl {
@@ -58,7 +59,8 @@ class MeshPass {
     int submesh;
     const eng::Material* material;
     const eng::Mat4* model;
-    float distance;  ///< from the eye to the mesh's centre
+    const eng::OcclusionBox* room;  ///< whose creases darken it; null for none
+    float distance;                 ///< from the eye to the mesh's centre
     bool bothSides;
     bool mirrored;
     size_t order;  ///< where it was gathered, among the see-through ones

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "engine/camera.h"
+#include "engine/enabled_components.h"
 #include "engine/engine.h"
 #include "engine/log.h"
 #include "engine/media/image_file.h"
@@ -74,7 +75,7 @@ struct GlRenderer::Impl {
   gl::MeshCache meshes;
   gl::MeshPass meshPass;
   gl::FlatBatch batch;
-  gl::Font font;
+  gl::Fonts fonts;
   long frame = 0;
   std::vector<eng::Canvas*> canvases;  ///< kept from frame to frame for its memory
 
@@ -88,7 +89,7 @@ struct GlRenderer::Impl {
     meshes.clear();
     meshPass.destroy();
     batch.destroy();
-    font.destroy();
+    fonts.destroy();
     ready = false;
   }
 
@@ -103,19 +104,25 @@ GlRenderer::~GlRenderer() { impl_->release(); }
 
 void GlRenderer::forgetContext() { *impl_ = Impl{}; }
 
-gl::Font GlRenderer::bakeUiFont() {
-  gl::Font font;
+gl::Fonts GlRenderer::bakeUiFonts() {
+  gl::Fonts fonts;
   if (const std::filesystem::path file = gl::findUiFont(); file.empty()) {
     eng::Log::warn(
         "No UI font: DejaVuSans.ttf is not under /usr/share/fonts (install fonts-dejavu-core); "
         "texts will not be drawn");
-  } else if (std::string why; !font.bake(file, &why)) {
+  } else if (std::string why; !fonts.plain.bake(file, &why)) {
     eng::Log::warn(why + "; texts will not be drawn");
   }
-  return font;
+  if (const std::filesystem::path file = gl::findRoundedFont(); file.empty()) {
+    eng::Log::warn("No rounded UI font: " + std::filesystem::path(CLOSET_ROUNDED_FONT).string() +
+                   " is missing (install fonts-quicksand); titles take the plain face");
+  } else if (std::string why; !fonts.rounded.bake(file, &why, gl::kRoundedAtlas)) {
+    eng::Log::warn(why + "; titles take the plain face");
+  }
+  return fonts;
 }
 
-bool GlRenderer::init(std::string* error, std::future<gl::Font> font) {
+bool GlRenderer::init(std::string* error, std::future<gl::Fonts> fonts) {
   Impl& r = *impl_;
   r.release();
   const auto* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
@@ -133,8 +140,8 @@ bool GlRenderer::init(std::string* error, std::future<gl::Font> font) {
   r.meshPass.init();
   r.batch.init();
   r.ready = true;
-  r.font = font.valid() ? font.get() : bakeUiFont();
-  r.font.upload();
+  r.fonts = fonts.valid() ? fonts.get() : bakeUiFonts();
+  r.fonts.upload();
   return true;
 }
 
@@ -142,16 +149,14 @@ void GlRenderer::Impl::drawParticles(eng::Engine& engine, const eng::Camera& cam
   // Camera-facing squares: spanned by the camera's own right and up.
   const eng::Vec3 right = camera.node().right(), up = camera.node().up();
   batch.use(textures.spot());
-  for (eng::Component* c : engine.scene().components()) {
-    auto* system = eng::exactly<eng::ParticleSystem>(c);
-    if (!system || !system->isActiveAndEnabled()) continue;
+  eng::EnabledComponents<eng::ParticleSystem>::forEach(engine, [&](eng::ParticleSystem* system) {
     const eng::Vec3 dx = right * (system->size * 0.5f), dy = up * (system->size * 0.5f);
     const eng::Color color = system->color;
     for (const eng::Particle& p : system->particles()) {
       batch.quad({p.position - dx - dy, {0, 0}, color}, {p.position - dx + dy, {0, 1}, color},
                  {p.position + dx + dy, {1, 1}, color}, {p.position + dx - dy, {1, 0}, color});
     }
-  }
+  });
   batch.flush();
 }
 
@@ -161,7 +166,7 @@ void GlRenderer::Impl::drawCanvases(const eng::Scene& scene, const eng::Mat4& vi
   if (canvases.empty()) return;
   glUseProgram(flat.id);
   glUniformMatrix4fv(flat.viewProjection, 1, GL_FALSE, glm::value_ptr(viewProjection));
-  for (const eng::Canvas* canvas : canvases) gl::drawCanvas(*canvas, batch, textures, font);
+  for (const eng::Canvas* canvas : canvases) gl::drawCanvas(*canvas, batch, textures, fonts);
   if (screen)
     batch.flushOnScreen(*screen);
   else
@@ -249,7 +254,7 @@ void GlRenderer::drawPicture(const ScreenPicture& picture, eng::IVec2 drawableSi
     } else {
       const auto& label = std::get<ScreenPicture::Label>(item);
       gl::addText(label.text, label.size, label.alignment, label.rect, none, label.color, r.batch,
-                  r.font);
+                  r.fonts.plain);
     }
   }
   r.batch.flushOnScreen(eng::Vec2(drawableSize));
