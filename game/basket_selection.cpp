@@ -43,6 +43,7 @@ void LevelRules::selectBasketDeeds(Basket* selected) {
       currentBasket = nullptr;
     } else if (a) {
       a->AnimateEmptyBasket(&selected->node());
+      a->RefusalCue();  // the selection sound is dropped while it plays
     }
     if (isUndoActive) OnClickUndoButton();
     if (a) a->HideArrowHints(contentPanel.get());

@@ -101,10 +101,20 @@ class LevelRules : public LevelCompletion {
   bool swipe(eng::Vec2 pointer);
   bool swipePlacing(eng::Vec2 pointer);
   bool swipeUndo(eng::Vec2 pointer);
-  /// Why a swipe with the selected basket is refused; a press shakes the basket once per reason.
-  enum class Refusal { none, wrongType, tooBig, tooShort };
-  void refuse(Refusal why, Basket& basket);
-  Refusal shownRefusal_ = Refusal::none;  ///< shown this press; none again once the finger lifts
+  /// A refused swipe: the selected basket's shake, or with none selected the refusal cue alone
+  /// (its arrow hints are the caller's). Once a press, however long it is held.
+  void refuse(Basket* basket);
+  /// Whether the selected basket's next item still goes in anywhere in the focused storage.
+  bool storageHasRoom(const Basket& basket) const;
+  /// What the press under way has done: it refuses once, and a press that has put an item in
+  /// refuses nothing for want of room (its swipe did its work). Cleared as the finger goes down
+  /// and as it lifts.
+  struct Press {
+    bool refused = false;
+    bool placed = false;
+    bool roomSeen = false;  ///< the storage was found to have room; not looked for again
+  };
+  Press press_;
   void showArrowHints(const Storage& storage, bool byColumns);
   eng::Node* hitCell(eng::Vec2 pointer) const;
   void refreshItemDistance();

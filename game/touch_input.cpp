@@ -7,7 +7,9 @@
 #include <cmath>
 
 #include "closet/basket.h"
+#include "closet/cell_state.h"
 #include "closet/closet_information.h"
+#include "closet/item_footprint.h"
 #include "closet/storage.h"
 #include "engine/camera.h"
 #include "engine/input.h"
@@ -46,14 +48,14 @@ void LevelRules::update() {
     return;
   if (GlobalValues::IsPanelActive) return;
   const eng::PointerState& pointer = eng::Input::pointer();
-  if (pointer.wentDown) shownRefusal_ = Refusal::none;
+  if (pointer.wentDown) press_ = {};
   bool releaseStep = true;
   if (isClosetDetectable && pointer.wentDown) {
     tapCloset(pointer.position);
   } else if (detectingPlacement && pointer.held) {
     releaseStep = !swipe(pointer.position);
   }
-  if (pointer.wentUp) shownRefusal_ = Refusal::none;
+  if (pointer.wentUp) press_ = {};
   if (!releaseStep || !pointer.wentUp) return;
   lastScreenPoint = eng::Vec2(-std::numeric_limits<float>::infinity());
   if (listA.empty()) return;
@@ -139,33 +141,42 @@ bool LevelRules::swipePlacing(eng::Vec2 p) {
   Animations* a = animations.get();
   if (!b || b->itemType != s->storageType) {
     if (playsFreely()) {
-      if (b) refuse(Refusal::wrongType, *b);
+      refuse(b);
       showArrowHints(*s, false);
     }
     return false;
   }
   if (s->gridCells.x < static_cast<float>(b->itemSize.x) ||
       s->gridCells.y < static_cast<float>(b->itemSize.y)) {
-    refuse(Refusal::tooBig, *b);
+    refuse(b);
     showArrowHints(*s, true);
     return true;  // the frame ends without the release step
   }
   const auto* rail =
       s->storageType == StorageType::hang ? dynamic_cast<const HangerStorage*>(s) : nullptr;
   if (rail && rail->hangerHeight < b->hangerHeight) {
-    refuse(Refusal::tooShort, *b);
+    refuse(b);
     showArrowHints(*s, false);
     return true;
   }
   if (b->itemCount < 1) {
-    if (a) a->AnimateEmptyBasket(&b->node());
+    // A basket this press has emptied is let go with no cue: the swipe did its work. The hints
+    // the next frame would show with no basket come now, their pulse one with the bounce's cue.
+    const bool refused = !press_.placed && !press_.refused;
+    press_.refused = true;
+    if (a) {
+      a->AnimateEmptyBasket(&b->node());
+      if (refused) a->RefusalCue();
+    }
     currentBasket = nullptr;
+    if (playsFreely()) showArrowHints(*s, false);
     return false;
   }
   if (s->capacity > 0 && (std::abs(lastScreenPoint.x - p.x) > std::abs(itemDistance.x) ||
                           std::abs(lastScreenPoint.y - p.y) > std::abs(itemDistance.y))) {
     eng::Node* cell = hitCell(p);
     if (cell && placeItemInGrid(cell)) {
+      press_.placed = true;
       onItemPlaced();
       ++placedItems;
       if ((a = animations.get())) a->AnimateProgressBar(accuracy());
@@ -173,15 +184,38 @@ bool LevelRules::swipePlacing(eng::Vec2 p) {
       return true;
     }
   }
+  // A full storage, or one with no room left for this item, takes nothing from a whole swipe.
+  // No hints: they would point at this very basket.
+  if (!press_.placed && !press_.refused && !press_.roomSeen && playsFreely()) {
+    if (storageHasRoom(*b)) {
+      press_.roomSeen = true;
+    } else {
+      refuse(b);
+    }
+  }
   return false;
 }
 
-// A held refused swipe is refused every frame; the shake and its pulse play once, and run to
-// their end, until the finger lifts or the reason changes.
-void LevelRules::refuse(Refusal why, Basket& basket) {
-  if (why == shownRefusal_) return;
-  shownRefusal_ = why;
-  if (Animations* a = animations.get()) a->BasketShake(&basket.node());
+// A held refused swipe is refused every frame; its shake and cue play once, and run to their
+// end, until the finger lifts. With no basket the arrow hints are the animation.
+void LevelRules::refuse(Basket* basket) {
+  if (press_.refused) return;
+  press_.refused = true;
+  Animations* a = animations.get();
+  if (!a) return;
+  if (basket) {
+    a->BasketShake(&basket->node());
+  } else {
+    a->RefusalCue();
+  }
+}
+
+bool LevelRules::storageHasRoom(const Basket& basket) const {
+  const Storage* s = currentStorage.get();
+  const eng::Node* grid = Layers.get();
+  if (!s || !grid || s->capacity <= 0) return false;
+  const eng::IVec3 dims = gridDims(*grid);
+  return roomForItem(readCells(*grid, dims), dims, basket.itemSize);
 }
 
 bool LevelRules::swipeUndo(eng::Vec2 p) {

@@ -607,7 +607,13 @@ WOOD = Paint("wood")
 WOOD_DARK = Paint("woodDark")
 GOLD = Paint("gold")
 GLASS = Paint("glass")
-ICE = Paint("ice")
+# Ice keeps a look of its own, whatever the palette: frosted and bright, blue-white, far more
+# opaque than the glass shelves, with a white band and a deep blue line along every edge of its
+# block (the picture ICE_FROST, on each face: it gives the ice its colours) so that it reads as
+# a block of ice against the glass and the closet.
+ICE = (0.96, 0.99, 1.0, 0.96)
+ICE_FROST = "sprites/closet/iceFrost"
+ICE_SPLINTERS = (0.86, 0.95, 1.0)
 WHITE = Paint("white")
 STEEL = Paint("steel")
 # Item colours, picked per basket so that baskets of one closet differ: the UI's candy colours.
@@ -634,7 +640,7 @@ def see_through(colour):
 
 
 def part(name, shape, size, colour, position=(0, 0, 0), rotation=None, segments=None,
-         children=(), transparent=False, melt=False):
+         children=(), transparent=False, melt=False, texture=None):
     """A visible node: a primitive of `size` centred on `position`."""
     # Looks need no more than four significant digits; markers and cameras keep four decimals.
     mesh = {"type": "PrimitiveMesh", "shape": shape, "size": r4(size, 4)}
@@ -647,7 +653,8 @@ def part(name, shape, size, colour, position=(0, 0, 0), rotation=None, segments=
         extra["rotation"] = r4(rotation, 4)
     if melt:
         mesh["melt"] = True
-        renderer = {"type": "SkinnedMeshRenderer", "materials": [[rgba(colour), True, None]]}
+        renderer = {"type": "SkinnedMeshRenderer",
+                    "materials": [[rgba(colour), True, texture and {"asset": texture}]]}
         return node(name, children, [renderer, mesh], **extra)
     renderer = {"type": "MeshRenderer",
                 "materials": [[rgba(colour), transparent or see_through(colour), None]]}
@@ -971,11 +978,12 @@ def storage_prefab(st, closet_cam, storage_cam_path, colour):
     if opt.get("click") == "breakIce":
         at = len(children)
         comp["storageIce"] = ref(f"{st['path']}/{at}/1")
-        splinters = dict(particles(), color=rgba(ICE.with_alpha(1)), size=0.2, speed=3)
+        splinters = dict(particles(), color=rgba(ICE_SPLINTERS), size=0.2, speed=3)
         block = (grid[0] * s + 0.8, grid[1] * s + 0.8, grid[2] * s + 0.8)
         children.append(node("Ice", [node("Splinters", components=[splinters]),
                                      part("Block", "box", block, ICE,
-                                          (0, (grid[1] - 1) * s / 2, 0), melt=True)]))
+                                          (0, (grid[1] - 1) * s / 2, 0), melt=True,
+                                          texture=ICE_FROST)]))
     if opt.get("tops"):
         top_paths = []
         for i, count in enumerate(opt["tops"]):
