@@ -1,10 +1,7 @@
-// Touch input and storage focus: the per-frame input step (closet taps, swipes over the focused
-// storage) and the camera moves between the closet view and a storage view. Input is off while
-// the camera moves: detection is switched off before a switch and back on by an after-blend
-// callback, unless the level has ended by then. What a tap on a storage does is the
-// controller's (onStorageTapped).
+#include "game/touch_input.h"
 
 #include <cmath>
+#include <limits>
 
 #include "closet/basket.h"
 #include "closet/cell_state.h"
@@ -20,7 +17,6 @@
 #include "feedback/camera_blend_controller.h"
 #include "feedback/hanger_storage.h"
 #include "feedback/hud_children.h"
-#include "game/level_rules.h"
 #include "game/level_sound.h"
 #include "menus/main_menu.h"
 #include "values/global_values.h"
@@ -43,7 +39,7 @@ eng::Vec2 screenXY(const eng::Camera& cam, const eng::Node* marker) {
 
 }  // namespace
 
-void LevelRules::update() {
+void TouchInput::update() {
   if (eng::EventSystem* events = eng::EventSystem::current(); events && events->currentSelected())
     return;
   if (GlobalValues::IsPanelActive) return;
@@ -66,7 +62,7 @@ void LevelRules::update() {
   }
 }
 
-void LevelRules::tapCloset(eng::Vec2 pointer) {
+void TouchInput::tapCloset(eng::Vec2 pointer) {
   eng::Camera* cam = mainCamera.get();
   if (!cam) return;
   // The point of the plane z = 0 under the finger.
@@ -109,7 +105,7 @@ void LevelRules::tapCloset(eng::Vec2 pointer) {
   playSound(SoundType::closetClick);
 }
 
-eng::Node* LevelRules::hitCell(eng::Vec2 pointer) const {
+eng::Node* TouchInput::hitCell(eng::Vec2 pointer) const {
   eng::Camera* cam = mainCamera.get();
   if (!cam) return nullptr;
   eng::RaycastHit hit;
@@ -118,7 +114,7 @@ eng::Node* LevelRules::hitCell(eng::Vec2 pointer) const {
   return hit.node.get();
 }
 
-void LevelRules::showArrowHints(const Storage& storage, bool byColumns) {
+void TouchInput::showArrowHints(const Storage& storage, bool byColumns) {
   Animations* a = animations.get();
   if (!a) return;
   const int width = static_cast<int>(byColumns ? storage.gridCells.x : storage.gridCells.z);
@@ -126,7 +122,7 @@ void LevelRules::showArrowHints(const Storage& storage, bool byColumns) {
                       static_cast<int>(storage.gridCells.y));
 }
 
-bool LevelRules::swipe(eng::Vec2 p) {
+bool TouchInput::swipe(eng::Vec2 p) {
   if (isLevelOver) return false;
   if (p.x > storageInnerMax.x || p.y > storageInnerMax.y || p.x < storageInnerMin.x ||
       p.y < storageInnerMin.y)
@@ -134,7 +130,7 @@ bool LevelRules::swipe(eng::Vec2 p) {
   return isUndoActive ? swipeUndo(p) : swipePlacing(p);
 }
 
-bool LevelRules::swipePlacing(eng::Vec2 p) {
+bool TouchInput::swipePlacing(eng::Vec2 p) {
   Storage* s = currentStorage.get();
   Basket* b = currentBasket.get();
   if (!s) return false;
@@ -198,7 +194,7 @@ bool LevelRules::swipePlacing(eng::Vec2 p) {
 
 // A held refused swipe is refused every frame; its shake and cue play once, and run to their
 // end, until the finger lifts. With no basket the arrow hints are the animation.
-void LevelRules::refuse(Basket* basket) {
+void TouchInput::refuse(Basket* basket) {
   if (press_.refused) return;
   press_.refused = true;
   Animations* a = animations.get();
@@ -210,7 +206,7 @@ void LevelRules::refuse(Basket* basket) {
   }
 }
 
-bool LevelRules::storageHasRoom(const Basket& basket) const {
+bool TouchInput::storageHasRoom(const Basket& basket) const {
   const Storage* s = currentStorage.get();
   const eng::Node* grid = Layers.get();
   if (!s || !grid || s->capacity <= 0) return false;
@@ -218,7 +214,7 @@ bool LevelRules::storageHasRoom(const Basket& basket) const {
   return roomForItem(readCells(*grid, dims), dims, basket.itemSize);
 }
 
-bool LevelRules::swipeUndo(eng::Vec2 p) {
+bool TouchInput::swipeUndo(eng::Vec2 p) {
   Storage* s = currentStorage.get();
   eng::Node* items = s ? s->itemsContainer() : nullptr;
   if (!items || items->childCount() < 1) return false;
@@ -236,7 +232,7 @@ bool LevelRules::swipeUndo(eng::Vec2 p) {
   return true;
 }
 
-void LevelRules::selectStorage() {
+void TouchInput::selectStorage() {
   Storage* s = currentStorage.get();
   if (!s || isLevelOver) return;
   Layers = s->gridRoot();
@@ -247,7 +243,7 @@ void LevelRules::selectStorage() {
   s->moveOutAnimation();
 }
 
-void LevelRules::StartDetectingPlacement() {
+void TouchInput::StartDetectingPlacement() {
   Storage* s = currentStorage.get();
   eng::Camera* cam = mainCamera.get();
   if (!s || !cam || isLevelOver) return;
@@ -273,14 +269,7 @@ void LevelRules::StartDetectingPlacement() {
   if (currentBasket) refreshItemDistance();
 }
 
-void LevelRules::refreshItemDistance() {
-  const Basket* b = currentBasket.get();
-  if (!b) return;
-  itemDistance = {unitDistance.x * static_cast<float>(b->itemSize.x),
-                  unitDistance.y * static_cast<float>(b->itemSize.z)};
-}
-
-void LevelRules::OnClickBackBtn() {
+void TouchInput::OnClickBackBtn() {
   if (isLevelOver) return;
   onBackButton();
   if (Animations* a = animations.get()) {
@@ -301,12 +290,12 @@ void LevelRules::OnClickBackBtn() {
   }
 }
 
-void LevelRules::AllowClosetOpen() {
+void TouchInput::AllowClosetOpen() {
   if (isLevelOver) return;
   isClosetDetectable = true;
   isClosetOpen = true;
 }
 
-void LevelRules::makeClosetDetectable() {
+void TouchInput::makeClosetDetectable() {
   if (!isLevelOver) isClosetDetectable = true;
 }
