@@ -65,6 +65,13 @@ struct DeadStates {
   std::unordered_map<std::string, int> laterStorages;
 };
 
+/// Where an item may go in a storage: its cells and the ones of its bottom layer, as bits by
+/// cellIndex (grids have at most 64 cells).
+struct Place {
+  uint64_t cells = 0;
+  uint64_t bottom = 0;
+};
+
 /// The search of one storage type: storages in order, each filled at its first free cell by an
 /// item or left empty there, with failed states remembered.
 class TypeProof {
@@ -78,7 +85,6 @@ class TypeProof {
         failed_(failed),
         tried_(tried) {
     for (int s : storages_) empty_.emplace_back(closet_.storages[s].cells.size(), 0);
-    for (const ItemKind* k : kinds_) heights_.insert(k->height);
     // While storage s is filled, the ones after it are as they were when the search began.
     for (size_t s = 0; s < storages_.size(); ++s) {
       std::string cells;
@@ -89,6 +95,17 @@ class TypeProof {
           failed_.laterStorages.emplace(std::move(cells), failed_.laterStorages.size())
               .first->second);
     }
+    for (size_t s = 0; s < storages_.size(); ++s) places_.push_back(placesIn(storage(s)));
+    const int kindCount = static_cast<int>(kinds_.size());
+    for (int k = 0; k < kindCount; ++k) groups_.push_back(1u << k);
+    for (int k = 1; k < kindCount; ++k) groups_.push_back((2u << k) - 1);
+    std::vector<std::vector<uint64_t>> cover(storages_.size());
+    for (size_t s = 0; s < storages_.size(); ++s)
+      coverOf(static_cast<int>(s), openCells(static_cast<int>(s), 0), cover[s]);
+    laterCover_.assign(storages_.size(), std::vector<int>(groups_.size(), 0));
+    for (int s = static_cast<int>(storages_.size()) - 2; s >= 0; --s)
+      for (size_t g = 0; g < groups_.size(); ++g)
+        laterCover_[s][g] = laterCover_[s + 1][g] + unionCount(cover[s + 1], groups_[g]);
   }
 
   bool run() { return search(0); }
@@ -96,11 +113,20 @@ class TypeProof {
   std::vector<SearchMove> moves;
 
  private:
+  /// Per kind, every place an item of it fits in `st`; none where the storage refuses the kind.
+  std::vector<std::vector<Place>> placesIn(const StorageState& st) const;
+  static int unionCount(const std::vector<uint64_t>& cover, uint32_t group);
   bool search(int s);
-  bool roomFor(int s) const;
-  /// Cells of storage `s` that may still take an item: not taken, and not on or above a cell
-  /// left empty for good.
-  int room(int s) const;
+  /// Whether the cells still open could hold the items left: for each kind on its own and for
+  /// the kinds from the biggest down to each one, the cells of the places an item of them could
+  /// still take.
+  bool roomFor(int s, int first) const;
+  /// The cells of storage `s` from `first` on that an item may still take: free, or above a
+  /// cell that may take one, and not left empty for good.
+  uint64_t openCells(int s, int first) const;
+  /// For each kind, the cells of storage `s` covered by its places inside `open` that a finger
+  /// may still hit.
+  void coverOf(int s, uint64_t open, std::vector<uint64_t>& cover) const;
   /// Everything the search from storage `s` on depends on: the cells of that storage and the
   /// ones after it (the ones before are decided), and the items left of each kind.
   std::string stateKey(int s) const;
@@ -112,35 +138,87 @@ class TypeProof {
   std::vector<const ItemKind*> kinds_;
   const SearchOptions& options_;
   std::vector<std::vector<char>> empty_;  ///< per storage and cell: left empty for good
-  std::set<int> heights_;
   DeadStates& failed_;
   std::vector<int> laterStorages_;  ///< per storage: DeadStates::laterStorages of the ones after
+  /// Per storage and kind: the cells of each place an item of the kind may take there.
+  std::vector<std::vector<std::vector<Place>>> places_;
+  /// The groups of kinds roomFor checks, as bits into kinds_.
+  std::vector<uint32_t> groups_;
+  /// Per storage and group: the cells the group's places cover in the storages after it.
+  std::vector<std::vector<int>> laterCover_;
+  mutable std::vector<uint64_t> cover_;  ///< roomFor's, kept to spare an allocation a node
   long& tried_;
   bool gaveUp_ = false;
 };
 
-int TypeProof::room(int s) const {
-  const StorageState& st = storage(s);
-  int n = 0;
-  for (int c = 0; c < st.dims.x; ++c)
-    for (int r = 0; r < st.dims.z; ++r)
-      for (int l = 0; l < st.dims.y; ++l) {
-        const int i = cellIndex(st.dims, {c, l, r});
-        if (empty_[s][i]) break;
-        if (!supports(st.cells[i])) ++n;
-      }
-  return n;
+std::vector<std::vector<Place>> TypeProof::placesIn(const StorageState& st) const {
+  std::vector<std::vector<Place>> places(kinds_.size());
+  for (size_t k = 0; k < kinds_.size(); ++k) {
+    const ItemKind& kind = *kinds_[k];
+    const bool railHolds = st.type != StorageType::hang || st.railHeight >= kind.height;
+    if (kind.type != st.type || !railHolds) continue;
+    const eng::IVec3 size = kind.size;
+    for (int l = 0; l + size.y <= st.dims.y; ++l)
+      for (int r = 0; r + size.z <= st.dims.z; ++r)
+        for (int c = 0; c + size.x <= st.dims.x; ++c) {
+          Place place;
+          for (int dl = 0; dl < size.y; ++dl)
+            for (int dr = 0; dr < size.z; ++dr)
+              for (int dc = 0; dc < size.x; ++dc) {
+                const uint64_t bit = uint64_t{1} << cellIndex(st.dims, {c + dc, l + dl, r + dr});
+                place.cells |= bit;
+                if (dl == 0) place.bottom |= bit;
+              }
+          places[k].push_back(place);
+        }
+  }
+  return places;
 }
 
-bool TypeProof::roomFor(int s) const {
-  // Rails hold every item up to their height, so each height needs room on rails that tall.
-  for (int h : heights_) {
-    int need = 0, have = 0;
-    for (const ItemKind* k : kinds_)
-      if (k->height >= h) need += k->left(closet_) * k->volume();
-    for (int j = s; j < static_cast<int>(storages_.size()); ++j)
-      if (storage(j).type != StorageType::hang || storage(j).railHeight >= h) have += room(j);
-    if (need > have) return false;
+int TypeProof::unionCount(const std::vector<uint64_t>& cover, uint32_t group) {
+  uint64_t cells = 0;
+  for (size_t k = 0; k < cover.size(); ++k)
+    if (group >> k & 1) cells |= cover[k];
+  return __builtin_popcountll(cells);
+}
+
+uint64_t TypeProof::openCells(int s, int first) const {
+  // An item claims the cells above its bottom layer whatever their state, and opens the ones
+  // over its top: a cell may take an item when it is free, or when the one below it may.
+  const StorageState& st = storage(s);
+  const int layer = st.dims.x * st.dims.z;
+  uint64_t open = 0;
+  for (int i = first; i < static_cast<int>(st.cells.size()); ++i) {
+    if (empty_[s][i]) continue;
+    const CellState c = st.cells[i];
+    const bool below = i >= layer && (open >> (i - layer) & 1);
+    if (isFree(c) || (below && tagOf(c) != kPlacedTag)) open |= uint64_t{1} << i;
+  }
+  return open;
+}
+
+void TypeProof::coverOf(int s, uint64_t open, std::vector<uint64_t>& cover) const {
+  cover.assign(kinds_.size(), 0);
+  const StorageState& st = storage(s);
+  if (st.capacity <= 0) return;
+  // A cell hidden from the finger stays hidden: the cell in front of it only ever gets taken.
+  uint64_t seen = 0;
+  for (int i = 0; i < static_cast<int>(st.cells.size()); ++i)
+    if (open >> i & 1 && fingerReaches(st, cellAddressOf(st.dims, i), false))
+      seen |= uint64_t{1} << i;
+  for (size_t k = 0; k < kinds_.size(); ++k)
+    for (const Place& place : places_[s][k])
+      if ((place.cells & ~open) == 0 && (place.bottom & seen) != 0) cover[k] |= place.cells;
+}
+
+bool TypeProof::roomFor(int s, int first) const {
+  std::vector<uint64_t>& cover = cover_;
+  coverOf(s, openCells(s, first), cover);
+  for (size_t g = 0; g < groups_.size(); ++g) {
+    int need = 0;
+    for (size_t k = 0; k < kinds_.size(); ++k)
+      if (groups_[g] >> k & 1) need += kinds_[k]->left(closet_) * kinds_[k]->volume();
+    if (need > unionCount(cover, groups_[g]) + laterCover_[s][g]) return false;
   }
   return true;
 }
@@ -181,14 +259,14 @@ bool TypeProof::search(int s) {
     gaveUp_ = true;
     return false;
   }
-  if (!roomFor(s)) return false;
-  const std::string key = stateKey(s);
-  if (failed_.keys.count(key)) return false;
-
   StorageState& st = closet_.storages[storages_[s]];
   int first = -1;
   for (size_t i = 0; i < st.cells.size() && first < 0; ++i)
     if (isFree(st.cells[i]) && !empty_[s][i]) first = static_cast<int>(i);
+  if (!roomFor(s, first < 0 ? static_cast<int>(st.cells.size()) : first)) return false;
+  const std::string key = stateKey(s);
+  if (failed_.keys.count(key)) return false;
+
   if (first < 0) {
     const bool done = search(s + 1);
     if (!done && !gaveUp_) failed_.keys.insert(key);
