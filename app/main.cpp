@@ -75,6 +75,13 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "closet: --headless needs --replay FILE\n%s\n", kUsage);
     return kBadInput;
   }
+  if (!options->recordFrame.empty() && (options->headless || options->replay.empty())) {
+    std::fprintf(stderr,
+                 "closet: --record-frame records a window's frame: it needs --replay FILE "
+                 "and no --headless\n%s\n",
+                 kUsage);
+    return kBadInput;
+  }
   std::optional<std::vector<replay::Command>> script;
   if (!options->replay.empty()) {
     script = loadScript(*options);

@@ -7,7 +7,7 @@
 const char* const kUsage =
     "usage: closet [--headless] [--data DIR] [--content DIR] [--closet N] [--ads POLICY] [--size "
     "WxH] [--safe-area T,R,B,L] "
-    "[--replay FILE] [--dump FILE] [--stay] [--report]";
+    "[--replay FILE [--dump FILE] [--record-frame FILE]] [--stay] [--report]";
 
 namespace {
 
@@ -63,13 +63,15 @@ std::optional<Options> parseOptions(int argc, char** argv, std::string* error) {
     } else if (arg == "--report") {
       o.report = true;
     } else if (arg == "--data" || arg == "--content" || arg == "--replay" || arg == "--dump" ||
-               arg == "--closet" || arg == "--ads" || arg == "--size" || arg == "--safe-area") {
+               arg == "--record-frame" || arg == "--closet" || arg == "--ads" || arg == "--size" ||
+               arg == "--safe-area") {
       const char* v = nextValue();
       if (!v || !*v) return fail(arg + " needs a value");
       if (arg == "--data") o.dataFolder = v;
       if (arg == "--content") o.contentFolder = v;
       if (arg == "--replay") o.replay = v;
       if (arg == "--dump") o.dump = v;
+      if (arg == "--record-frame") o.recordFrame = v;
       if (arg == "--ads") {
         std::string why;
         auto policy = headless::AdPolicy::parse(v, &why);

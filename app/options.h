@@ -17,6 +17,9 @@ struct Options {
   headless::AdPolicy ads;  ///< --ads: which ads the ad service has, and when
   std::filesystem::path replay;
   std::filesystem::path dump;
+  /// --record-frame FILE: in the window, the frame the script ends on, as its draw calls
+  /// (platform/sdl/recorded_frame.h), for the bench's plain program.
+  std::filesystem::path recordFrame;
   /// --size WxH: the window's size in points; none: 540 x 960, or the whole of a phone's screen.
   std::optional<eng::IVec2> size;
   /// --safe-area T,R,B,L: insets from the top, right, bottom and left edges that a notch, a

@@ -19,6 +19,7 @@
 #include "platform/sdl/controller_haptics.h"
 #include "platform/sdl/desktop_share_sheet.h"
 #include "platform/sdl/frame_clock.h"
+#include "platform/sdl/frame_recorder.h"
 #include "platform/sdl/gl_renderer.h"
 #include "platform/sdl/json_lines_analytics.h"
 #include "platform/sdl/mixer_audio_backend.h"
@@ -51,6 +52,8 @@ class WindowGame {
   bool quit() { return session_->engine().quitRequested(); }
   GameSession& session() { return *session_; }
   void reportEnd() const;
+  /// Draws the frame again, recording its draw calls into `file`; false with `error`.
+  bool recordFrame(const std::filesystem::path& file, std::string* error);
 
  private:
   /// Seconds until something the loop does not see coming as an event is due: the game's next
@@ -93,8 +96,8 @@ class WindowGame {
 
 bool WindowGame::start() {
   std::string error;
-  // The UI font is baked, and then the audio device opened, beside the window's own start-up.
-  auto font = std::async(std::launch::async, &sdl::GlRenderer::bakeUiFont);
+  // The UI's faces are baked, and then the audio device opened, beside the window's own start-up.
+  auto fonts = std::async(std::launch::async, &sdl::GlRenderer::bakeUiFonts);
   sdl::WindowOptions look;
   look.size = options_.size.value_or(look.size);
   look.fillPhoneScreen = !options_.size;
@@ -112,7 +115,7 @@ bool WindowGame::start() {
     return sdl::MixerAudioBackend::open(nullptr, &why);
   });
   renderer_ = std::make_unique<sdl::GlRenderer>();
-  if (!renderer_->init(&error, std::move(font))) {
+  if (!renderer_->init(&error, std::move(fonts))) {
     std::fprintf(stderr, "closet: cannot draw in the window: %s\n", error.c_str());
     return false;
   }
@@ -220,6 +223,21 @@ void WindowGame::frame(bool fixedStep) {
   clock_.pace();
 }
 
+bool WindowGame::recordFrame(const std::filesystem::path& file, std::string* error) {
+  const eng::IVec2 drawable = window_->drawableSize();
+  sdl::FrameRecorder recorder;
+  renderer_->setDrawLog(&recorder);
+  renderer_->render(session_->engine(), drawable);
+  renderer_->drawPicture(shown_.adsPicture(), drawable);
+  renderer_->setDrawLog(nullptr);
+  eng::RgbaImage picture;
+  if (!renderer_->readPixels(drawable, picture)) {
+    *error = "cannot read the frame back to record it in " + file.string();
+    return false;
+  }
+  return recorder.write(file, picture, error);
+}
+
 void WindowGame::noteFrameShown() {
   eng::Engine& engine = session_->engine();
   if (wallAtFirstFrame_ < 0) {
@@ -265,6 +283,10 @@ int runInWindow(const Options& options, const std::vector<replay::Command>* scri
       return kBadInput;
     }
     if (!options.dump.empty() && !runner.dump(options.dump, &error)) {
+      std::fprintf(stderr, "closet: %s\n", error.c_str());
+      return kBadInput;
+    }
+    if (!options.recordFrame.empty() && !game.recordFrame(options.recordFrame, &error)) {
       std::fprintf(stderr, "closet: %s\n", error.c_str());
       return kBadInput;
     }

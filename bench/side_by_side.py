@@ -1,9 +1,14 @@
 #!/usr/bin/env python3
-"""The game's window beside the least an SDL2 + GL ES 3.0 program costs (build/minimal-gl).
+"""The game's window beside its own frame drawn plainly (build/plain-gl) and beside the least an
+SDL2 + GL ES 3.0 program costs (build/minimal-gl).
 
-Both run on one virtual display of their own (Xvfb, Mesa's software renderer), one after the
-other, each figure measured on both in turn so that a busy machine weighs on them alike; each
-figure is the median of --runs. Printed as game, minimal and their ratio:
+The plain program draws the frame the game recorded of each closet open (closet --record-frame):
+the same geometry and UI quads from static buffers, in the fewest draws; its first frame is
+compared with the game's picture and the difference printed before the figures.
+All run on one virtual display of their own (Xvfb, Mesa's software renderer), one after the
+other, each figure measured on each program in turn so that a busy machine weighs on them alike;
+each figure is the median of --runs, with its range. Printed as game, plain, minimal and the
+game's ratios to both (the plain program has only the per-frame figures):
 
   CPU per rendered frame   all threads (Mesa draws on its own), each closet of --closet open
   main-thread CPU          per rendered frame, the same runs
@@ -78,9 +83,26 @@ class Programs:
         return [str(self.build / "closet"), "--data", str(data or self.folder / f"data{self.runs}"),
                 *closet, "--size", self.args.size, "--replay", str(script), "--report", *extra]
 
+    def plain(self, frame, frames, *extra):
+        return [str(self.build / "plain-gl"), str(frame), "--frames", str(frames), "--report",
+                *extra]
+
     def minimal(self, frames, *extra):
         return [str(self.build / "minimal-gl"), "--size", self.args.size, "--frames", str(frames),
                 "--report", *extra]
+
+
+def record(p, closet, env):
+    """The frame of `closet` open, as the game draws it, recorded for the plain program; and the
+    plain program's line comparing its picture with the game's."""
+    frame = p.folder / f"closet{closet}.frame"
+    timed(p.game(p.script(OPEN_CLOSET), "--record-frame", str(frame), closet=closet), env)
+    _, _, err = timed(p.plain(frame, 1), env)
+    compared = re.search(r"against the game's picture: (.*)", err)
+    drawn = re.search(r"plain-gl: (\d+ draws.*)", err)
+    print(f"closet {closet}, plain: {drawn.group(1) if drawn else '?'}; "
+          f"{compared.group(1) if compared else err}", file=sys.stderr)
+    return frame
 
 
 def number_after(text, words):
@@ -183,23 +205,30 @@ def main():
     display = Xvfb(args.size)
     env = display.env()
     framed = [(k, c) for c in args.closet for k in ("cpu", "main", "peak")]
-    results = {k: {"game": [], "minimal": []} for k in framed + [("idle", 0), ("start", 0)]}
+    results = {k: {"game": [], "plain": [], "minimal": []}
+               for k in framed + [("idle", 0), ("start", 0)]}
     try:
         with tempfile.TemporaryDirectory() as folder:
             p = Programs(args, folder)
             # The data folder a returning player has: made once, by a first run.
             returning = pathlib.Path(folder) / "returning"
             timed(p.game(p.script("frames 1\n"), data=returning), env)
+            frames = {closet: record(p, closet, env) for closet in args.closet}
             for run in range(args.runs):
-                # Each figure on the game, then on the minimal program, before the next figure.
+                # Each figure on the game, the plain and the minimal program, before the next.
                 for closet in args.closet:
                     for name, short, long in [
                         ("game", p.game(p.script(OPEN_CLOSET), closet=closet),
                          p.game(p.script(OPEN_CLOSET + f"frames {args.frames}\n"), closet=closet)),
+                        ("plain", p.plain(frames[closet], 1),
+                         p.plain(frames[closet], 1 + args.frames)),
                         ("minimal", p.minimal(1), p.minimal(1 + args.frames))]:
                         for key, value in zip(("cpu", "main", "peak"),
                                               per_frame(short, long, args.frames, env)):
-                            results[(key, closet)][name].append(value)
+                            # The plain program holds the whole recording: its memory says
+                            # nothing of a renderer's.
+                            if not (name == "plain" and key == "peak"):
+                                results[(key, closet)][name].append(value)
 
                 results[("idle", 0)]["game"].append(
                     idle(p.game(p.script("wait 1\n"), "--stay", closet=args.closet[0]), env,
@@ -211,8 +240,9 @@ def main():
                     first_frame(p.game(p.script("frames 1\n"), data=returning), env))
                 results[("start", 0)]["minimal"].append(first_frame(p.minimal(1), env))
                 print(f"run {run + 1}: " + "; ".join(
-                    f"{k[0]}{' ' + str(k[1]) if k[1] else ''} {v['game'][-1]:.2f} / "
-                    f"{v['minimal'][-1]:.2f}" for k, v in results.items()), file=sys.stderr)
+                    f"{k[0]}{' ' + str(k[1]) if k[1] else ''} " +
+                    " / ".join(f"{v[n][-1]:.2f}" for n in ("game", "plain", "minimal") if v[n])
+                    for k, v in results.items()), file=sys.stderr)
     finally:
         display.close()
 
@@ -229,17 +259,23 @@ def main():
              ("cold start to first frame", ("start", 0), "ms", "ratio")]
     print(f"{args.size}, median (range) of {args.runs} alternating runs on {display.display}; "
           f"load average {os.getloadavg()[0]:.1f} on {os.cpu_count()} cores\n")
-    print("| Figure | Game | Minimal program | Ratio |\n|---|---|---|---|")
+    print("| Figure | Game | Plain program | Minimal program | Game / plain | Game / minimal |\n"
+          "|---|---|---|---|---|---|")
     for title, key, unit, compare in rows:
-        game, minimal = results[key]["game"], results[key]["minimal"]
-        if compare == "ratio":
-            ratios = [g / m for g, m in zip(game, minimal) if m > 0]
-            versus = spread(ratios) if ratios else "—"
-        elif compare == "difference":
-            versus = spread([g - m for g, m in zip(game, minimal)]) + " MB"
-        else:
-            versus = "—"
-        print(f"| {title} | {spread(game)} {unit} | {spread(minimal)} {unit} | {versus} |")
+        game = results[key]["game"]
+        cells = [f"{spread(results[key][n])} {unit}" if results[key][n] else "—"
+                 for n in ("game", "plain", "minimal")]
+        versus = []
+        for other in ("plain", "minimal"):
+            base = results[key][other]
+            if not base or compare is None:
+                versus.append("—")
+            elif compare == "ratio":
+                ratios = [g / b for g, b in zip(game, base) if b > 0]
+                versus.append(spread(ratios) if ratios else "—")
+            else:
+                versus.append(spread([g - b for g, b in zip(game, base)]) + " MB")
+        print("| " + " | ".join([title] + cells + versus) + " |")
     raw, zipped, packed = package_size(pathlib.Path(args.build))
     print(f"\npackage (stripped binary + content): {raw / 1e6:.2f} MB as files, "
           f"{zipped / 1e6:.2f} MB zipped, {packed / 1e6:.2f} MB as tar.xz")

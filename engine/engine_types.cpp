@@ -6,6 +6,7 @@
 #include "engine/camera_blender.h"
 #include "engine/media/animator.h"
 #include "engine/media/mesh_renderer.h"
+#include "engine/media/occlusion_box.h"
 #include "engine/media/particle_system.h"
 #include "engine/media/primitive_mesh.h"
 #include "engine/media/video_player.h"
@@ -49,5 +50,6 @@ void registerEngineTypes() {
   eng::TypeRegistry::add(eng::MeshRenderer::Type());
   eng::TypeRegistry::add(eng::SkinnedMeshRenderer::Type());
   eng::TypeRegistry::add(eng::PrimitiveMesh::Type());
+  eng::TypeRegistry::add(eng::OcclusionBox::Type());
   eng::TypeRegistry::add(eng::VideoPlayer::Type());
 }

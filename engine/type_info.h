@@ -413,6 +413,19 @@ class TypeBuilder {
     return *this;
   }
 
+  /// A field or an operation that T has from a base class declaring no type of its own: a
+  /// component built of plain layers declares them all as its own.
+  template <class M, class B>
+  requires(std::is_base_of_v<B, T> && !std::is_same_v<B, T>) TypeBuilder& field(std::string name,
+                                                                                M B::*member) {
+    return field(std::move(name), static_cast<M T::*>(member));
+  }
+  template <class A, class B>
+  requires(std::is_base_of_v<B, T> && !std::is_same_v<B, T>) TypeBuilder& op(std::string name,
+                                                                             void (B::*fn)(A)) {
+    return op(std::move(name), static_cast<void (T::*)(A)>(fn));
+  }
+
   operator TypeInfo() { return std::move(info_); }
 
  private:

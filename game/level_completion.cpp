@@ -1,6 +1,4 @@
-// The end of a level: the level-over sequence when the last item is in (or the next-level
-// button is pressed), the skip through a rewarded ad, and the ad timer that paces the
-// interstitials on storage taps.
+#include "game/level_completion.h"
 
 #include <string>
 
@@ -16,7 +14,6 @@
 #include "feedback/hud_children.h"
 #include "game/level_accuracy.h"
 #include "game/level_events.h"
-#include "game/level_rules.h"
 #include "game/level_sound.h"
 #include "menus/main_menu.h"
 #include "services/rewarded_ad.h"
@@ -25,19 +22,19 @@
 namespace {
 
 /// The accuracy on the scale the level-end events use: 0 to 10, truncated.
-std::string tenths(const LevelRules& level) {
+std::string tenths(const LevelState& level) {
   return std::to_string(accuracyOnScale(level.placedItems, level.totalItems, 10));
 }
 
 }  // namespace
 
-void LevelRules::EndLevel() {
+void LevelCompletion::EndLevel() {
   if (isLevelOver) return;
   isLevelOver = true;
   startSequence(GameOver(), "GameOver");
 }
 
-eng::Sequence LevelRules::GameOver() {
+eng::Sequence LevelCompletion::GameOver() {
   const std::string n = std::to_string(GlobalValues::CurrentCloset());
   eng::analytics().designEvent(levelEventPrefix() + ":Level:" + n + "Completed:" + n +
                                " With Accuracy " + tenths(*this));
@@ -88,26 +85,15 @@ eng::Sequence LevelRules::GameOver() {
   }
 }
 
-void LevelRules::OnClickNextLevelBtn() {
-  if (isLevelOver) return;
-  if (isUndoActive) {
-    OnClickUndoButton();
-  } else {
-    playSound(SoundType::click);
-  }
-  onNextButton();
-  EndLevel();
-}
-
-void LevelRules::WatchAdToSkipLevel() {
+void LevelCompletion::WatchAdToSkipLevel() {
   if (isLevelOver) return;
   playSound(SoundType::click);
-  requestRewardedAd([self = eng::Handle<LevelRules>(this)](bool isDone) {
-    if (LevelRules* gm = self.get()) gm->SkipLevel(isDone);
+  requestRewardedAd([self = eng::Handle<LevelCompletion>(this)](bool isDone) {
+    if (LevelCompletion* gm = self.get()) gm->SkipLevel(isDone);
   });
 }
 
-void LevelRules::SkipLevel(bool isDone) {
+void LevelCompletion::SkipLevel(bool isDone) {
   if (!isDone || isLevelOver) return;
   isLevelOver = true;
   onLevelFinished();
@@ -117,7 +103,7 @@ void LevelRules::SkipLevel(bool isDone) {
   if (MainMenu* menu = mainMenu.get()) menu->LoadNextLevelAfter(0.2f);
 }
 
-eng::Sequence LevelRules::AdTimer() {
+eng::Sequence LevelCompletion::AdTimer() {
   for (;;) {
     co_await eng::waitRealSeconds(1);
     ++timeSinceLastAd;

@@ -1,6 +1,6 @@
 // The level controller's life, shared by both controllers: its declared fields and operations,
-// its creation, the level-start events, the closet's parts, the focus event and the clean-up of
-// its camera callbacks.
+// its creation, the level-start events, the closet's parts, the next button, the focus event and
+// the clean-up of its camera callbacks.
 
 #include "game/level_rules.h"
 
@@ -20,6 +20,7 @@
 #include "feedback/camera_blend_controller.h"
 #include "game/level_accuracy.h"
 #include "game/level_events.h"
+#include "game/level_sound.h"
 #include "menus/main_menu.h"
 #include "values/global_values.h"
 
@@ -123,12 +124,15 @@ void LevelRules::takeCloset(eng::Node& root, int doors) {
     closetMax = {hi->position().x, hi->position().y};
 }
 
-eng::Node* LevelRules::hudChild(int index) const {
-  return gameplayUI ? gameplayUI->child(index) : nullptr;
-}
-
-float LevelRules::accuracy() const {
-  return totalItems > 0 ? static_cast<float>(placedItems) / static_cast<float>(totalItems) : 0.0f;
+void LevelRules::OnClickNextLevelBtn() {
+  if (isLevelOver) return;
+  if (isUndoActive) {
+    OnClickUndoButton();
+  } else {
+    playSound(SoundType::click);
+  }
+  onNextButton();
+  EndLevel();
 }
 
 void LevelRules::onFocusChanged(bool hasFocus) {

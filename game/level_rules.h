@@ -17,87 +17,21 @@
 // follows the closet's opening, a placement, an undo step, the back, undo and next buttons and
 // the end of the level. A guided step may also hold back what free play shows (playsFreely).
 
-#include <limits>
 #include <optional>
 #include <vector>
 
 #include "closet/cell_state.h"
-#include "closet/level_controller.h"
-#include "engine/asset.h"
-#include "engine/component.h"
 #include "engine/math.h"
 #include "engine/object.h"
+#include "game/level_completion.h"
 
-namespace eng {
-class Camera;
-class ParticleSystem;
-class Prefab;
-class Text;
-}  // namespace eng
-class Animations;
 class Basket;
-class CameraBlendController;
-class ClosetInformation;
-class MainMenu;
 class Storage;
 
-class LevelRules : public LevelController {
+class LevelRules : public LevelCompletion {
  public:
   /// The fields and operations both controllers declare as theirs (their types name it as base).
   static const eng::TypeInfo& Type();
-
-  // ---- scene references --------------------------------------------------------------------
-  /// HUD root; its children are in feedback/hud_children.h.
-  eng::Handle<eng::Node> gameplayUI;
-  eng::Handle<eng::Text> levelText;
-  /// Content of the basket bar: one cell per basket, the basket as the cell's child 0.
-  eng::Handle<eng::Node> contentPanel;
-  eng::AssetRef<eng::Prefab> itemCellPrefab;  ///< one basket cell of the bar
-  std::vector<eng::Handle<eng::Node>> Completion_PS;
-
-  // ---- set at creation and start -----------------------------------------------------------
-  eng::Handle<eng::Camera> mainCamera;
-  eng::Handle<CameraBlendController> cameraBlendController;
-  eng::Handle<Animations> animations;
-  eng::Handle<MainMenu> mainMenu;  ///< on the menu canvas; shows the level-complete screen
-  /// The closet's root: loaded by the game scene's controller, part of the tutorial scene.
-  eng::Handle<eng::Node> closet;
-  eng::Handle<ClosetInformation> closetInfo;
-  eng::Handle<eng::Node> doorLeft, doorRight;  ///< freezer door, fridge door
-  std::vector<eng::Handle<eng::ParticleSystem>> smokeeffects;
-  eng::Handle<eng::Node> storages;
-  eng::Handle<eng::Node> startCam, closetCam;
-  eng::Vec2 closetMin{0}, closetMax{0};  ///< world x, y of the closet's tap rectangle
-
-  // ---- play state --------------------------------------------------------------------------
-  eng::Handle<Storage> currentStorage;  ///< the storage last examined by a closet tap / focused
-  eng::Handle<eng::Node> Layers;        ///< its grid root
-  eng::Handle<Basket> currentBasket;    ///< the selected basket
-  eng::Handle<Basket> previousBasket;   ///< selected again when undo mode ends
-  bool isClosetOpen = false;
-  bool isClosetDetectable = true;
-  bool detectingPlacement = false;
-  bool isUndoActive = false;
-  /// The level has ended (GameOver has begun, or a skip was rewarded): from then on it takes no
-  /// placement, no storage focus and no HUD input, its pending after-blend callbacks do nothing,
-  /// and it cannot end again.
-  bool isLevelOver = false;
-  int totalItems = 0;
-  int placedItems = 0;
-  /// The closet this level plays: the current closet when the level began. A payment stores
-  /// the next one as current while this level is still on screen, until the next scene loads.
-  int closetNumber = 0;
-  eng::Vec2 storageInnerMin{0}, storageInnerMax{0};  ///< the swipe rectangle, screen pixels
-  eng::Vec2 unitDistance{0};                         ///< swipe step for undo, screen pixels
-  eng::Vec2 itemDistance{0};  ///< swipe step for placing the selected basket's items
-  /// Screen point of the last accepted swipe step; (-inf, -inf) is none.
-  eng::Vec2 lastScreenPoint{-std::numeric_limits<float>::infinity()};
-  int layerMask = 512;            ///< ray casts into storages hit the unit cells' layer 9 only
-  std::vector<eng::IVec3> listA;  ///< pending cells of the last placement or undo step
-  std::vector<eng::IVec3> listB;  ///< cells above the last placed item, opened at the commit
-  eng::Vec2 size{0};              ///< cells per row and rows of the layer being searched
-  eng::IVec2 index2D{0};          ///< result of the last neighbour function
-  int timeSinceLastAd = 0;        ///< whole seconds of real time counted by the ad timer
 
   // ---- touch input and storage focus (touch_input.cpp) -------------------------------------
   /// Focuses `currentStorage`: its grid becomes `Layers`, the camera moves to its view and the
@@ -143,18 +77,8 @@ class LevelRules : public LevelController {
   /// Switches undo mode on or off (the HUD's undo button).
   void OnClickUndoButton();
 
-  // ---- level completion and skip (level_completion.cpp) ------------------------------------
-  /// Ends the level through GameOver, unless it has ended already.
-  void EndLevel();
-  eng::Sequence GameOver();
+  /// The HUD's next button: leaves undo mode, then ends the level.
   void OnClickNextLevelBtn();
-  void WatchAdToSkipLevel();
-  void SkipLevel(bool isDone);
-  /// Counts `timeSinceLastAd` up once a second of real time, for the whole level.
-  eng::Sequence AdTimer();
-
-  /// `placedItems` / `totalItems`, 0 before the baskets are spawned.
-  float accuracy() const;
 
  protected:
   /// The controller's creation: the menu canvas brought back, the camera's components, the
@@ -170,32 +94,6 @@ class LevelRules : public LevelController {
   /// Takes the doors, smoke, storages, cameras and tap rectangle of the closet under `root`.
   /// A closet has two doors (freezer and fridge, each with its smoke) or only the freezer door.
   void takeCloset(eng::Node& root, int doors);
-
-  /// Child `index` of the HUD root (hud_child::...), or null.
-  eng::Node* hudChild(int index) const;
-
-  // ---- what the controllers decide ---------------------------------------------------------
-  /// A tap inside the tap rectangle of storage `index` (`currentStorage`) in the closet view.
-  /// True ends the scan over the storages; false goes on to the next one.
-  virtual bool onStorageTapped(int index, Storage& storage) = 0;
-  /// False while a guided step holds back what free play does on its own: the back and undo
-  /// buttons a storage view or a first item would show, the shake and hints of a swipe with no
-  /// basket or the wrong one, and the level end when the last item goes in.
-  virtual bool playsFreely() const { return true; }
-  /// The first tap has opened the closet.
-  virtual void onClosetOpened() {}
-  /// An item has gone in, before the count and the progress bar follow.
-  virtual void onItemPlaced() {}
-  /// An item has gone back to its basket, before the count and the progress bar follow.
-  virtual void onItemTakenBack() {}
-  /// The back button, before it acts.
-  virtual void onBackButton() {}
-  /// The undo button has switched the grid, before the mode flips.
-  virtual void onUndoButton() {}
-  /// The next button, after it has left undo mode and before the level ends.
-  virtual void onNextButton() {}
-  /// The level is done: the level end has sent its event, or a skip's ad has paid out.
-  virtual void onLevelFinished() {}
 
  private:
   void tapCloset(eng::Vec2 pointer);

@@ -735,7 +735,7 @@ def storage_look(st, colour):
         floor = -0.5 if kind == "box" else -s / 2  # drawer items stand on shelf-sized cells
         wall_top = floor + (1.3 if kind != "egg" else 0.5)
         h = wall_top - floor + 0.2
-        body = {"box": colour, "egg": (0.95, 0.87, 0.72), "iceCream": (0.9, 0.96, 1.0)}[kind]
+        body = storage_colour(st, colour)
         parts += [part("Floor", "box", (w + 0.4, 0.2, d + 0.4), body, (0, floor - 0.1, 0)),
                   part("Left", "box", (0.2, h, d + 0.4), body, (-(w / 2 + 0.1), wall_top - h / 2, 0)),
                   part("Right", "box", (0.2, h, d + 0.4), body, (w / 2 + 0.1, wall_top - h / 2, 0)),
@@ -770,6 +770,32 @@ def storage_look(st, colour):
                   part("Left", "box", (0.12, 0.5, 0.3), WOOD, (-(w / 2 + 0.3), HOOK_Y + 0.15, 0)),
                   part("Right", "box", (0.12, 0.5, 0.3), WOOD, (w / 2 + 0.3, HOOK_Y + 0.15, 0))]
     return node("Look", parts)
+
+
+def occlusion_box(size, centre=(0, 0, 0), open_top=False, open_front=True):
+    """The room whose walls darken what stands near them (engine/media/occlusion_box.h)."""
+    return {"type": "OcclusionBox", "size": r4(size, 4), "centre": r4(centre, 4),
+            "openTop": open_top, "openFront": open_front}
+
+
+def storage_room(st):
+    """The inside of a storage, in its own units: a drawer's tray up to its walls' top (open
+    above), a shelf's compartment up to the board over it, a stand's base and sides; none for a
+    rail, whose clothes hang free."""
+    kind, (gx, gy, gz), s = st["kind"], st["grid"], st["s"]
+    w, d = gx * s, gz * s
+    if kind in ("box", "egg", "iceCream"):
+        floor = -0.5 if kind == "box" else -s / 2
+        wall_top = floor + (1.3 if kind != "egg" else 0.5)
+        return occlusion_box((w, wall_top - floor, d), (0, (floor + wall_top) / 2, 0),
+                             open_top=True, open_front=False)
+    if kind == "shelf":
+        ceiling = (gy - 0.5) * s + 0.03 if st["opt"].get("tops") else (gy - 0.5) * s + 0.5
+        return occlusion_box((w + 0.3, ceiling + 0.5, d + 0.3), (0, (ceiling - 0.5) / 2, 0.05),
+                             open_top=not st["opt"].get("tops"))
+    if kind == "stand":
+        return occlusion_box((w + 0.28, 1.1, d + 0.3), (0, 0.05, 0), open_top=True)
+    return None
 
 
 def rack_look(st):
@@ -956,8 +982,38 @@ def storage_prefab(st, closet_cam, storage_cam_path, colour):
         comp["hangerHeight"] = opt["height"]
     children.append(storage_look(st, colour))
     p = st["pose_in"].p
-    return node(f"{st['kind']} {st['path'][2:]}", children, [comp], position=p,
-                scale=(st["k_in"],) * 3)
+    return node(f"{st['kind']} {st['path'][2:]}", children, [comp, cell_outlines(st, colour)],
+                position=p, scale=(st["k_in"],) * 3)
+
+
+# Outlines of the free cells of a focused storage, per kind: where in a cell an outline lies (from
+# the cell's centre, in cells: on the floor, on an egg cup's rim, in the hanging space under a
+# rail) and its outside size; see storage_look for the floors. Faint, in a deep shade of the
+# storage's own colour, so it reads on the storage's floor without shouting.
+OUTLINE_PLACES = {
+    "box": ((0, -0.24, 0), (0.86, 0.86), False),
+    "egg": ((0, -0.2775, 0), (0.7, 0.7), False),
+    "iceCream": ((0, -0.49, 0), (0.86, 0.86), False),
+    "shelf": ((0, -0.48, 0), (0.86, 0.86), False),
+    "stand": ((0, -0.48, 0), (0.86, 0.86), False),
+    "hanger": ((0, -0.15, 0.1), (0.8, 1.2), True),
+}
+OUTLINE_BAND = 0.05  # of the cell spacing
+OUTLINE_ALPHA = 0.6
+OUTLINE_SHADE = 0.55
+
+
+def storage_colour(st, colour):
+    """The colour a storage is seen in: its body's (storage_look)."""
+    return {"box": colour, "egg": (0.95, 0.87, 0.72), "iceCream": (0.9, 0.96, 1.0),
+            "shelf": WOOD, "stand": WOOD, "hanger": WOOD}[st["kind"]]
+
+
+def cell_outlines(st, colour):
+    lift, size, upright = OUTLINE_PLACES[st["kind"]]
+    shade = tuple(c * OUTLINE_SHADE for c in storage_colour(st, colour))
+    return {"type": "CellOutlines", "color": r4([*shade, OUTLINE_ALPHA]), "size": list(size),
+            "band": OUTLINE_BAND, "lift": list(lift), "upright": upright}
 
 
 # Room over a shelf or a rail for each row of its cells: they stay where they stand when focused,
@@ -1148,7 +1204,9 @@ def body_look(outer, zs, floors, colour):
     for y in floors:
         parts.append(part("Glass", "box", (w - 0.6, 0.08, depth - 0.3), GLASS,
                           ((x0 + x1) / 2, y - 0.25, zc)))
-    return node("Body", parts)
+    inside = (w - 0.6, h - 0.7, back - 0.1 - zs[0])
+    centre = ((x0 + x1) / 2, y0 + 0.3 + inside[1] / 2, (back - 0.1 + zs[0]) / 2)
+    return node("Body", parts, [occlusion_box(inside, centre)])
 
 
 BASKET_COLOURS = {"place": WOOD, "hang": (0.8, 0.72, 0.95), "stand": (0.6, 0.85, 0.72),

@@ -31,6 +31,7 @@ WHITE = (1, 1, 1, 1)
 GREY_TEXT = (0.5, 0.48, 0.56, 1)
 BACKDROP = (0.05, 0.03, 0.12, 0.8)
 MIDDLE_CENTER, MIDDLE_LEFT, MIDDLE_RIGHT = 4, 3, 5  # text alignments
+ROUNDED_FROM = 34  # font size from which a text takes the rounded face
 STAR_SIZES = (120, 150, 120)
 WATER_FULL = 590  # the height of a full gauge, as the game drives it
 COIN_SPRITES = 10
@@ -90,8 +91,13 @@ def image(sprite=None, color=WHITE, catches=True):
 
 
 def text(s, size, color=WHITE, align=MIDDLE_CENTER):
-    return {"type": "Text", "text": s, "fontSize": size, "alignment": align, "color": list(color),
-            "raycastTarget": False}
+    """Titles, numbers and button labels (ROUNDED_FROM units and up) in the rounded face; the
+    smaller notes, captions and links in the plain one, which reads better small."""
+    c = {"type": "Text", "text": s, "fontSize": size, "alignment": align, "color": list(color),
+         "raycastTarget": False}
+    if size >= ROUNDED_FROM:
+        c["rounded"] = True
+    return c
 
 
 def button(target, operation, *more):

@@ -8,6 +8,7 @@
 #include "feedback/animations.h"
 #include "feedback/box_storages.h"
 #include "feedback/camera_blend_controller.h"
+#include "feedback/cell_outlines.h"
 #include "feedback/cheer_anim.h"
 #include "feedback/destroy_audio_source.h"
 #include "feedback/hanger_storage.h"
@@ -74,6 +75,7 @@ void registerGameTypes() {
   eng::TypeRegistry::add(Toast::Type());
   eng::TypeRegistry::add(HintGuide::Type());
   eng::TypeRegistry::add(CheerAnim::Type());
+  eng::TypeRegistry::add(CellOutlines::Type());
   // Level authoring (closet-author), and the motions scenes may use.
   eng::TypeRegistry::add(ColliderCreaterRunTime::Type());
   eng::TypeRegistry::add(CreateLevel::Type());

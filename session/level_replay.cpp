@@ -19,6 +19,7 @@
 #include "engine/ui/scroll_rect.h"
 #include "engine/ui/text.h"
 #include "feedback/animations.h"
+#include "feedback/cell_outlines.h"
 #include "feedback/hud_children.h"
 #include "feedback/toast.h"
 #include "game/game_manager.h"
@@ -53,6 +54,35 @@ int basketIndex(const LevelRules& gm, const Basket* basket) {
   return -1;
 }
 
+/// The cells outlined for the player while the storage is focused: the layer being filled (-1
+/// when none) and each cell whose outline shows or is still fading, with how strongly it shows
+/// (0 to 1) and whether it is on its way in (`outlined`) or out.
+void writeOutlines(eng::JsonWriter& w, const Storage& s) {
+  const auto* outlines = s.node().getComponent<CellOutlines>();
+  w.key("outlines");
+  if (!outlines) {
+    w.null();
+    return;
+  }
+  w.beginObject();
+  w.key("layer").value(outlines->layerBeingFilled());
+  w.key("cells").beginArray();
+  const eng::IVec3 d = outlines->dims();
+  for (int l = 0; l < d.y; ++l)
+    for (int r = 0; r < d.z; ++r)
+      for (int c = 0; c < d.x; ++c) {
+        const eng::IVec3 a{c, l, r};
+        if (!outlines->outlined(a) && outlines->alpha(a) <= 0) continue;
+        w.beginObject();
+        w.key("cell").beginArray().value(c).value(l).value(r).endArray();
+        w.key("outlined").value(outlines->outlined(a));
+        w.key("alpha").value(outlines->alpha(a));
+        w.endObject();
+      }
+  w.endArray();
+  w.endObject();
+}
+
 void writeStorage(eng::JsonWriter& w, const LevelRules& gm, const Storage& s) {
   w.beginObject();
   w.key("kind").value(s.type().name);
@@ -84,6 +114,7 @@ void writeStorage(eng::JsonWriter& w, const LevelRules& gm, const Storage& s) {
     w.endObject();
   }
   w.endArray();
+  writeOutlines(w, s);
   w.endObject();
 }
 

@@ -101,10 +101,9 @@ TEST(ClosetAuthor, GridBuilderAddsTheGridsAndTheFileLoadsWithThem) {
   EXPECT_EQ(grid->name, "Layers");
   EXPECT_EQ(grid->child(1)->name, "Layer 1");
   EXPECT_EQ(grid->child(1)->child(0)->child(0)->tag, "notPlaceable");
-  EXPECT_EQ(
-      edited->root().findPath("2/0")->childCount(),
-      eng::Resources::Load<eng::Prefab>("_Fridges/3")->root().findPath("2/0")->childCount() + 1);
-  EXPECT_EQ(edited->root().findPath("2/0")->components().size(), 1u)
+  const eng::Node* before = eng::Resources::Load<eng::Prefab>("_Fridges/3")->root().findPath("2/0");
+  EXPECT_EQ(edited->root().findPath("2/0")->childCount(), before->childCount() + 1);
+  EXPECT_EQ(edited->root().findPath("2/0")->components().size(), before->components().size())
       << "the grid builder was added for the run only";
 }
 

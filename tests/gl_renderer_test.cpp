@@ -8,6 +8,7 @@
 #include "engine/camera.h"
 #include "engine/media/image_file.h"
 #include "engine/media/mesh_renderer.h"
+#include "engine/media/occlusion_box.h"
 #include "engine/media/particle_system.h"
 #include "engine/media/primitive_shapes.h"
 #include "engine/ui/button.h"
@@ -174,6 +175,48 @@ TEST_F(GlRendererTest, OpaqueBoxInFrontOfTheCameraIsLitRedInTheMiddle) {
   EXPECT_EQ(centre[2], 0);
   EXPECT_EQ(at(5, 5), kBackgroundPixel);
   EXPECT_EQ(at(kWidth / 2, kHeight - 5), kBackgroundPixel);
+}
+
+// A room darkens the creases along its walls: the back wall of a 3 x 3 x 2 room, seen from its
+// open front, is darker along the floor and the ceiling than in the middle, unless that side is
+// open; a surface outside the room, or in none, is lit evenly.
+TEST_F(GlRendererTest, ARoomDarkensItsBackWallAlongTheWallsThatMeetIt) {
+  struct Case {
+    const char* what;
+    bool inRoom;
+    bool openTop;
+    float roomZ;  ///< the room's centre, from the wall
+    bool floorShaded, ceilingShaded;
+  } cases[] = {{"no room", false, false, -1, false, false},
+               {"a closed room", true, false, -1, true, true},
+               {"a room open at the top", true, true, -1, true, false},
+               {"a room the wall stands beyond", true, false, -4, false, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    eng::Node* room = node("room");
+    room->setPosition({0, 0, 6});
+    if (c.inRoom) {
+      auto* box = room->addComponent<eng::OcclusionBox>();
+      box->size = {3, 3, 2};
+      box->centre = {0, 0, c.roomZ};
+      box->openTop = c.openTop;
+    }
+    eng::Node* wall = mesh("wall", quadMesh(3, 3), {0, 0, 6}, {paint({1, 1, 1, 1})});
+    wall->setParent(room, true);
+    const auto brightness = [&](float y) {
+      return at(eng::Vec2(camera->worldToScreenPoint({0, y, 6})))[1];
+    };
+    render();
+    const int middle = brightness(0), nearFloor = brightness(-1.45f),
+              nearCeiling = brightness(1.45f);
+    EXPECT_GT(middle, 100);
+    EXPECT_EQ(nearFloor < middle - 20, c.floorShaded) << nearFloor << " against " << middle;
+    EXPECT_EQ(nearCeiling < middle - 20, c.ceilingShaded) << nearCeiling << " against " << middle;
+    if (!c.floorShaded) {
+      EXPECT_NEAR(nearFloor, middle, 2);
+    }
+    room->setActive(false);
+  }
 }
 
 // Only the side a triangle faces is drawn, so a closed solid costs its far half nothing; a mesh
@@ -463,6 +506,32 @@ TEST_F(GlRendererTest, TextDrawsInsideItsRectangleAtItsAlignment) {
   }
 }
 
+// Titles and numbers take the rounded face, which the renderer bakes beside the plain one: the
+// same words in the same rectangle cover other pixels in each face, and both stay inside it.
+TEST_F(GlRendererTest, ARoundedTextIsDrawnInTheRoundedFaceAndOthersInThePlainOne) {
+  ASSERT_FALSE(sdl::gl::findRoundedFont().empty())
+      << "the rounded face is missing: install fonts-quicksand";
+  eng::Canvas* canvas = this->canvas("hud");
+  eng::Node* n = box("title", &canvas->node(), {270, 480}, {400, 100});
+  auto* text = n->addComponent<eng::Text>();
+  text->text = "Level 25";
+  text->fontSize = 60;
+  text->alignment = eng::TextAlignment::MiddleCenter;
+  text->color = {1, 1, 1, 1};
+  std::vector<bool> covered[2];
+  for (bool rounded : {false, true}) {
+    text->rounded = rounded;
+    render();
+    EXPECT_GT(drawnIn({70, 430}, {470, 530}), 500);
+    EXPECT_EQ(drawnIn({0, 0}, {kWidth, 425}) + drawnIn({0, 535}, {kWidth, kHeight}), 0);
+    for (int y = 430; y < 530; ++y)
+      for (int x = 70; x < 470; ++x) covered[rounded].push_back(at(x, y) != kBackgroundPixel);
+  }
+  size_t differ = 0;
+  for (size_t i = 0; i < covered[0].size(); ++i) differ += covered[0][i] != covered[1][i];
+  EXPECT_GT(differ, 500u) << "the rounded text looks like the plain one";
+}
+
 TEST_F(GlRendererTest, CanvasGroupAlphaFadesEverythingUnderIt) {
   struct Case {
     float alpha;
@@ -616,3 +685,76 @@ TEST_F(GlRendererTest, WithoutAMainCameraOnlyTheOverlayIsDrawn) {
 }
 
 }  // namespace
+
+namespace {
+
+/// One image of a join case: where it lies, and which of the case's pictures it shows.
+struct Placed {
+  eng::Vec2 at, size;
+  int picture;  ///< index into the case's pictures
+  float alpha;
+};
+
+struct JoinCase {
+  const char* name;
+  std::vector<Placed> images;
+  int joinedDraws;  ///< with pictures shared as listed
+};
+
+}  // namespace
+
+// Overlay runs of one picture join an earlier draw of it when nothing drawn between them comes
+// near, and a run wholly off the screen is left out. Each case is drawn twice: with the pictures
+// shared as listed, and with every image on a picture of its own with the same texels, which no
+// run can join; the two frames must be the same to the last pixel.
+TEST_F(GlRendererTest, OverlayDrawsOfOnePictureJoinOnlyWhereTheOrderCannotShow) {
+  // Half-transparent texels, so that any change of order between overlapping images shows.
+  const std::vector<std::vector<std::uint8_t>> texels{
+      {255, 0, 0, 160}, {0, 255, 0, 160}, {0, 0, 255, 160}, {255, 255, 0, 160}};
+  const JoinCase cases[] = {
+      {"a picture again after another it does not touch",
+       {{{100, 100}, {80, 80}, 0, 1}, {{300, 100}, {80, 80}, 1, 1}, {{100, 300}, {80, 80}, 0, 1}},
+       2},
+      {"over the one between: keeps its place",
+       {{{100, 100}, {80, 80}, 0, 1}, {{140, 140}, {80, 80}, 1, 1}, {{180, 180}, {80, 80}, 0, 1}},
+       3},
+      {"buttons and their labels: the labels go out as one",
+       {{{100, 100}, {120, 60}, 0, 1},
+        {{100, 100}, {60, 30}, 2, 1},
+        {{350, 100}, {120, 60}, 1, 1},
+        {{350, 100}, {60, 30}, 2, 0.5f}},
+       3},
+      {"a pixel apart counts as touching",
+       {{{100, 100}, {80, 80}, 0, 1},
+        {{180.5f, 100}, {80, 80}, 1, 1},
+        {{261, 100}, {80, 80}, 0, 1}},
+       3},
+      {"wholly off the screen: not drawn; across its edge: drawn",
+       {{{100, 100}, {80, 80}, 0, 1},
+        {{kWidth + 50, 300}, {80, 80}, 1, 1},
+        {{kWidth, 500}, {80, 80}, 3, 1}},
+       2},
+  };
+  for (const JoinCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    eng::RgbaImage frames[2];
+    int draws[2] = {};
+    for (int own = 0; own < 2; ++own) {
+      eng::Canvas* canvas = this->canvas("hud");
+      std::vector<std::shared_ptr<eng::Texture>> pictures;
+      for (const auto& t : texels) pictures.push_back(texture(1, 1, t));
+      for (const Placed& p : c.images) {
+        eng::Image* img = overlayImage(&canvas->node(), p.at, p.size, {1, 1, 1, p.alpha});
+        img->sprite = own ? texture(1, 1, texels[static_cast<size_t>(p.picture)])
+                          : pictures[static_cast<size_t>(p.picture)];
+      }
+      render();
+      frames[own] = frame;
+      draws[own] = renderer.flatDraws().draws;
+      engine.destroy(&canvas->node());
+      this->frames(1);
+    }
+    EXPECT_EQ(draws[0], c.joinedDraws);
+    EXPECT_TRUE(frames[0].pixels == frames[1].pixels) << "joining changed the picture";
+  }
+}

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "engine/camera.h"
 #include "engine/media/mesh_renderer.h"
 #include "engine/resources.h"
@@ -37,9 +39,34 @@ class Holder : public eng::ComponentOf<Holder> {
   void awake() override { rootsAtAwake = eng::Engine::current().scene().roots().size(); }
 };
 
+/// A component whose fields and operations are its base layer's, declared as its own.
+class LayerBelow : public eng::Component {
+ public:
+  int count = 0;
+  std::vector<int> seen;
+  void Add(int n) { seen.push_back(n); }
+  void Reset() { seen.clear(); }
+};
+class Layered : public eng::ComponentOf<Layered, LayerBelow> {
+ public:
+  static const eng::TypeInfo& Type() {
+    static const eng::TypeInfo type = eng::describe<Layered>("Layered")
+                                          .field("count", &Layered::count)
+                                          .field("seen", &Layered::seen)
+                                          .field("own", &Layered::own)
+                                          .op("Add", &Layered::Add)
+                                          .op("Reset", &Layered::Reset);
+    return type;
+  }
+  float own = 0;
+};
+
 class PrefabLoaderTest : public ::testing::Test {
  protected:
-  PrefabLoaderTest() { eng::TypeRegistry::add(Holder::Type()); }
+  PrefabLoaderTest() {
+    eng::TypeRegistry::add(Holder::Type());
+    eng::TypeRegistry::add(Layered::Type());
+  }
   EngineFixture engine;
   ContentFolder content;
 };
@@ -220,6 +247,23 @@ TEST_F(PrefabLoaderTest, BuildsNodesAndFieldsAsWritten) {
   EXPECT_EQ(cam->fieldOfView, 40);
   EXPECT_FALSE(cam->enabled());
   EXPECT_TRUE(Probe::log().empty()) << "a prefab never runs";
+}
+
+TEST_F(PrefabLoaderTest, FieldsAndOperationsOfABaseLayerLoadAndRunAsTheComponentsOwn) {
+  auto prefab = eng::parsePrefab(
+      R"({"components": [{"type": "Layered", "count": 3, "seen": [7], "own": 1.5}]})", nullptr);
+  ASSERT_NE(prefab, nullptr);
+  auto* layered = prefab->root().getComponent<Layered>();
+  ASSERT_NE(layered, nullptr);
+  EXPECT_EQ(layered->count, 3);
+  EXPECT_EQ(layered->seen, std::vector<int>{7});
+  EXPECT_EQ(layered->own, 1.5f);
+  const eng::TypeInfo& type = Layered::Type();
+  ASSERT_NE(type.operation("Add"), nullptr);
+  type.operation("Add")->call(*layered, 4);
+  EXPECT_EQ(layered->seen, (std::vector<int>{7, 4}));
+  type.operation("Reset")->call(*layered, {});
+  EXPECT_TRUE(layered->seen.empty());
 }
 
 TEST_F(PrefabLoaderTest, InstanceHasItsReferencesRemappedAndSharesReferredAssets) {

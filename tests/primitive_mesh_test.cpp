@@ -128,6 +128,44 @@ TEST(PrimitiveShapes, EachShapeIsASoundMeshFillingItsSizeWithOutwardFaces) {
   }
 }
 
+TEST(PrimitiveShapes, AFrameIsAFlatBandAroundAnEmptyMiddleFacingUp) {
+  eng::PrimitiveParams p;
+  p.shape = PrimitiveShape::Frame;
+  p.size = {2, 0.1f, 1};  // a band 0.1 wide around a 1.8 x 0.8 hole
+  p.segments = 8;
+  const auto mesh = eng::buildPrimitive(p);
+  EXPECT_EQ(mesh->problem(), "");
+  EXPECT_TRUE(mesh->doubleSided);
+  expectNear(mesh->boundsMin(), {-1, 0, -0.5f}, "bounds min");
+  expectNear(mesh->boundsMax(), {1, 0, 0.5f}, "bounds max");
+  // Which points of the plane the triangles cover (from above, so either winding).
+  const auto covered = [&](eng::Vec2 q) {
+    const auto& idx = mesh->submeshes[0];
+    for (size_t t = 0; t < idx.size(); t += 3) {
+      eng::Vec2 v[3];
+      for (int k = 0; k < 3; ++k) {
+        const eng::Vertex& vertex = mesh->vertices[idx[t + k]];
+        EXPECT_EQ(vertex.normal, eng::Vec3(0, 1, 0));
+        v[k] = {vertex.position.x, vertex.position.z};
+      }
+      const auto side = [&](eng::Vec2 a, eng::Vec2 b) {
+        return (b.x - a.x) * (q.y - a.y) - (b.y - a.y) * (q.x - a.x);
+      };
+      const float s0 = side(v[0], v[1]), s1 = side(v[1], v[2]), s2 = side(v[2], v[0]);
+      if ((s0 >= 0 && s1 >= 0 && s2 >= 0) || (s0 <= 0 && s1 <= 0 && s2 <= 0)) return true;
+    }
+    return false;
+  };
+  struct Case {
+    eng::Vec2 at;
+    bool inBand;
+  } cases[] = {{{0, 0}, false},     {{0.85f, 0}, false},    {{0, 0.35f}, false},
+               {{0.95f, 0}, true},  {{0, 0.46f}, true},     {{-0.95f, 0.1f}, true},
+               {{1.05f, 0}, false}, {{0.99f, 0.49f}, false}};  // past a rounded corner
+  for (const Case& c : cases)
+    EXPECT_EQ(covered(c.at), c.inBand) << "at " << c.at.x << ", " << c.at.y;
+}
+
 TEST(PrimitiveShapes, MeltShapeFlattensOntoTheBottomAndOnlyWhenAskedFor) {
   eng::PrimitiveParams p;
   p.shape = PrimitiveShape::Box;

@@ -9,9 +9,9 @@
 // In content:
 //   {"type": "PrimitiveMesh", "shape": "cylinder", "size": [0.4, 1, 0.4], "segments": 16,
 //    "color": [1, 0.8, 0.6, 1], "melt": false}
-// `shape` is a name ("box", "roundedBox", "cylinder", "cone", "sphere", "capsule", "torus"); any
-// other text is refused when the content loads. `segments` outside 3..64 is kept within them
-// and reported once per component.
+// `shape` is a name ("box", "roundedBox", "cylinder", "cone", "sphere", "capsule", "torus",
+// "frame"); any other text is refused when the content loads. `segments` outside 3..64 is kept
+// within them and reported once per component.
 //
 // Meshes are shared: every PrimitiveMesh with equal parameters shows the same Mesh object,
 // which lives as long as some node holds it. Changing the fields after the component has woken

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <glm/geometric.hpp>
 #include <numbers>
+#include <vector>
 
 namespace eng {
 
@@ -21,13 +22,14 @@ struct NamedShape {
   PrimitiveShape shape;
   std::string_view name;
 };
-constexpr std::array<NamedShape, 7> kNames{{{PrimitiveShape::Box, "box"},
+constexpr std::array<NamedShape, 8> kNames{{{PrimitiveShape::Box, "box"},
                                             {PrimitiveShape::RoundedBox, "roundedBox"},
                                             {PrimitiveShape::Cylinder, "cylinder"},
                                             {PrimitiveShape::Cone, "cone"},
                                             {PrimitiveShape::Sphere, "sphere"},
                                             {PrimitiveShape::Capsule, "capsule"},
-                                            {PrimitiveShape::Torus, "torus"}}};
+                                            {PrimitiveShape::Torus, "torus"},
+                                            {PrimitiveShape::Frame, "frame"}}};
 
 Vec3 safeNormalize(Vec3 v, Vec3 fallback) {
   const float length = glm::length(v);
@@ -120,6 +122,33 @@ bool roundedBox(Builder& b, Vec3 h, float radius, int segments) {
   }
   b.grid(ids.front(), rows, columns, true);
   return inner.x > 0 && inner.z > 0;
+}
+
+/// The band between a rounded rectangle of half size (h.x, h.z) and one `band` smaller on every
+/// side, flat at y = 0: around each corner the outer edge is a quarter circle of `radius` and the
+/// inner one the quarter circle of the same centre, `band` less (a sharp corner once that is 0).
+void frame(Builder& b, Vec3 h, float band, float radius, int segments) {
+  const int n = std::max(1, segments / 4);  // steps per quarter circle
+  const Vec3 up(0, 1, 0);
+  const float inner = std::max(radius - band, 0.0f);
+  std::vector<std::uint32_t> ring;  // outer and inner vertex of each step, around the frame
+  for (int quarter = 0; quarter < 4; ++quarter) {
+    const Vec3 sign(quarter == 0 || quarter == 3 ? 1 : -1, 0, quarter < 2 ? 1 : -1);
+    const Vec3 centre = sign * glm::max(h - radius, Vec3(0));
+    for (int i = 0; i <= n; ++i) {
+      const float phi = (static_cast<float>(quarter) + static_cast<float>(i) / n) * kPi / 2;
+      const Vec3 out(std::cos(phi), 0, std::sin(phi));
+      const Vec3 outer = centre + out * radius, in = centre + out * inner;
+      ring.push_back(
+          b.vertex(outer, up, Vec2(outer.x / (2 * h.x) + 0.5f, outer.z / (2 * h.z) + 0.5f)));
+      ring.push_back(b.vertex(in, up, Vec2(in.x / (2 * h.x) + 0.5f, in.z / (2 * h.z) + 0.5f)));
+    }
+  }
+  const auto steps = static_cast<std::uint32_t>(ring.size() / 2);
+  for (std::uint32_t i = 0; i < steps; ++i) {
+    const std::uint32_t next = (i + 1) % steps;
+    b.quad(ring[2 * i], ring[2 * next], ring[2 * next + 1], ring[2 * i + 1]);
+  }
 }
 
 void sphere(Builder& b, Vec3 h, int segments) {
@@ -240,7 +269,7 @@ bool primitiveShapeFromName(std::string_view name, PrimitiveShape& out) {
 }
 
 const char* primitiveShapeNames() {
-  return "box, roundedBox, cylinder, cone, sphere, capsule, torus";
+  return "box, roundedBox, cylinder, cone, sphere, capsule, torus, frame";
 }
 
 std::shared_ptr<Mesh> buildPrimitive(const PrimitiveParams& params) {
@@ -274,6 +303,12 @@ std::shared_ptr<Mesh> buildPrimitive(const PrimitiveParams& params) {
         break;
       case PrimitiveShape::Torus:
         torus(b, h, segments);
+        break;
+      // Flat: seen from above or, turned upright, from the front, and never from inside.
+      case PrimitiveShape::Frame:
+        frame(b, {h.x, 0, h.z}, std::min({params.size.y, h.x, h.z}),
+              kRoundness * std::min(params.size.x, params.size.z), std::max(4, segments));
+        mesh->doubleSided = true;
         break;
     }
   }

@@ -6,7 +6,8 @@ const TypeInfo& Text::Type() {
   static const TypeInfo type = describe<Text>("Text", &Graphic::Type())
                                    .field("text", &Text::text)
                                    .field("fontSize", &Text::fontSize)
-                                   .field("alignment", &Text::alignment);
+                                   .field("alignment", &Text::alignment)
+                                   .field("rounded", &Text::rounded);
   return type;
 }
 

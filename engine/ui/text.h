@@ -1,6 +1,7 @@
 #pragma once
 // A UI text: a string drawn in the element's rectangle at a font size (canvas units), colour
-// and alignment. Measuring and drawing glyphs is the renderer's.
+// and alignment, in the plain face or, for titles and numbers, the rounded one. Measuring and
+// drawing glyphs is the renderer's.
 
 #include <string>
 
@@ -27,6 +28,7 @@ class Text : public ComponentOf<Text, Graphic> {
   std::string text;
   int fontSize = 14;
   TextAlignment alignment = TextAlignment::UpperLeft;
+  bool rounded = false;  ///< the rounded face of titles and numbers, not the plain one
 };
 
 }  // namespace eng

@@ -13,6 +13,7 @@
 
 #include "engine/math.h"
 #include "platform/sdl/gl_api.h"
+#include "platform/sdl/gl_draw_log.h"
 
 namespace sdl::gl {
 
@@ -36,6 +37,11 @@ class FlatBatch {
   /// Draws what was gathered with the bound FlatProgram and current GL state, blending turned
   /// off for the opaque draws and left on at the end.
   void flush();
+  /// The same for triangles that lie flat on a screen of `screen` pixels (x, y in pixels, no
+  /// depth test), where only overlapping triangles show their order: a run of triangles joins
+  /// an earlier draw with its texture and blending when nothing drawn in between comes within a
+  /// pixel of it, and a run wholly off the screen is left out. The same pixels in fewer draws.
+  void flushOnScreen(eng::Vec2 screen);
 
   /// Draw calls made, and how many of them blended, since the last resetCounts().
   struct Counts {
@@ -43,6 +49,8 @@ class FlatBatch {
   };
   Counts counts() const { return counts_; }
   void resetCounts() { counts_ = {}; }
+  /// Tells `log` (none: nobody) of every draw from now on.
+  void setLog(DrawLog* log) { log_ = log; }
 
  private:
   /// Triangles in a row with one texture.
@@ -53,13 +61,33 @@ class FlatBatch {
   };
   /// The draw the next triangles join.
   Draw& current();
+  /// A rectangle on the screen's plane.
+  struct Bounds {
+    eng::Vec2 lo, hi;
+    bool near(const Bounds& other) const;
+  };
+  /// Draws that go out as one, in the order they are drawn (a list through next_).
+  struct Joined {
+    GLuint texture;
+    bool blend;
+    Bounds bounds;
+    int head, tail;
+  };
+  /// Replaces draws_ (and vertices_) by the joined draws on `screen`, in their order.
+  void join(const Bounds& screen);
 
   GLuint vao_ = 0, buffer_ = 0;
   GLuint texture_ = 0;
   bool blend_ = true;
   Counts counts_;
+  DrawLog* log_ = nullptr;
   std::vector<FlatVertex> vertices_;
   std::vector<Draw> draws_;
+  // join()'s, kept from frame to frame for their memory.
+  std::vector<Joined> joined_;
+  std::vector<int> order_, next_;
+  std::vector<FlatVertex> arranged_;
+  std::vector<Draw> arrangedDraws_;
 };
 
 }  // namespace sdl::gl

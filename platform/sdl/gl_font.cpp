@@ -2,6 +2,7 @@
 
 #include <fstream>
 #include <iterator>
+#include <span>
 #include <system_error>
 #include <utility>
 
@@ -16,13 +17,31 @@ namespace sdl::gl {
 namespace {
 
 constexpr float kBakeSize = 64;  ///< pixels per line in the atlas; larger text is magnified
-/// The atlas: the two ranges at kBakeSize fill most of 1024 x 512.
-constexpr int kAtlasWidth = 1024, kAtlasHeight = 512;
 constexpr int kLastCodePoint = 255;
 struct CodeRange {
   int first, count;
 };
+/// Basic Latin, then Latin-1; at kBakeSize DejaVu Sans's two fill most of 1024 x 512.
 constexpr CodeRange kRanges[] = {{32, 95}, {160, 96}};
+
+std::span<const CodeRange> rangesOf(const FontAtlas& atlas) {
+  return {kRanges, atlas.latin1 ? 2u : 1u};
+}
+
+/// The first file of that name under the system's font folders; empty when none is.
+std::filesystem::path findSystemFont(const std::filesystem::path& usual, std::string_view name) {
+  namespace fs = std::filesystem;
+  std::error_code ec;
+  if (!usual.empty() && fs::is_regular_file(usual, ec)) return usual;
+  for (const fs::path root : {"/usr/share/fonts", "/usr/local/share/fonts"}) {
+    for (fs::recursive_directory_iterator
+             it(root, fs::directory_options::skip_permission_denied, ec),
+         end;
+         !ec && it != end; it.increment(ec))
+      if (it->path().filename() == name) return it->path();
+  }
+  return {};
+}
 
 /// The next code point of UTF-8 `text` at `i` (advancing it); U+FFFD for a broken sequence.
 char32_t nextCodePoint(std::string_view text, size_t& i) {
@@ -55,33 +74,28 @@ Font& Font::operator=(Font&& other) noexcept {
   atlasLevels_ = std::move(other.atlasLevels_);
   texture_ = std::exchange(other.texture_, 0);
   glyphs_ = std::move(other.glyphs_);
+  size_ = other.size_;
   ascent_ = other.ascent_;
   lineHeight_ = other.lineHeight_;
   return *this;
 }
 
 std::filesystem::path findUiFont() {
-  namespace fs = std::filesystem;
-  const fs::path usual = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
-  std::error_code ec;
-  if (fs::is_regular_file(usual, ec)) return usual;
-  for (const fs::path root : {"/usr/share/fonts", "/usr/local/share/fonts"}) {
-    for (fs::recursive_directory_iterator
-             it(root, fs::directory_options::skip_permission_denied, ec),
-         end;
-         !ec && it != end; it.increment(ec))
-      if (it->path().filename() == "DejaVuSans.ttf") return it->path();
-  }
-  return {};
+  return findSystemFont("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", "DejaVuSans.ttf");
 }
 
-bool Font::load(const std::filesystem::path& file, std::string* error) {
-  if (!bake(file, error)) return false;
+std::filesystem::path findRoundedFont() {
+  const std::filesystem::path built = CLOSET_ROUNDED_FONT;
+  return findSystemFont(built, built.filename().string());
+}
+
+bool Font::load(const std::filesystem::path& file, std::string* error, const FontAtlas& atlas) {
+  if (!bake(file, error, atlas)) return false;
   upload();
   return true;
 }
 
-bool Font::bake(const std::filesystem::path& file, std::string* error) {
+bool Font::bake(const std::filesystem::path& file, std::string* error, const FontAtlas& size) {
   const auto fail = [&](const std::string& why) {
     if (error) *error = "UI font " + file.string() + ": " + why;
     return false;
@@ -95,22 +109,23 @@ bool Font::bake(const std::filesystem::path& file, std::string* error) {
       !stbtt_InitFont(&info, font.data(), stbtt_GetFontOffsetForIndex(font.data(), 0)))
     return fail("is not a TrueType font");
 
-  std::vector<unsigned char> atlas(static_cast<size_t>(kAtlasWidth) * kAtlasHeight);
+  std::vector<unsigned char> atlas(static_cast<size_t>(size.width) * size.height);
   std::vector<stbtt_packedchar> packed(kLastCodePoint + 1);
   std::vector<stbtt_pack_range> ranges;
-  for (const CodeRange& r : kRanges)
+  for (const CodeRange& r : rangesOf(size))
     ranges.push_back(
         {kBakeSize, r.first, nullptr, r.count, &packed[static_cast<size_t>(r.first)], 0, 0});
   stbtt_pack_context pack;
-  if (!stbtt_PackBegin(&pack, atlas.data(), kAtlasWidth, kAtlasHeight, 0, 1, nullptr))
+  if (!stbtt_PackBegin(&pack, atlas.data(), size.width, size.height, 0, 1, nullptr))
     return fail("atlas cannot be set up");
   const bool fits = stbtt_PackFontRanges(&pack, font.data(), 0, ranges.data(),
                                          static_cast<int>(ranges.size())) != 0;
   stbtt_PackEnd(&pack);
   if (!fits) return fail("glyphs do not fit the atlas");
 
+  size_ = size;
   glyphs_.assign(kLastCodePoint + 1, {});
-  for (const CodeRange& r : kRanges)
+  for (const CodeRange& r : rangesOf(size))
     for (int c = r.first; c < r.first + r.count; ++c)
       glyphs_[static_cast<size_t>(c)] = {packed[static_cast<size_t>(c)], true};
   int ascent = 0, descent = 0, gap = 0;
@@ -122,7 +137,7 @@ bool Font::bake(const std::filesystem::path& file, std::string* error) {
   // luminance beside each coverage byte (WebGL has no texture swizzle to make that of one byte).
   atlas_.assign(atlas.size() * 2, 255);
   for (size_t i = 0; i < atlas.size(); ++i) atlas_[i * 2 + 1] = atlas[i];
-  atlasLevels_ = mipLevels(kAtlasWidth, kAtlasHeight, 2, atlas_);
+  atlasLevels_ = mipLevels(size.width, size.height, 2, atlas_);
   return true;
 }
 
@@ -130,7 +145,7 @@ void Font::upload() {
   if (atlas_.empty()) return;
   glGenTextures(1, &texture_);
   glBindTexture(GL_TEXTURE_2D, texture_);
-  uploadLevels(GL_LUMINANCE_ALPHA, GL_LUMINANCE_ALPHA, kAtlasWidth, kAtlasHeight, atlas_,
+  uploadLevels(GL_LUMINANCE_ALPHA, GL_LUMINANCE_ALPHA, size_.width, size_.height, atlas_,
                atlasLevels_);
   atlas_ = {};
   atlasLevels_ = {};
@@ -216,8 +231,8 @@ void Font::layout(std::string_view text, float size, eng::TextAlignment alignmen
         // The atlas is uploaded top row first, so its v runs downwards like the baked offsets.
         out.push_back({{x + g->xoff * s, baseline - g->yoff2 * s},
                        {x + g->xoff2 * s, baseline - g->yoff * s},
-                       {g->x0 / float(kAtlasWidth), g->y1 / float(kAtlasHeight)},
-                       {g->x1 / float(kAtlasWidth), g->y0 / float(kAtlasHeight)}});
+                       {g->x0 / float(size_.width), g->y1 / float(size_.height)},
+                       {g->x1 / float(size_.width), g->y0 / float(size_.height)}});
       }
       x += g->xadvance * s;
     }

@@ -45,7 +45,7 @@ GpuMesh build(const eng::Mesh& mesh, const std::vector<eng::Vertex>& vertices, G
   attribute(kUv, 2, offsetof(eng::Vertex, uv));
   attribute(kColor, 4, offsetof(eng::Vertex, color));
   // One value per instance; where from is set for each draw.
-  for (GLuint at = kModel; at <= kMaterialColor; ++at) {
+  for (GLuint at = kModel; at <= kRoom; ++at) {
     glEnableVertexAttribArray(at);
     glVertexAttribDivisor(at, 1);
   }

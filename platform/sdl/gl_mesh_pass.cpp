@@ -10,6 +10,7 @@
 
 #include "engine/engine.h"
 #include "engine/media/mesh_renderer.h"
+#include "engine/media/occlusion_box.h"
 #include "engine/node.h"
 #include "platform/sdl/gl_mesh_cache.h"
 #include "platform/sdl/gl_shaders.h"
@@ -38,6 +39,24 @@ bool outsideView(const eng::Mat4& toClip, eng::Vec3 lo, eng::Vec3 hi) {
   return std::find(std::begin(beyond), std::end(beyond), 8) != std::end(beyond);
 }
 
+/// The instance's way into its room: the model-to-room map's rows and the room's half size with
+/// its open sides (1 for the top, 2 for the front); all zero without a room.
+void placeInRoom(float (&rows)[12], float (&size)[4], const eng::Mat4& model,
+                 const eng::OcclusionBox* room) {
+  std::memset(rows, 0, sizeof rows);
+  std::memset(size, 0, sizeof size);
+  if (!room) return;
+  const eng::Mat4 toRoom = glm::inverse(room->node().localToWorld()) * model;
+  for (int row = 0; row < 3; ++row)
+    for (int column = 0; column < 4; ++column)
+      rows[row * 4 + column] = toRoom[column][row] - (column == 3 ? room->centre[row] : 0);
+  const eng::Vec3 half = room->size * 0.5f;
+  size[0] = half.x;
+  size[1] = half.y;
+  size[2] = half.z;
+  size[3] = (room->openTop ? 1.0f : 0.0f) + (room->openFront ? 2.0f : 0.0f);
+}
+
 }  // namespace
 
 void MeshPass::init() { glGenBuffers(1, &instanceBuffer_); }
@@ -62,13 +81,15 @@ void MeshPass::gather(eng::Engine& engine, const eng::Mat4& viewProjection, eng:
         eng::Vec3(model * eng::Vec4((mesh.boundsMin() + mesh.boundsMax()) * 0.5f, 1));
     const float distance = glm::distance(centre, eye);
     const bool mirrored = glm::determinant(glm::mat3(model)) < 0;
+    const eng::OcclusionBox* room = eng::OcclusionBox::around(node);
     for (int i = 0; i < static_cast<int>(gpu->submeshes.size()); ++i) {
       // As the renderers have it: the last material serves any submesh beyond the list.
       const eng::Material* m = materials.empty()
                                    ? &kPlainMaterial
                                    : &materials[std::min<size_t>(i, materials.size() - 1)];
       // A see-through solid shows its far side through its near one.
-      const Item item{gpu, i, m, &model, distance, mesh.doubleSided || m->transparent, mirrored, 0};
+      const Item item{gpu,      i, m, &model, room, distance, mesh.doubleSided || m->transparent,
+                      mirrored, 0};
       (m->transparent ? seeThrough_ : opaque_).push_back(item);
     }
   };
@@ -148,6 +169,7 @@ void MeshPass::draw(bool seeThrough, const eng::Mat4& viewProjection, const LitP
       std::memcpy(in.model, glm::value_ptr(model), sizeof in.model);
       std::memcpy(in.normalMatrix, glm::value_ptr(normalMatrix), sizeof in.normalMatrix);
       std::memcpy(in.color, glm::value_ptr(item->material->color), sizeof in.color);
+      placeInRoom(in.roomRows, in.room, model, item->room);
     }
   glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
   // Orphaning the old storage lets the driver keep drawing from it while we fill the new one.
@@ -194,6 +216,12 @@ void MeshPass::draw(bool seeThrough, const eng::Mat4& viewProjection, const LitP
       attribute(kNormalMatrix + column, 3,
                 offsetof(Instance, normalMatrix) + column * 3 * sizeof(float));
     attribute(kMaterialColor, 4, offsetof(Instance, color));
+    for (GLuint row = 0; row < 3; ++row)
+      attribute(kRoomRows + row, 4, offsetof(Instance, roomRows) + row * 4 * sizeof(float));
+    attribute(kRoom, 4, offsetof(Instance, room));
+    if (log_)
+      log_->meshDraw(*batch.gpu, batch.submesh, batch.textured ? batch.texture : 0,
+                     std::span(instances_).subspan(first, count));
     batch.gpu->draw(batch.submesh, static_cast<GLsizei>(count));
     first += count;
   }

@@ -19,10 +19,12 @@
 
 #include "engine/math.h"
 #include "platform/sdl/gl_api.h"
+#include "platform/sdl/gl_draw_log.h"
 
 namespace eng {
 class Engine;
 struct Material;
+class OcclusionBox;
 }  // namespace eng
 
 namespace sdl::gl {
@@ -47,6 +49,8 @@ class MeshPass {
   /// `plain` serves materials without a texture, `textured` those with one.
   void draw(bool seeThrough, const eng::Mat4& viewProjection, const LitProgram& plain,
             const LitProgram& textured, TextureCache& textures);
+  /// Tells `log` (none: nobody) of every draw from now on.
+  void setLog(DrawLog* log) { log_ = log; }
 
  private:
   /// One submesh on one node.
@@ -55,7 +59,8 @@ class MeshPass {
     int submesh;
     const eng::Material* material;
     const eng::Mat4* model;
-    float distance;  ///< from the eye to the mesh's centre
+    const eng::OcclusionBox* room;  ///< whose creases darken it; null for none
+    float distance;                 ///< from the eye to the mesh's centre
     bool bothSides;
     bool mirrored;
     size_t order;  ///< where it was gathered, among the see-through ones
@@ -71,12 +76,7 @@ class MeshPass {
     std::vector<const Item*> items;
     bool sameDraw(const Item& item, GLuint itemTexture) const;
   };
-  /// An instance's data as the vertex stage reads it.
-  struct Instance {
-    float model[16];
-    float normalMatrix[9];
-    float color[4];
-  };
+  using Instance = MeshInstance;
 
   void batch(const std::vector<Item>& items, bool neighboursOnly, TextureCache& textures);
 
@@ -85,6 +85,7 @@ class MeshPass {
   std::vector<Batch> batches_;  ///< kept between frames for their memory
   size_t batchCount_ = 0;
   std::vector<Instance> instances_;
+  DrawLog* log_ = nullptr;
 };
 
 }  // namespace sdl::gl

@@ -8,6 +8,7 @@
 #include <glm/gtc/type_ptr.hpp>
 #include <glm/matrix.hpp>
 #include <glm/trigonometric.hpp>
+#include <optional>
 #include <variant>
 #include <vector>
 
@@ -73,7 +74,7 @@ struct GlRenderer::Impl {
   gl::MeshCache meshes;
   gl::MeshPass meshPass;
   gl::FlatBatch batch;
-  gl::Font font;
+  gl::Fonts fonts;
   long frame = 0;
   std::vector<eng::Canvas*> canvases;  ///< kept from frame to frame for its memory
 
@@ -87,12 +88,14 @@ struct GlRenderer::Impl {
     meshes.clear();
     meshPass.destroy();
     batch.destroy();
-    font.destroy();
+    fonts.destroy();
     ready = false;
   }
 
   void drawParticles(eng::Engine& engine, const eng::Camera& camera);
-  void drawCanvases(const eng::Scene& scene, bool cameraKind, const eng::Mat4& viewProjection);
+  /// `screen`: the overlay's size in pixels; none for camera canvases, which lie in the world.
+  void drawCanvases(const eng::Scene& scene, const eng::Mat4& viewProjection,
+                    std::optional<eng::Vec2> screen);
 };
 
 GlRenderer::GlRenderer() : impl_(std::make_unique<Impl>()) {}
@@ -100,19 +103,25 @@ GlRenderer::~GlRenderer() { impl_->release(); }
 
 void GlRenderer::forgetContext() { *impl_ = Impl{}; }
 
-gl::Font GlRenderer::bakeUiFont() {
-  gl::Font font;
+gl::Fonts GlRenderer::bakeUiFonts() {
+  gl::Fonts fonts;
   if (const std::filesystem::path file = gl::findUiFont(); file.empty()) {
     eng::Log::warn(
         "No UI font: DejaVuSans.ttf is not under /usr/share/fonts (install fonts-dejavu-core); "
         "texts will not be drawn");
-  } else if (std::string why; !font.bake(file, &why)) {
+  } else if (std::string why; !fonts.plain.bake(file, &why)) {
     eng::Log::warn(why + "; texts will not be drawn");
   }
-  return font;
+  if (const std::filesystem::path file = gl::findRoundedFont(); file.empty()) {
+    eng::Log::warn("No rounded UI font: " + std::filesystem::path(CLOSET_ROUNDED_FONT).string() +
+                   " is missing (install fonts-quicksand); titles take the plain face");
+  } else if (std::string why; !fonts.rounded.bake(file, &why, gl::kRoundedAtlas)) {
+    eng::Log::warn(why + "; titles take the plain face");
+  }
+  return fonts;
 }
 
-bool GlRenderer::init(std::string* error, std::future<gl::Font> font) {
+bool GlRenderer::init(std::string* error, std::future<gl::Fonts> fonts) {
   Impl& r = *impl_;
   r.release();
   const auto* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
@@ -130,8 +139,8 @@ bool GlRenderer::init(std::string* error, std::future<gl::Font> font) {
   r.meshPass.init();
   r.batch.init();
   r.ready = true;
-  r.font = font.valid() ? font.get() : bakeUiFont();
-  r.font.upload();
+  r.fonts = fonts.valid() ? fonts.get() : bakeUiFonts();
+  r.fonts.upload();
   return true;
 }
 
@@ -152,14 +161,17 @@ void GlRenderer::Impl::drawParticles(eng::Engine& engine, const eng::Camera& cam
   batch.flush();
 }
 
-void GlRenderer::Impl::drawCanvases(const eng::Scene& scene, bool cameraKind,
-                                    const eng::Mat4& viewProjection) {
-  gl::canvasesToDraw(scene, cameraKind, canvases);
+void GlRenderer::Impl::drawCanvases(const eng::Scene& scene, const eng::Mat4& viewProjection,
+                                    std::optional<eng::Vec2> screen) {
+  gl::canvasesToDraw(scene, !screen, canvases);
   if (canvases.empty()) return;
   glUseProgram(flat.id);
   glUniformMatrix4fv(flat.viewProjection, 1, GL_FALSE, glm::value_ptr(viewProjection));
-  for (const eng::Canvas* canvas : canvases) gl::drawCanvas(*canvas, batch, textures, font);
-  batch.flush();
+  for (const eng::Canvas* canvas : canvases) gl::drawCanvas(*canvas, batch, textures, fonts);
+  if (screen)
+    batch.flushOnScreen(*screen);
+  else
+    batch.flush();
 }
 
 void GlRenderer::render(eng::Engine& engine, eng::IVec2 drawableSize) {
@@ -201,14 +213,14 @@ void GlRenderer::render(eng::Engine& engine, eng::IVec2 drawableSize) {
     // Camera-canvas UI lies on its plane in the world: tested against the scene's depth, so 3D
     // models in front of the plane (the baskets) cover their backdrops, but not written, so the
     // elements on the plane stack in hierarchy order like overlay UI does.
-    r.drawCanvases(engine.scene(), true, viewProjection);
+    r.drawCanvases(engine.scene(), viewProjection, std::nullopt);
   }
 
   glEnable(GL_BLEND);
   glDisable(GL_DEPTH_TEST);
   // Overlay UI: world x, y are screen pixels; z only orders nothing, so any range will do.
   const eng::Vec2 screen = engine.screenSize();
-  r.drawCanvases(engine.scene(), false, glm::ortho(0.0f, screen.x, 0.0f, screen.y, -1e6f, 1e6f));
+  r.drawCanvases(engine.scene(), glm::ortho(0.0f, screen.x, 0.0f, screen.y, -1e6f, 1e6f), screen);
   glDepthMask(GL_TRUE);
 
   if (++r.frame % kSweepEvery == 0) {
@@ -218,6 +230,11 @@ void GlRenderer::render(eng::Engine& engine, eng::IVec2 drawableSize) {
 }
 
 gl::FlatBatch::Counts GlRenderer::flatDraws() const { return impl_->batch.counts(); }
+
+void GlRenderer::setDrawLog(gl::DrawLog* log) {
+  impl_->meshPass.setLog(log);
+  impl_->batch.setLog(log);
+}
 
 void GlRenderer::drawPicture(const ScreenPicture& picture, eng::IVec2 drawableSize) {
   Impl& r = *impl_;
@@ -238,10 +255,10 @@ void GlRenderer::drawPicture(const ScreenPicture& picture, eng::IVec2 drawableSi
     } else {
       const auto& label = std::get<ScreenPicture::Label>(item);
       gl::addText(label.text, label.size, label.alignment, label.rect, none, label.color, r.batch,
-                  r.font);
+                  r.fonts.plain);
     }
   }
-  r.batch.flush();
+  r.batch.flushOnScreen(eng::Vec2(drawableSize));
   glEnable(GL_DEPTH_TEST);
 }
 

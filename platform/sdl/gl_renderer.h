@@ -18,14 +18,14 @@ class GlRenderer {
   GlRenderer();
   /// Frees its GL objects: destroy it while its context is still current.
   ~GlRenderer();
-  /// The UI font (DejaVu Sans, found at run time) baked into its glyph atlas: no GL, any
-  /// thread, so the window can bake it while it opens. A font with nothing baked (after a
-  /// warning) when there is none.
-  static gl::Font bakeUiFont();
-  /// Compiles shaders and makes the UI font's texture: of `font` (bakeUiFont's, from another
+  /// The UI's faces (gl_font.h, found at run time) baked into their glyph atlases: no GL, any
+  /// thread, so the window can bake them while it opens. A face with nothing baked (after a
+  /// warning) when it is not installed.
+  static gl::Fonts bakeUiFonts();
+  /// Compiles shaders and makes the faces' textures: of `fonts` (bakeUiFonts's, from another
   /// thread), else baked here. False with a message when the context cannot draw. Call with the
   /// context current.
-  bool init(std::string* error, std::future<gl::Font> font = {});
+  bool init(std::string* error, std::future<gl::Fonts> fonts = {});
   /// The context was lost: its GL objects went with it. Forgets them without deleting them
   /// (deleting an object of a lost context is an error of its own); draws nothing until init()
   /// has made them all again in the context given back.
@@ -40,6 +40,8 @@ class GlRenderer {
   bool readPixels(eng::IVec2 drawableSize, eng::RgbaImage& out);
   /// The flat draws (particles and UI) of the last render(), and how many of them blended.
   gl::FlatBatch::Counts flatDraws() const;
+  /// Tells `log` (none: nobody) of every draw call from now on.
+  void setDrawLog(gl::DrawLog* log);
 
  private:
   struct Impl;

@@ -5,9 +5,18 @@
 namespace sdl::gl {
 namespace {
 
-// The light comes from above and from the player's side (the camera looks along +z, so the
-// player's side is -z), slightly from the right: shelf tops read brightest, fronts a little
-// less, sides darker, so boxes keep their shape without shadows.
+// Soft daylight: a hemisphere ambient (a warm sky above, a cooler floor bounce below) and one
+// key light from above and from the player's side (the camera looks along +z, so the player's
+// side is -z), slightly from the right: shelf tops read brightest, fronts a little less, sides
+// and undersides darker, so boxes keep their shape without shadows.
+//
+// The contact shadow in a room's creases (occlusion_box.h): each instance carries its
+// model-to-room transform (three rows) and the room's half size with its open sides. A wall
+// darkens the surfaces that meet it (not those that face it: a wall does not shadow itself),
+// within kReach of it, so a floor darkens along the back wall and a back wall under the shelf
+// above. The distances to the walls are linear in the position, so the vertex stage hands them
+// on and the fragments get them exact, however large the triangle; an open side, or an instance
+// with no room (a zero size), is kFar away.
 //
 // A node's transforms and its material's colour come per instance (gl_mesh_pass.h); the colour
 // reaches the fragments as a flat varying, the very same value, so nothing the fragment stage
@@ -21,16 +30,42 @@ layout(location = 3) in vec4 aColor;
 layout(location = 4) in mat4 aModel;
 layout(location = 8) in mat3 aNormalMatrix;
 layout(location = 11) in vec4 aMaterialColor;
+layout(location = 12) in vec4 aRoomRow0;
+layout(location = 13) in vec4 aRoomRow1;
+layout(location = 14) in vec4 aRoomRow2;
+layout(location = 15) in vec4 aRoom;  // half size; w: 1 open top, + 2 open front
 uniform mat4 uViewProjection;
 out vec3 vNormal;
 out vec2 vUv;
 out vec4 vColor;
+out vec3 vBelow;   // to the floor, the left wall and the front, in room units
+out vec3 vAbove;   // to the ceiling, the right wall and the back
+out vec3 vAcross;  // how much each pair of walls may shade this surface
 flat out vec4 vMaterialColor;
+const float kFar = 1000.0;
+void toRoom() {
+  vec3 halfSize = aRoom.xyz;
+  if (min(halfSize.x, min(halfSize.y, halfSize.z)) <= 0.0) {
+    vBelow = vAbove = vec3(kFar);
+    vAcross = vec3(0.0);
+    return;
+  }
+  vec4 p4 = vec4(aPosition, 1.0);
+  vec3 p = vec3(dot(aRoomRow0, p4), dot(aRoomRow1, p4), dot(aRoomRow2, p4));
+  vBelow = halfSize + p;
+  vAbove = halfSize - p;
+  if (mod(aRoom.w, 2.0) >= 1.0) vAbove.y = kFar;  // open top
+  if (aRoom.w >= 2.0) vBelow.z = kFar;            // open front
+  vec3 n = vec3(dot(aRoomRow0.xyz, aNormal), dot(aRoomRow1.xyz, aNormal),
+                dot(aRoomRow2.xyz, aNormal));
+  vAcross = length(n) > 0.0 ? 1.0 - abs(normalize(n)) : vec3(0.0);
+}
 void main() {
   vNormal = aNormalMatrix * aNormal;
   vUv = aUv;
   vColor = aColor;
   vMaterialColor = aMaterialColor;
+  toRoom();
   gl_Position = uViewProjection * aModel * vec4(aPosition, 1.0);
 }
 )";
@@ -41,21 +76,37 @@ constexpr const char* kLitFragment = R"(
 in vec3 vNormal;
 in vec2 vUv;
 in vec4 vColor;
+in vec3 vBelow;
+in vec3 vAbove;
+in vec3 vAcross;
 flat in vec4 vMaterialColor;
 #ifdef TEXTURED
 uniform sampler2D uTexture;
 #endif
 out vec4 outColor;
 const vec3 kTowardLight = normalize(vec3(0.3, 1.0, -0.6));
-const float kAmbient = 0.45;
-const float kDiffuse = 0.6;
+const vec3 kSky = vec3(0.64, 0.62, 0.6);
+const vec3 kGround = vec3(0.4, 0.38, 0.42);
+const vec3 kSun = vec3(0.46, 0.43, 0.38);
+const float kReach = 0.6;     // how far from a wall its shadow reaches, in room units
+const float kStrength = 0.3;  // how dark the deepest crease gets
+float occlusion() {
+  vec3 gap = min(vBelow, vAbove);
+  if (min(gap.x, min(gap.y, gap.z)) < -0.05) return 1.0;  // in a wall, or out of the room
+  vec3 shade = kStrength * (1.0 - smoothstep(0.0, kReach, max(gap, 0.0))) * vAcross;
+  return (1.0 - shade.x) * (1.0 - shade.y) * (1.0 - shade.z);
+}
 void main() {
   vec4 base = vMaterialColor * vColor;
 #ifdef TEXTURED
   base *= texture(uTexture, vUv);
 #endif
-  float n = length(vNormal) > 0.0 ? max(dot(normalize(vNormal), kTowardLight), 0.0) : 1.0;
-  outColor = vec4(base.rgb * min(kAmbient + kDiffuse * n, 1.0), base.a);
+  vec3 light = kSky;  // a mesh without normals takes the sky's light
+  if (length(vNormal) > 0.0) {
+    vec3 n = normalize(vNormal);
+    light = mix(kGround, kSky, 0.5 + 0.5 * n.y) + kSun * max(dot(n, kTowardLight), 0.0);
+  }
+  outColor = vec4(base.rgb * min(light * occlusion(), vec3(1.0)), base.a);
 }
 )";
 

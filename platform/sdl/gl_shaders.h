@@ -1,7 +1,8 @@
 #pragma once
 // The renderer's shader programs:
-//   LitProgram  meshes: colour x vertex colour (x texture, in the textured variant), lit by one
-//               fixed directional light plus ambient;
+//   LitProgram  meshes: colour x vertex colour (x texture, in the textured variant), lit by a
+//               hemisphere ambient and one fixed directional light, darkened in the creases of
+//               the room they stand in (engine/media/occlusion_box.h);
 //   FlatProgram everything unlit (UI, text, particles): texture x vertex colour.
 // Programs with a texture read it from unit 0. A program is a GL object of the context current at
 // build(); destroy it with that context current.
@@ -14,7 +15,8 @@ namespace sdl::gl {
 
 /// Vertex attribute locations shared by the programs and the vertex layouts. The lit program's
 /// per-instance values follow the vertex's own: a model matrix (four columns from kModel), a
-/// normal matrix (three from kNormalMatrix) and the material's colour.
+/// normal matrix (three from kNormalMatrix), the material's colour, the model-to-room transform
+/// (three rows from kRoomRows) and the room's half size with its open sides (kRoom).
 enum Attribute : GLuint {
   kPosition = 0,
   kNormal = 1,
@@ -22,7 +24,9 @@ enum Attribute : GLuint {
   kColor = 3,
   kModel = 4,
   kNormalMatrix = 8,
-  kMaterialColor = 11
+  kMaterialColor = 11,
+  kRoomRows = 12,
+  kRoom = 15
 };
 
 struct LitProgram {

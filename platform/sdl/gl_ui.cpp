@@ -108,16 +108,16 @@ void drawImage(const eng::Image& image, const Placer& place, const std::optional
 }
 
 void drawText(const eng::Text& text, const Placer& place, const std::optional<eng::Rect>& clip,
-              FlatBatch& batch, const Font& font) {
+              FlatBatch& batch, const Fonts& fonts) {
   addText(text.text, static_cast<float>(text.fontSize), text.alignment, place.rect, place.toWorld,
-          place.color, batch, font, clip ? &*clip : nullptr);
+          place.color, batch, fonts.of(text), clip ? &*clip : nullptr);
 }
 
 /// Draws `node` and its subtree; `rect` is the node's rectangle (what it offers its children);
 /// `tint` multiplies every colour: the canvas groups' alpha and a dimmed button's tint.
 void drawTree(const eng::Node& node, const eng::Rect& rect, eng::Color tint,
               std::vector<Clip>& clips, FlatBatch& batch, TextureCache& textures,
-              const Font& font) {
+              const Fonts& fonts) {
   if (!node.activeSelf()) return;
   for (auto& c : node.components())
     if (auto* group = dynamic_cast<const eng::CanvasGroup*>(c.get()); group && group->enabled())
@@ -136,7 +136,7 @@ void drawTree(const eng::Node& node, const eng::Rect& rect, eng::Color tint,
       if (const auto* image = dynamic_cast<const eng::Image*>(graphic))
         drawImage(*image, place, clip, batch, textures);
       else if (const auto* text = dynamic_cast<const eng::Text*>(graphic))
-        drawText(*text, place, clip, batch, font);
+        drawText(*text, place, clip, batch, fonts);
     }
   }
   const bool clipsChildren = eng::ScrollRect::isViewport(node);
@@ -144,7 +144,7 @@ void drawTree(const eng::Node& node, const eng::Rect& rect, eng::Color tint,
   // The same rectangles as RectTransform::rect(), passed down instead of climbing up each time.
   for (auto& child : node.children()) {
     const auto* rt = child->getComponent<eng::RectTransform>();
-    drawTree(*child, rt ? rt->rectIn(rect) : eng::Rect{}, tint, clips, batch, textures, font);
+    drawTree(*child, rt ? rt->rectIn(rect) : eng::Rect{}, tint, clips, batch, textures, fonts);
   }
   if (clipsChildren) clips.pop_back();
 }
@@ -194,13 +194,13 @@ void canvasesToDraw(const eng::Scene& scene, bool cameraKind, std::vector<eng::C
 }
 
 void drawCanvas(const eng::Canvas& canvas, FlatBatch& batch, TextureCache& textures,
-                const Font& font) {
+                const Fonts& fonts) {
   // Groups above the canvas node fade it too.
   const eng::Node& root = canvas.node();
   const float above = root.parent() ? eng::CanvasGroup::inherited(*root.parent()).alpha : 1.0f;
   static thread_local std::vector<Clip> clips;  // kept from frame to frame: no allocation
   clips.clear();
-  drawTree(root, canvas.rect(), eng::Color(1, 1, 1, above), clips, batch, textures, font);
+  drawTree(root, canvas.rect(), eng::Color(1, 1, 1, above), clips, batch, textures, fonts);
 }
 
 }  // namespace sdl::gl

@@ -20,6 +20,7 @@ namespace sdl::gl {
 class FlatBatch;
 class TextureCache;
 class Font;
+struct Fonts;
 
 /// The active root canvases of one kind in drawing order, into `out`. A camera canvas without a
 /// camera acts as an overlay, so it is listed with the overlays.
@@ -33,6 +34,6 @@ void addText(std::string_view text, float size, eng::TextAlignment alignment, co
 
 /// Gathers the canvas' images and texts into `batch` (flushing on texture changes).
 void drawCanvas(const eng::Canvas& canvas, FlatBatch& batch, TextureCache& textures,
-                const Font& font);
+                const Fonts& fonts);
 
 }  // namespace sdl::gl

@@ -1,0 +1,11 @@
+#include "game/level_state.h"
+
+#include "engine/node.h"
+
+eng::Node* LevelState::hudChild(int index) const {
+  return gameplayUI ? gameplayUI->child(index) : nullptr;
+}
+
+float LevelState::accuracy() const {
+  return totalItems > 0 ? static_cast<float>(placedItems) / static_cast<float>(totalItems) : 0.0f;
+}
