@@ -474,7 +474,6 @@ bool TypeProof::placeAndSearch(int s, int basket, eng::IVec3 hit, uint64_t hider
                                uint64_t putBackCells, int first, bool amongPutBack,
                                uint64_t& tried) {
   StorageState& st = closet_.storages[storages_[s]];
-  const uint64_t firstBit = uint64_t{1} << first;
   const std::vector<CellState> cellsBefore = st.cells;
   const int capacityBefore = st.capacity;
   // Among the items put back the footprint search walks another layer: it goes in as it
@@ -502,11 +501,15 @@ bool TypeProof::placeAndSearch(int s, int basket, eng::IVec3 hit, uint64_t hider
     for (int i = 0; i < static_cast<int>(st.cells.size()); ++i)
       if ((overlaid >> i & 1) && st.cells[i] == overlay[i]) st.cells[i] = cellsBefore[i];
   if (!placed) return false;
+  const eng::IVec3 at = cellAddressOf(st.dims, first);
+  const bool coversFirst = std::find(claimed.begin(), claimed.end(), at) != claimed.end();
   uint64_t claimedCells = 0;
-  for (eng::IVec3 c : claimed) claimedCells |= uint64_t{1} << cellIndex(st.dims, c);
-  const bool fresh = claimedCells != tried;
+  if (bits_)
+    for (eng::IVec3 c : claimed) claimedCells |= uint64_t{1} << cellIndex(st.dims, c);
+  // A take-back search tries a hit or a walk more only for other cells than the last.
+  const bool fresh = !trial_ || (claimedCells != tried && claimedCells != putBackCells);
   tried = claimedCells;
-  if ((claimedCells & firstBit) && claimedCells != putBackCells && fresh) {
+  if (coversFirst && fresh) {
     ++tried_;
     std::vector<int> lost;
     if (trial_) loseUnder(s, claimedCells | hiders, lost);
@@ -554,7 +557,7 @@ bool TypeProof::search(int s) {
     return done;
   }
 
-  const uint64_t firstBit = uint64_t{1} << first;
+  const uint64_t firstBit = bits_ ? uint64_t{1} << first : 0;
   uint64_t putBackCells = 0;  // where an item of the player's went back: no new item there
   for (int r : takenIn_[s]) {
     const TakenBack& taken = trial_->items[r];
