@@ -1,13 +1,14 @@
 // The hint's search over random mid-level states of every closet, the tutorial's included: the
-// time of one hint as the Hint button asks for it, on one core (run it under `taskset -c N`).
+// time of one hint as the Hint button asks for it, on one core (run it under `taskset -c N`),
+// counted as the thread's own processor time so that other work on the core does not count.
 // Counters: `mean_ms`, `p99_ms` and `worst_ms` over the states; `dead_ends`, the states that can
 // no longer be finished as they are; `whole_types`, the hints that ran out of tries and take back
 // every item of a stuck type instead of the fewest.
 
 #include <benchmark/benchmark.h>
+#include <time.h>
 
 #include <algorithm>
-#include <chrono>
 #include <numeric>
 #include <random>
 #include <vector>
@@ -18,6 +19,12 @@
 #include "tests/random_closet_states.h"
 
 namespace {
+
+double threadMilliseconds() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
+}
 
 constexpr int kLastCloset = 74;
 constexpr int kStatesPerCloset = 40;
@@ -54,12 +61,11 @@ void BM_HintFromRandomMidLevelStates(benchmark::State& state) {
   int wholeTypes = 0;
   for (auto _ : state) {
     const ClosetState& closet = s.all[took.size() % s.all.size()];
-    const auto start = std::chrono::steady_clock::now();
+    const double start = threadMilliseconds();
     SearchOptions options;
     options.placementLimit = kHintPlacementLimit;
     const Hint hint = findHint(closet, options);
-    const std::chrono::duration<double, std::milli> ms = std::chrono::steady_clock::now() - start;
-    took.push_back(ms.count());
+    took.push_back(threadMilliseconds() - start);
     wholeTypes += hint.wholeTypes ? 1 : 0;
     placements += hint.placementsTried;
     if (!hint.found) state.SkipWithError("a state with no hint");
