@@ -21,8 +21,11 @@ Per-frame figures are differences between a short and a long run of the same scr
 start and the end of the process cancel out. CPU and peak memory come from /usr/bin/time, the
 main thread's CPU from the programs' own --report, the idle CPU from /proc.
 
-  python3 bench/side_by_side.py [--build DIR] [--runs N] [--closet N [N ...]] [--frames N]
-                                [--idle S] [--size WxH]
+  python3 bench/side_by_side.py [--build DIR] [--before DIR] [--runs N] [--closet N [N ...]]
+                                [--frames N] [--idle S] [--size WxH]
+
+--before DIR measures the game of another build (before a change) in the same runs, against the
+same plain and minimal programs: its per-frame figures are printed under the game's.
 """
 import argparse
 import os
@@ -64,7 +67,7 @@ class Xvfb:
 
 
 class Programs:
-    """Command lines of the two programs for each kind of run."""
+    """Command lines of the programs for each kind of run."""
 
     def __init__(self, args, folder):
         self.args, self.folder = args, pathlib.Path(folder)
@@ -77,10 +80,11 @@ class Programs:
         path.write_text(text)
         return path
 
-    def game(self, script, *extra, data=None, closet=None):
-        """`closet` on `script`: in a fresh data folder, or in `data`; on `closet` if given."""
+    def game(self, script, *extra, data=None, closet=None, build=None):
+        """`closet` on `script`: in a fresh data folder, or in `data`; on `closet` if given; the
+        game of `build` if given."""
         closet = ["--closet", str(closet)] if closet else []
-        return [str(self.build / "closet"), "--data", str(data or self.folder / f"data{self.runs}"),
+        return [str(pathlib.Path(build or self.build) / "closet"), "--data", str(data or self.folder / f"data{self.runs}"),
                 *closet, "--size", self.args.size, "--replay", str(script), "--report", *extra]
 
     def plain(self, frame, frames, *extra):
@@ -194,6 +198,7 @@ def package_size(build):
 def main():
     parser = argparse.ArgumentParser(description=__doc__.split("\n")[0])
     parser.add_argument("--build", default=str(ROOT / "build"))
+    parser.add_argument("--before", help="another build whose game is measured beside")
     parser.add_argument("--runs", type=int, default=3)
     parser.add_argument("--closet", type=int, nargs="+", default=[58, 63],
                         help="the closets opened (58 has the most triangles)")
@@ -205,7 +210,7 @@ def main():
     display = Xvfb(args.size)
     env = display.env()
     framed = [(k, c) for c in args.closet for k in ("cpu", "main", "peak")]
-    results = {k: {"game": [], "plain": [], "minimal": []}
+    results = {k: {"game": [], "before": [], "plain": [], "minimal": []}
                for k in framed + [("idle", 0), ("start", 0)]}
     try:
         with tempfile.TemporaryDirectory() as folder:
@@ -222,7 +227,10 @@ def main():
                          p.game(p.script(OPEN_CLOSET + f"frames {args.frames}\n"), closet=closet)),
                         ("plain", p.plain(frames[closet], 1),
                          p.plain(frames[closet], 1 + args.frames)),
-                        ("minimal", p.minimal(1), p.minimal(1 + args.frames))]:
+                        ("minimal", p.minimal(1), p.minimal(1 + args.frames))] + ([
+                        ("before", p.game(p.script(OPEN_CLOSET), closet=closet, build=args.before),
+                         p.game(p.script(OPEN_CLOSET + f"frames {args.frames}\n"), closet=closet,
+                                build=args.before))] if args.before else []):
                         for key, value in zip(("cpu", "main", "peak"),
                                               per_frame(short, long, args.frames, env)):
                             # The plain program holds the whole recording: its memory says
@@ -241,7 +249,8 @@ def main():
                 results[("start", 0)]["minimal"].append(first_frame(p.minimal(1), env))
                 print(f"run {run + 1}: " + "; ".join(
                     f"{k[0]}{' ' + str(k[1]) if k[1] else ''} " +
-                    " / ".join(f"{v[n][-1]:.2f}" for n in ("game", "plain", "minimal") if v[n])
+                    " / ".join(f"{v[n][-1]:.2f}" for n in ("game", "before", "plain", "minimal")
+                               if v[n])
                     for k, v in results.items()), file=sys.stderr)
     finally:
         display.close()
@@ -262,20 +271,23 @@ def main():
     print("| Figure | Game | Plain program | Minimal program | Game / plain | Game / minimal |\n"
           "|---|---|---|---|---|---|")
     for title, key, unit, compare in rows:
-        game = results[key]["game"]
-        cells = [f"{spread(results[key][n])} {unit}" if results[key][n] else "—"
-                 for n in ("game", "plain", "minimal")]
-        versus = []
-        for other in ("plain", "minimal"):
-            base = results[key][other]
-            if not base or compare is None:
-                versus.append("—")
-            elif compare == "ratio":
-                ratios = [g / b for g, b in zip(game, base) if b > 0]
-                versus.append(spread(ratios) if ratios else "—")
-            else:
-                versus.append(spread([g - b for g, b in zip(game, base)]) + " MB")
-        print("| " + " | ".join([title] + cells + versus) + " |")
+        for name, label in [("game", ""), ("before", f", the game of {args.before}")]:
+            game = results[key][name]
+            if not game:
+                continue
+            cells = [f"{spread(results[key][n])} {unit}" if results[key][n] else "—"
+                     for n in (name, "plain", "minimal")]
+            versus = []
+            for other in ("plain", "minimal"):
+                base = results[key][other]
+                if not base or compare is None:
+                    versus.append("—")
+                elif compare == "ratio":
+                    ratios = [g / b for g, b in zip(game, base) if b > 0]
+                    versus.append(spread(ratios) if ratios else "—")
+                else:
+                    versus.append(spread([g - b for g, b in zip(game, base)]) + " MB")
+            print("| " + " | ".join([title + label] + cells + versus) + " |")
     raw, zipped, packed = package_size(pathlib.Path(args.build))
     print(f"\npackage (stripped binary + content): {raw / 1e6:.2f} MB as files, "
           f"{zipped / 1e6:.2f} MB zipped, {packed / 1e6:.2f} MB as tar.xz")

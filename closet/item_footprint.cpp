@@ -110,6 +110,19 @@ std::optional<eng::IVec2> findFootprint(const CellState* layer, eng::IVec2 layer
   return std::nullopt;
 }
 
+bool roomForItem(const std::vector<CellState>& cells, eng::IVec3 dims, eng::IVec3 itemSize) {
+  if (cells.size() < static_cast<size_t>(dims.x * dims.y * dims.z)) return false;
+  for (int y = 0; y + itemSize.y <= dims.y; ++y) {
+    const CellState* layer = &cells[cellIndex(dims, {0, y, 0})];
+    for (int z = 0; z < dims.z; ++z)
+      for (int x = 0; x < dims.x; ++x)
+        if (isFree(layer[z * dims.x + x]) &&
+            findFootprint(layer, {dims.x, dims.z}, {x, z}, itemSize))
+          return true;
+  }
+  return false;
+}
+
 std::vector<eng::IVec3> itemCells(eng::IVec2 start, int hitLayer, eng::IVec3 itemSize, int layers,
                                   std::vector<eng::IVec3>* above) {
   std::vector<eng::IVec3> cells;

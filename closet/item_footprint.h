@@ -22,6 +22,11 @@
 std::optional<eng::IVec2> findFootprint(const CellState* layer, eng::IVec2 layerSize,
                                         eng::IVec2 hit, eng::IVec3 itemSize);
 
+/// Whether an item of `itemSize` goes in anywhere in a grid of `dims` (columns, layers, rows)
+/// whose states are `cells` (by cellIndex): some free cell, with layers enough above it, from
+/// which the search above finds a footprint.
+bool roomForItem(const std::vector<CellState>& cells, eng::IVec3 dims, eng::IVec3 itemSize);
+
 /// The cells an item of `itemSize` claims with its footprint at `start` (column, row) from
 /// `hitLayer` up, in a grid of `layers` layers: every layer it spans, whatever the cells' states
 /// above the bottom one (a cell is only ever opened above an item). In claim order: layer, then

@@ -4,10 +4,15 @@
 
 #include "engine/prefab_loader.h"
 
+#include <algorithm>
 #include <climits>
+#include <condition_variable>
 #include <fstream>
+#include <map>
+#include <mutex>
 #include <nlohmann/json.hpp>
 #include <optional>
+#include <set>
 #include <sstream>
 
 #include "engine/component.h"
@@ -407,14 +412,29 @@ std::shared_ptr<Prefab> buildPrefab(const Json& doc, std::string* error) {
   return std::make_shared<Prefab>(std::move(root));
 }
 
-}  // namespace
+/// A file's document as parseJson left it: the JSON, or the error.
+struct ParsedFile {
+  std::optional<Json> doc;
+  std::string error;
+};
 
-std::shared_ptr<Prefab> parsePrefab(std::string_view text, std::string* error) {
-  std::optional<Json> parsed = parseJson(text, error);
-  if (!parsed) return nullptr;
-  const Json& doc = *parsed;
+/// The whole text of `file`, or nothing when it cannot be read.
+std::optional<std::string> fileText(const std::filesystem::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  std::stringstream text;
+  text << in.rdbuf();
+  if (!in || in.bad()) return std::nullopt;
+  return std::move(text).str();
+}
+
+/// The prefab of a document parsed earlier, as parsePrefab.
+std::shared_ptr<Prefab> buildParsed(ParsedFile& parsed, std::string* error) {
+  if (!parsed.doc) {
+    *error = std::move(parsed.error);
+    return nullptr;
+  }
   try {
-    return buildPrefab(doc, error);
+    return buildPrefab(*parsed.doc, error);
   } catch (const Json::exception& e) {
     // The builder checks each value's type before it reads it; this is the net under that.
     *error = "while reading the document: " + jsonMessage(e.what());
@@ -422,15 +442,115 @@ std::shared_ptr<Prefab> parsePrefab(std::string_view text, std::string* error) {
   }
 }
 
+/// Every string under an "asset" key in `value`.
+void assetPaths(const Json& value, std::vector<std::string>& out) {
+  if (value.is_array()) {
+    for (const Json& v : value) assetPaths(v, out);
+  } else if (value.is_object()) {
+    for (const auto& [key, v] : value.items()) {
+      if (key == "asset" && v.is_string()) {
+        out.push_back(v.get<std::string>());
+      } else {
+        assetPaths(v, out);
+      }
+    }
+  }
+}
+
+}  // namespace
+
+std::shared_ptr<Prefab> parsePrefab(std::string_view text, std::string* error) {
+  ParsedFile parsed;
+  parsed.doc = parseJson(text, &parsed.error);
+  return buildParsed(parsed, error);
+}
+
+struct PrefabReadAhead::Shared {
+  std::mutex mutex;
+  std::condition_variable changed;
+  std::map<std::filesystem::path, ParsedFile> parsed;  ///< by canonical path, until taken
+  bool working = true;
+  int taken = 0;
+};
+
+namespace {
+
+// The read-ahead loads take from; main thread only.
+PrefabReadAhead::Shared* activeReadAhead = nullptr;
+
+/// Parses `scene` and, breadth first, the .json files its assets name (then theirs).
+void readAheadFiles(const std::filesystem::path& root, const std::string& scene,
+                    PrefabReadAhead::Shared& shared) {
+  std::error_code ec;
+  const std::filesystem::path realRoot = std::filesystem::canonical(root, ec);
+  if (ec) return;
+  std::vector<std::string> queue{scene};
+  std::set<std::filesystem::path> seen;
+  for (size_t i = 0; i < queue.size(); ++i) {
+    // Only files Resources would read: plain files inside the content folder, symlinks resolved.
+    if (queue[i].empty() || queue[i].front() == '/' || queue[i].find("..") != std::string::npos)
+      continue;
+    const std::filesystem::path file = std::filesystem::canonical(root / (queue[i] + ".json"), ec);
+    if (ec || !std::filesystem::is_regular_file(file, ec) || !seen.insert(file).second) continue;
+    const auto [r, f] = std::mismatch(realRoot.begin(), realRoot.end(), file.begin(), file.end());
+    if (r != realRoot.end()) continue;
+    std::optional<std::string> text = fileText(file);
+    if (!text) continue;  // the load reads it again and says why
+    ParsedFile parsed;
+    parsed.doc = parseJson(*text, &parsed.error);
+    if (parsed.doc) assetPaths(*parsed.doc, queue);
+    const std::lock_guard lock(shared.mutex);
+    shared.parsed.emplace(file, std::move(parsed));
+    shared.changed.notify_all();
+  }
+}
+
+/// The document of `file` from the read-ahead, once the worker has it; nothing when there is
+/// no read-ahead or it does not read that file.
+std::optional<ParsedFile> takeReadAhead(const std::filesystem::path& file) {
+  PrefabReadAhead::Shared* shared = activeReadAhead;
+  if (!shared) return std::nullopt;
+  std::unique_lock lock(shared->mutex);
+  shared->changed.wait(lock, [&] { return !shared->working || shared->parsed.contains(file); });
+  auto it = shared->parsed.find(file);
+  if (it == shared->parsed.end()) return std::nullopt;
+  ParsedFile parsed = std::move(it->second);
+  shared->parsed.erase(it);
+  ++shared->taken;
+  return parsed;
+}
+
+}  // namespace
+
+PrefabReadAhead::PrefabReadAhead(const std::filesystem::path& contentRoot, const std::string& scene)
+    : shared_(std::make_shared<Shared>()) {
+  activeReadAhead = shared_.get();
+  worker_ = std::thread([shared = shared_, contentRoot, scene] {
+    readAheadFiles(contentRoot, scene, *shared);
+    const std::lock_guard lock(shared->mutex);
+    shared->working = false;
+    shared->changed.notify_all();
+  });
+}
+
+PrefabReadAhead::~PrefabReadAhead() {
+  worker_.join();
+  if (activeReadAhead == shared_.get()) activeReadAhead = nullptr;
+}
+
+int PrefabReadAhead::taken() const {
+  const std::lock_guard lock(shared_->mutex);
+  return shared_->taken;
+}
+
 std::shared_ptr<Asset> loadPrefabFile(const std::filesystem::path& file, std::string* error) {
-  std::ifstream in(file, std::ios::binary);
-  std::stringstream text;
-  text << in.rdbuf();
-  if (!in || in.bad()) {
+  if (std::optional<ParsedFile> ahead = takeReadAhead(file)) return buildParsed(*ahead, error);
+  std::optional<std::string> text = fileText(file);
+  if (!text) {
     *error = "cannot be read";
     return nullptr;
   }
-  return parsePrefab(text.str(), error);
+  return parsePrefab(*text, error);
 }
 
 }  // namespace eng

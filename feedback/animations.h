@@ -22,8 +22,11 @@
 // basket's child 0 its sticker and the sticker's child 0 the hint arrow. A storage's placed
 // items are the children of its items container. Tweens are in local space.
 //
-// Refused actions are answered only by a shake, a vibration and hint arrows. While arrows
-// show (`isArrowActive`), further hint requests are ignored until HideArrowHints.
+// A refused action is answered by its animation (the basket's shake, the empty basket's bounce,
+// the hint arrows) with one cue, a haptic pulse and the refusal's soft thud, never a message: the
+// shake gives the cue itself, the arrows only the pulse, and the level controller adds the cue
+// where a bounce or the arrows answer a refusal. While arrows show (`isArrowActive`), further
+// hint requests are ignored until HideArrowHints.
 
 #include <random>
 #include <string>
@@ -106,7 +109,8 @@ class Animations : public eng::ComponentOf<Animations> {
   /// of n goes to s / (n - 1); a bar of one slot goes to 0.
   void SelectBasket(eng::Node* basket);
   void DeselectBasket(eng::Node* basket);
-  /// A refused swipe: a vibration and a wobble of the basket about y.
+  /// A refused swipe: the refusal cue, a quick wobble of the basket about y and a brief warm
+  /// flash of its body (its own MeshRenderer), which comes back to the body's own colour.
   void BasketShake(eng::Node* basket);
   /// Always dips the panel out first, then brings it up.
   void SlideInBaskets(eng::Node* contentPanel);
@@ -123,7 +127,7 @@ class Animations : public eng::ComponentOf<Animations> {
   void ShakeUndoItems(eng::Node* storage, StorageType storageType, Storage* currentStorage);
   void StopShakeUndoItems(eng::Node* storage, StorageType storageType);
   /// Points arrows at the baskets whose items would fit a storage of this type and size (items
-  /// left, same type, item size within the width and height), and vibrates.
+  /// left, same type, item size within the width and height), with a haptic pulse.
   void AnimateArrowHint(eng::Node* contentPanel, StorageType storageType, int storageWidth,
                         int storageHeight);
   void HideArrowHints(eng::Node* contentPanel);
@@ -132,17 +136,30 @@ class Animations : public eng::ComponentOf<Animations> {
   void ShowAnimatedText(TextType type);
   /// Update of the basket bar's scroll: its horizontal normalised position.
   void moveBasketScroller(float position);
+  /// The cue of a refused move: a haptic pulse and the refusal sound, each at most once a frame,
+  /// so that a refusal and the arrow hints it brings are one to the hand and the ear.
+  void RefusalCue();
 
  private:
   void slideValue(eng::RectTransform* element, float to, const char* update);
   eng::Sequence playParticle(eng::Handle<eng::ParticleSystem> ps, float waitTime);
   void setAnchoredX(eng::RectTransform* element, float x);
   void setInteractable(eng::RectTransform* element, bool on);
-  /// The refusal pulse, at most once a frame: a shake and its arrow hints are one refusal to the
-  /// hand, not two pulses back to back.
-  void vibrate();
+  void flashBody(eng::Node& basket);
 
-  long pulseFrame_ = -1;
+  /// The refusal pulse, at most once a frame.
+  void pulse();
+
+  long pulseFrame_ = -1;  ///< the frame of the last refusal pulse
+  long thudFrame_ = -1;   ///< and of the last refusal sound
+  /// A basket body's own colour while flashes run on it, so that a flash begun during another
+  /// still comes back to that colour.
+  struct Flashed {
+    eng::Handle<eng::Node> basket;
+    eng::Color rest;
+    int running = 0;
+  };
+  std::vector<Flashed> flashed_;
 
   std::minstd_rand random_{7};  // fixed seed: a replay cheers in the same order every run
 };

@@ -1,7 +1,10 @@
 // The basket-bar half of Animations: selection and the bar's scroll, refusal shakes, the bar
 // sliding in and out, the empty-basket bounce and the hint arrows.
 
+#include <algorithm>
+
 #include "closet/basket.h"
+#include "engine/media/mesh_renderer.h"
 #include "engine/node.h"
 #include "engine/rect_transform.h"
 #include "engine/time.h"
@@ -23,8 +26,14 @@ constexpr float kScrollSeconds = 0.41f;
 
 constexpr float kRefusalIntensity = 0.85f;
 constexpr float kRefusalSharpness = 0.05f;
-constexpr float kRefusalShakeDegrees = 4;
-constexpr float kRefusalShakeSeconds = 0.5f;
+// Wide and quick enough to read at a glance on a phone: a few distinct swings, not a shiver.
+constexpr float kRefusalShakeDegrees = 14;
+constexpr float kRefusalShakeSeconds = 0.4f;
+constexpr float kRefusalShakeSwingsPerSecond = 15;
+// The flash: the body's colour most of the way to a warm red, fading back over the shake.
+constexpr eng::Color kRefusalFlash{1.0f, 0.32f, 0.28f, 1.0f};
+constexpr float kRefusalFlashShare = 0.7f;
+constexpr float kRefusalFlashSeconds = 0.4f;
 
 constexpr float kBarOutY = -800;
 constexpr float kBarInY = 220;
@@ -69,12 +78,20 @@ eng::TweenHandle moveLocalY(eng::Node& n, float y, float seconds) {
 
 }  // namespace
 
-void Animations::vibrate() {
+void Animations::pulse() {
   const long frame = eng::Time::frameCount();
   if (frame == pulseFrame_) return;
   pulseFrame_ = frame;
   if (SoundManager* sound = SoundManager::instance.get())
     sound->Vibrate(kRefusalIntensity, kRefusalSharpness);
+}
+
+void Animations::RefusalCue() {
+  pulse();
+  const long frame = eng::Time::frameCount();
+  if (frame == thudFrame_) return;
+  thudFrame_ = frame;
+  if (SoundManager* sound = SoundManager::instance.get()) sound->PlaySound(SoundType::refusal);
 }
 
 void Animations::SelectBasket(eng::Node* basket) {
@@ -110,10 +127,39 @@ void Animations::DeselectBasket(eng::Node* basket) {
 }
 
 void Animations::BasketShake(eng::Node* basket) {
-  vibrate();
+  RefusalCue();
   if (basket)
     eng::Tweener::shake(*basket, eng::TweenProperty::Rotation, {0, kRefusalShakeDegrees, 0},
-                        kRefusalShakeSeconds);
+                        kRefusalShakeSeconds, kRefusalShakeSwingsPerSecond);
+  if (basket) flashBody(*basket);
+}
+
+void Animations::flashBody(eng::Node& basket) {
+  auto* body = basket.getComponent<eng::MeshRenderer>();
+  if (!body || body->materials.empty()) return;
+  std::erase_if(flashed_, [](const Flashed& f) { return !f.basket; });  // gone with their scene
+  auto it = std::find_if(flashed_.begin(), flashed_.end(),
+                         [&](const Flashed& f) { return f.basket.get() == &basket; });
+  if (it == flashed_.end())
+    it = flashed_.insert(flashed_.end(), {&basket, body->materials[0].color});
+  ++it->running;
+  const eng::Color rest = it->rest;
+  eng::Handle<eng::Node> flashed(&basket);
+  const auto paint = [flashed, rest](float share) {
+    auto* r = flashed ? flashed->getComponent<eng::MeshRenderer>() : nullptr;
+    if (!r || r->materials.empty()) return;
+    const eng::Color c = rest + (kRefusalFlash - rest) * (share * kRefusalFlashShare);
+    r->materials[0].color = {c.x, c.y, c.z, rest.w};
+  };
+  eng::Tweener::value(basket, 1, 0, kRefusalFlashSeconds)
+      .ease(eng::Ease::InOutSine)  // held bright for a moment, then let go
+      .onUpdate(*this, paint)
+      .onComplete(*this, [this, flashed, paint] {
+        paint(0);
+        auto done = std::find_if(flashed_.begin(), flashed_.end(),
+                                 [&](const Flashed& f) { return f.basket == flashed; });
+        if (done != flashed_.end() && --done->running == 0) flashed_.erase(done);
+      });
 }
 
 void Animations::SlideOutBaskets(eng::Node* contentPanel) {
@@ -169,7 +215,7 @@ void Animations::AnimateArrowHint(eng::Node* contentPanel, StorageType storageTy
     }
   }
   isArrowActive = true;
-  vibrate();
+  pulse();
 }
 
 void Animations::HideArrowHints(eng::Node* contentPanel) {

@@ -185,11 +185,14 @@ void CellOutlines::fadeTo(Outline& outline, bool shown) {
                      .onUpdate(*this, [this, i](float a) { setAlpha(outlines_[i], a); });
 }
 
+void CellOutlines::start() { storage_ = node().getComponent<Storage>(); }
+
 void CellOutlines::lateUpdate() {
-  const Storage* storage = node().getComponent<Storage>();
+  const Storage* storage = storage_.get();
   const eng::Node* grid = storage ? storage->gridRoot() : nullptr;
-  // Focused: the kinds show the grid root from the move-out to the move-in.
-  if (!grid || !grid->activeInHierarchy() || grid->childCount() == 0) {
+  // Focused: the kinds show the grid root from the move-out to the move-in. Its own flag first:
+  // it is off for every storage but the focused one, every frame.
+  if (!grid || !grid->activeSelf() || !grid->activeInHierarchy() || grid->childCount() == 0) {
     if (root_ && root_->activeSelf()) hideAll();
     return;
   }

@@ -60,6 +60,7 @@ class CellOutlines : public eng::ComponentOf<CellOutlines> {
   eng::IVec3 dims() const { return dims_; }
 
  protected:
+  void start() override;
   void lateUpdate() override;
 
  private:
@@ -81,6 +82,7 @@ class CellOutlines : public eng::ComponentOf<CellOutlines> {
   void setAlpha(Outline& outline, float alpha);
   eng::Vec3 outlineCentre(eng::IVec3 address) const;
 
+  eng::Handle<Storage> storage_;  ///< the storage kind beside it
   eng::Handle<eng::Node> root_;
   eng::IVec3 dims_{0};
   float spacing_ = 1;

@@ -34,6 +34,7 @@ const eng::TypeInfo& SoundManager::Type() {
           .field("levelComplete", &SoundManager::levelComplete)
           .field("smokeEffect", &SoundManager::smokeEffect)
           .field("breakIce", &SoundManager::breakIce)
+          .field("refusal", &SoundManager::refusal)
           .field("doorsAudioSource", &SoundManager::doorsAudioSource)
           .field("musicAudioSource", &SoundManager::musicAudioSource)
           .field("soundsAudioSource", &SoundManager::soundsAudioSource)
@@ -117,6 +118,8 @@ eng::AssetRef<eng::AudioClip> SoundManager::GetAudioClip(SoundType soundType) co
       return smokeEffect;
     case SoundType::breakIce:
       return breakIce;
+    case SoundType::refusal:
+      return refusal;
   }
   return nullptr;
 }

@@ -32,7 +32,7 @@ class SoundManager : public eng::ComponentOf<SoundManager> {
 
   // One clip per SoundType, named like it.
   eng::AssetRef<eng::AudioClip> click, coins, star, doorsOpen, doorsClose, closetClick, boxSlideOut,
-      hanger, itemPlacing, basketSelection, levelComplete, smokeEffect, breakIce;
+      hanger, itemPlacing, basketSelection, levelComplete, smokeEffect, breakIce, refusal;
 
   eng::Handle<eng::AudioSource> doorsAudioSource;
   /// Its clip and looping come from content.

@@ -16,4 +16,5 @@ enum class SoundType {
   levelComplete = 10,
   smokeEffect = 11,
   breakIce = 12,
+  refusal = 13,  ///< a move the game does not take: a soft, low thud
 };

@@ -1,5 +1,4 @@
-// The baskets of the level: spawning them into the basket bar, and the selection a tap on a
-// basket asks for.
+#include "game/basket_selection.h"
 
 #include <string>
 
@@ -10,11 +9,10 @@
 #include "engine/prefab.h"
 #include "engine/resources.h"
 #include "feedback/animations.h"
-#include "game/level_rules.h"
 #include "game/level_sound.h"
 #include "values/global_values.h"
 
-void LevelRules::SpawnBaskets() {
+void BasketSelection::SpawnBaskets() {
   const ClosetInformation* info = closetInfo.get();
   eng::Node* panel = contentPanel.get();
   const eng::Prefab* cellTemplate = itemCellPrefab.get();
@@ -34,7 +32,7 @@ void LevelRules::SpawnBaskets() {
   }
 }
 
-void LevelRules::selectBasketDeeds(Basket* selected) {
+void BasketSelection::selectBasketDeeds(Basket* selected) {
   if (GlobalValues::IsPanelActive || !selected || isLevelOver) return;
   Animations* a = animations.get();
   if (selected == currentBasket.get() || selected->itemCount == 0) {
@@ -43,6 +41,7 @@ void LevelRules::selectBasketDeeds(Basket* selected) {
       currentBasket = nullptr;
     } else if (a) {
       a->AnimateEmptyBasket(&selected->node());
+      a->RefusalCue();  // the selection sound is dropped while it plays
     }
     if (isUndoActive) OnClickUndoButton();
     if (a) a->HideArrowHints(contentPanel.get());
@@ -56,13 +55,4 @@ void LevelRules::selectBasketDeeds(Basket* selected) {
   if (isUndoActive) OnClickUndoButton();
   if (a) a->HideArrowHints(contentPanel.get());
   playSound(SoundType::basketSelection);
-}
-
-void LevelRules::SelectPreviousBasket() {
-  currentBasket = previousBasket;
-  previousBasket = nullptr;
-  Basket* basket = currentBasket.get();
-  if (!basket) return;
-  if (Animations* a = animations.get()) a->SelectBasket(&basket->node());
-  refreshItemDistance();
 }

@@ -1,5 +1,4 @@
-// Item placement: the search for room around the hit cell, the claim of the cells, and the
-// commit that opens the cells above the last placed item.
+#include "game/item_placement.h"
 
 #include <string>
 
@@ -13,29 +12,28 @@
 #include "engine/node.h"
 #include "feedback/animations.h"
 #include "feedback/hud_children.h"
-#include "game/level_rules.h"
 
-eng::IVec2 LevelRules::topIndexFun(eng::IVec2 p) {
+eng::IVec2 ItemPlacement::topIndexFun(eng::IVec2 p) {
   index2D = static_cast<float>(p.y + 1) < size.y ? eng::IVec2{p.x, p.y + 1} : kNoGridPosition;
   return index2D;
 }
 
-eng::IVec2 LevelRules::downIndexFun(eng::IVec2 p) {
+eng::IVec2 ItemPlacement::downIndexFun(eng::IVec2 p) {
   index2D = p.y - 1 >= 0 ? eng::IVec2{p.x, p.y - 1} : kNoGridPosition;
   return index2D;
 }
 
-eng::IVec2 LevelRules::leftIndexFun(eng::IVec2 p) {
+eng::IVec2 ItemPlacement::leftIndexFun(eng::IVec2 p) {
   index2D = p.x - 1 >= 0 ? eng::IVec2{p.x - 1, p.y} : kNoGridPosition;
   return index2D;
 }
 
-eng::IVec2 LevelRules::rightIndexFun(eng::IVec2 p) {
+eng::IVec2 ItemPlacement::rightIndexFun(eng::IVec2 p) {
   index2D = static_cast<float>(p.x + 1) < size.x ? eng::IVec2{p.x + 1, p.y} : kNoGridPosition;
   return index2D;
 }
 
-void LevelRules::commitIfMovedOn(eng::IVec3 hit) {
+void ItemPlacement::commitIfMovedOn(eng::IVec3 hit) {
   // While the finger stays on the item just placed nothing happens; the first move onto
   // another cell opens the cells above that item.
   if (listA.empty() || holdsCell(listA, hit)) return;
@@ -43,12 +41,12 @@ void LevelRules::commitIfMovedOn(eng::IVec3 hit) {
   activecollidersofUperLayer();
 }
 
-bool LevelRules::refusePlacement(eng::IVec3 hit) {
+bool ItemPlacement::refusePlacement(eng::IVec3 hit) {
   commitIfMovedOn(hit);
   return false;
 }
 
-bool LevelRules::placeItemInGrid(eng::Node* hit) {
+bool ItemPlacement::placeItemInGrid(eng::Node* hit) {
   Storage* storage = currentStorage.get();
   Basket* basket = currentBasket.get();
   const std::optional<eng::IVec3> address = hit ? cellAddress(*hit) : std::nullopt;
@@ -111,7 +109,7 @@ bool LevelRules::placeItemInGrid(eng::Node* hit) {
   return true;
 }
 
-void LevelRules::activecollidersofUperLayer() {
+void ItemPlacement::activecollidersofUperLayer() {
   if (eng::Node* grid = Layers.get()) {
     for (eng::IVec3 at : listB)
       if (eng::Node* cell = cellAt(*grid, at)) makeFree(*cell);

@@ -1,5 +1,6 @@
 #include "game/level_state.h"
 
+#include "closet/basket.h"
 #include "engine/node.h"
 
 eng::Node* LevelState::hudChild(int index) const {
@@ -8,4 +9,11 @@ eng::Node* LevelState::hudChild(int index) const {
 
 float LevelState::accuracy() const {
   return totalItems > 0 ? static_cast<float>(placedItems) / static_cast<float>(totalItems) : 0.0f;
+}
+
+void LevelState::refreshItemDistance() {
+  const Basket* b = currentBasket.get();
+  if (!b) return;
+  itemDistance = {unitDistance.x * static_cast<float>(b->itemSize.x),
+                  unitDistance.y * static_cast<float>(b->itemSize.z)};
 }

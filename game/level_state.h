@@ -1,8 +1,8 @@
 #pragma once
 // The state of the level being played, the bottom layer of the level controller (level_rules.h):
 // the scene references, what the controller takes at creation and start, and the play state
-// the other layers read and change. Its one owner is the controller component; the layers above
-// reach it as their base.
+// that several layers read and change (what one layer alone uses is that layer's own). Its one
+// owner is the controller component; the layers above reach it as their base.
 //
 // It also declares what the two controllers decide (the hooks at the end): what a tap on a
 // storage in the closet view does, and what follows the closet's opening, a placement, an undo
@@ -60,26 +60,16 @@ class LevelState : public LevelController {
   eng::Handle<Storage> currentStorage;  ///< the storage last examined by a closet tap / focused
   eng::Handle<eng::Node> Layers;        ///< its grid root
   eng::Handle<Basket> currentBasket;    ///< the selected basket
-  eng::Handle<Basket> previousBasket;   ///< selected again when undo mode ends
-  bool isClosetOpen = false;
   bool isClosetDetectable = true;
-  bool detectingPlacement = false;
-  bool isUndoActive = false;
   int totalItems = 0;
   int placedItems = 0;
   /// The closet this level plays: the current closet when the level began. A payment stores
   /// the next one as current while this level is still on screen, until the next scene loads.
   int closetNumber = 0;
-  eng::Vec2 storageInnerMin{0}, storageInnerMax{0};  ///< the swipe rectangle, screen pixels
-  eng::Vec2 unitDistance{0};                         ///< swipe step for undo, screen pixels
+  eng::Vec2 unitDistance{0};  ///< swipe step for undo, screen pixels
   eng::Vec2 itemDistance{0};  ///< swipe step for placing the selected basket's items
   /// Screen point of the last accepted swipe step; (-inf, -inf) is none.
   eng::Vec2 lastScreenPoint{-std::numeric_limits<float>::infinity()};
-  int layerMask = 512;            ///< ray casts into storages hit the unit cells' layer 9 only
-  std::vector<eng::IVec3> listA;  ///< pending cells of the last placement or undo step
-  std::vector<eng::IVec3> listB;  ///< cells above the last placed item, opened at the commit
-  eng::Vec2 size{0};              ///< cells per row and rows of the layer being searched
-  eng::IVec2 index2D{0};          ///< result of the last neighbour function
 
   /// `placedItems` / `totalItems`, 0 before the baskets are spawned.
   float accuracy() const;
@@ -87,6 +77,8 @@ class LevelState : public LevelController {
  protected:
   /// Child `index` of the HUD root (hud_child::...), or null.
   eng::Node* hudChild(int index) const;
+  /// `itemDistance` for the selected basket, from `unitDistance`; kept when none is selected.
+  void refreshItemDistance();
 
   // ---- what the controllers decide ---------------------------------------------------------
   /// A tap inside the tap rectangle of storage `index` (`currentStorage`) in the closet view.

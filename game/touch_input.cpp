@@ -1,13 +1,12 @@
-// Touch input and storage focus: the per-frame input step (closet taps, swipes over the focused
-// storage) and the camera moves between the closet view and a storage view. Input is off while
-// the camera moves: detection is switched off before a switch and back on by an after-blend
-// callback, unless the level has ended by then. What a tap on a storage does is the
-// controller's (onStorageTapped).
+#include "game/touch_input.h"
 
 #include <cmath>
+#include <limits>
 
 #include "closet/basket.h"
+#include "closet/cell_state.h"
 #include "closet/closet_information.h"
+#include "closet/item_footprint.h"
 #include "closet/storage.h"
 #include "engine/camera.h"
 #include "engine/input.h"
@@ -18,7 +17,6 @@
 #include "feedback/camera_blend_controller.h"
 #include "feedback/hanger_storage.h"
 #include "feedback/hud_children.h"
-#include "game/level_rules.h"
 #include "game/level_sound.h"
 #include "menus/main_menu.h"
 #include "values/global_values.h"
@@ -41,19 +39,19 @@ eng::Vec2 screenXY(const eng::Camera& cam, const eng::Node* marker) {
 
 }  // namespace
 
-void LevelRules::update() {
+void TouchInput::update() {
   if (eng::EventSystem* events = eng::EventSystem::current(); events && events->currentSelected())
     return;
   if (GlobalValues::IsPanelActive) return;
   const eng::PointerState& pointer = eng::Input::pointer();
-  if (pointer.wentDown) shownRefusal_ = Refusal::none;
+  if (pointer.wentDown) press_ = {};
   bool releaseStep = true;
   if (isClosetDetectable && pointer.wentDown) {
     tapCloset(pointer.position);
   } else if (detectingPlacement && pointer.held) {
     releaseStep = !swipe(pointer.position);
   }
-  if (pointer.wentUp) shownRefusal_ = Refusal::none;
+  if (pointer.wentUp) press_ = {};
   if (!releaseStep || !pointer.wentUp) return;
   lastScreenPoint = eng::Vec2(-std::numeric_limits<float>::infinity());
   if (listA.empty()) return;
@@ -64,7 +62,7 @@ void LevelRules::update() {
   }
 }
 
-void LevelRules::tapCloset(eng::Vec2 pointer) {
+void TouchInput::tapCloset(eng::Vec2 pointer) {
   eng::Camera* cam = mainCamera.get();
   if (!cam) return;
   // The point of the plane z = 0 under the finger.
@@ -107,7 +105,7 @@ void LevelRules::tapCloset(eng::Vec2 pointer) {
   playSound(SoundType::closetClick);
 }
 
-eng::Node* LevelRules::hitCell(eng::Vec2 pointer) const {
+eng::Node* TouchInput::hitCell(eng::Vec2 pointer) const {
   eng::Camera* cam = mainCamera.get();
   if (!cam) return nullptr;
   eng::RaycastHit hit;
@@ -116,7 +114,7 @@ eng::Node* LevelRules::hitCell(eng::Vec2 pointer) const {
   return hit.node.get();
 }
 
-void LevelRules::showArrowHints(const Storage& storage, bool byColumns) {
+void TouchInput::showArrowHints(const Storage& storage, bool byColumns) {
   Animations* a = animations.get();
   if (!a) return;
   const int width = static_cast<int>(byColumns ? storage.gridCells.x : storage.gridCells.z);
@@ -124,7 +122,7 @@ void LevelRules::showArrowHints(const Storage& storage, bool byColumns) {
                       static_cast<int>(storage.gridCells.y));
 }
 
-bool LevelRules::swipe(eng::Vec2 p) {
+bool TouchInput::swipe(eng::Vec2 p) {
   if (isLevelOver) return false;
   if (p.x > storageInnerMax.x || p.y > storageInnerMax.y || p.x < storageInnerMin.x ||
       p.y < storageInnerMin.y)
@@ -132,40 +130,49 @@ bool LevelRules::swipe(eng::Vec2 p) {
   return isUndoActive ? swipeUndo(p) : swipePlacing(p);
 }
 
-bool LevelRules::swipePlacing(eng::Vec2 p) {
+bool TouchInput::swipePlacing(eng::Vec2 p) {
   Storage* s = currentStorage.get();
   Basket* b = currentBasket.get();
   if (!s) return false;
   Animations* a = animations.get();
   if (!b || b->itemType != s->storageType) {
     if (playsFreely()) {
-      if (b) refuse(Refusal::wrongType, *b);
+      refuse(b);
       showArrowHints(*s, false);
     }
     return false;
   }
   if (s->gridCells.x < static_cast<float>(b->itemSize.x) ||
       s->gridCells.y < static_cast<float>(b->itemSize.y)) {
-    refuse(Refusal::tooBig, *b);
+    refuse(b);
     showArrowHints(*s, true);
     return true;  // the frame ends without the release step
   }
   const auto* rail =
       s->storageType == StorageType::hang ? dynamic_cast<const HangerStorage*>(s) : nullptr;
   if (rail && rail->hangerHeight < b->hangerHeight) {
-    refuse(Refusal::tooShort, *b);
+    refuse(b);
     showArrowHints(*s, false);
     return true;
   }
   if (b->itemCount < 1) {
-    if (a) a->AnimateEmptyBasket(&b->node());
+    // A basket this press has emptied is let go with no cue: the swipe did its work. The hints
+    // the next frame would show with no basket come now, their pulse one with the bounce's cue.
+    const bool refused = !press_.placed && !press_.refused;
+    press_.refused = true;
+    if (a) {
+      a->AnimateEmptyBasket(&b->node());
+      if (refused) a->RefusalCue();
+    }
     currentBasket = nullptr;
+    if (playsFreely()) showArrowHints(*s, false);
     return false;
   }
   if (s->capacity > 0 && (std::abs(lastScreenPoint.x - p.x) > std::abs(itemDistance.x) ||
                           std::abs(lastScreenPoint.y - p.y) > std::abs(itemDistance.y))) {
     eng::Node* cell = hitCell(p);
     if (cell && placeItemInGrid(cell)) {
+      press_.placed = true;
       onItemPlaced();
       ++placedItems;
       if ((a = animations.get())) a->AnimateProgressBar(accuracy());
@@ -173,18 +180,41 @@ bool LevelRules::swipePlacing(eng::Vec2 p) {
       return true;
     }
   }
+  // A full storage, or one with no room left for this item, takes nothing from a whole swipe.
+  // No hints: they would point at this very basket.
+  if (!press_.placed && !press_.refused && !press_.roomSeen && playsFreely()) {
+    if (storageHasRoom(*b)) {
+      press_.roomSeen = true;
+    } else {
+      refuse(b);
+    }
+  }
   return false;
 }
 
-// A held refused swipe is refused every frame; the shake and its pulse play once, and run to
-// their end, until the finger lifts or the reason changes.
-void LevelRules::refuse(Refusal why, Basket& basket) {
-  if (why == shownRefusal_) return;
-  shownRefusal_ = why;
-  if (Animations* a = animations.get()) a->BasketShake(&basket.node());
+// A held refused swipe is refused every frame; its shake and cue play once, and run to their
+// end, until the finger lifts. With no basket the arrow hints are the animation.
+void TouchInput::refuse(Basket* basket) {
+  if (press_.refused) return;
+  press_.refused = true;
+  Animations* a = animations.get();
+  if (!a) return;
+  if (basket) {
+    a->BasketShake(&basket->node());
+  } else {
+    a->RefusalCue();
+  }
 }
 
-bool LevelRules::swipeUndo(eng::Vec2 p) {
+bool TouchInput::storageHasRoom(const Basket& basket) const {
+  const Storage* s = currentStorage.get();
+  const eng::Node* grid = Layers.get();
+  if (!s || !grid || s->capacity <= 0) return false;
+  const eng::IVec3 dims = gridDims(*grid);
+  return roomForItem(readCells(*grid, dims), dims, basket.itemSize);
+}
+
+bool TouchInput::swipeUndo(eng::Vec2 p) {
   Storage* s = currentStorage.get();
   eng::Node* items = s ? s->itemsContainer() : nullptr;
   if (!items || items->childCount() < 1) return false;
@@ -202,7 +232,7 @@ bool LevelRules::swipeUndo(eng::Vec2 p) {
   return true;
 }
 
-void LevelRules::selectStorage() {
+void TouchInput::selectStorage() {
   Storage* s = currentStorage.get();
   if (!s || isLevelOver) return;
   Layers = s->gridRoot();
@@ -213,7 +243,7 @@ void LevelRules::selectStorage() {
   s->moveOutAnimation();
 }
 
-void LevelRules::StartDetectingPlacement() {
+void TouchInput::StartDetectingPlacement() {
   Storage* s = currentStorage.get();
   eng::Camera* cam = mainCamera.get();
   if (!s || !cam || isLevelOver) return;
@@ -239,14 +269,7 @@ void LevelRules::StartDetectingPlacement() {
   if (currentBasket) refreshItemDistance();
 }
 
-void LevelRules::refreshItemDistance() {
-  const Basket* b = currentBasket.get();
-  if (!b) return;
-  itemDistance = {unitDistance.x * static_cast<float>(b->itemSize.x),
-                  unitDistance.y * static_cast<float>(b->itemSize.z)};
-}
-
-void LevelRules::OnClickBackBtn() {
+void TouchInput::OnClickBackBtn() {
   if (isLevelOver) return;
   onBackButton();
   if (Animations* a = animations.get()) {
@@ -267,12 +290,12 @@ void LevelRules::OnClickBackBtn() {
   }
 }
 
-void LevelRules::AllowClosetOpen() {
+void TouchInput::AllowClosetOpen() {
   if (isLevelOver) return;
   isClosetDetectable = true;
   isClosetOpen = true;
 }
 
-void LevelRules::makeClosetDetectable() {
+void TouchInput::makeClosetDetectable() {
   if (!isLevelOver) isClosetDetectable = true;
 }

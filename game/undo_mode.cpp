@@ -1,5 +1,4 @@
-// Undo mode: taking the player's items back out of the focused storage, and switching its grid
-// between the placing and the undo configuration.
+#include "game/undo_mode.h"
 
 #include <algorithm>
 #include <limits>
@@ -11,7 +10,6 @@
 #include "closet/storage.h"
 #include "engine/node.h"
 #include "feedback/animations.h"
-#include "game/level_rules.h"
 #include "game/level_sound.h"
 
 namespace {
@@ -30,7 +28,7 @@ bool isCoveredByAnotherItem(const eng::Node& grid, const std::vector<eng::IVec3>
 
 }  // namespace
 
-bool LevelRules::UndoItemInGrid(eng::Node* hit) {
+bool UndoMode::UndoItemInGrid(eng::Node* hit) {
   Storage* storage = currentStorage.get();
   const std::optional<eng::IVec3> address = hit ? cellAddress(*hit) : std::nullopt;
   if (!storage || !address) return false;
@@ -59,7 +57,7 @@ bool LevelRules::UndoItemInGrid(eng::Node* hit) {
   return true;
 }
 
-void LevelRules::deactivecollidersofCurrentLayer() {
+void UndoMode::deactivecollidersofCurrentLayer() {
   if (eng::Node* grid = Layers.get()) {
     for (eng::IVec3 at : listA)
       if (eng::Node* cell = cellAt(*grid, at)) makeUnsupported(*cell);
@@ -67,17 +65,17 @@ void LevelRules::deactivecollidersofCurrentLayer() {
   listA.clear();
 }
 
-void LevelRules::makingStorageReadyForUndo() {
+void UndoMode::makingStorageReadyForUndo() {
   if (!listA.empty()) activecollidersofUperLayer();
   reconfigureGrid(true);
 }
 
-void LevelRules::makingStorageReadyForPlacing() {
+void UndoMode::makingStorageReadyForPlacing() {
   if (!listA.empty()) deactivecollidersofCurrentLayer();
   reconfigureGrid(false);
 }
 
-void LevelRules::reconfigureGrid(bool forUndo) {
+void UndoMode::reconfigureGrid(bool forUndo) {
   eng::Node* grid = Layers.get();
   if (!grid) return;
   const eng::IVec3 dims = gridDims(*grid);
@@ -90,7 +88,16 @@ void LevelRules::reconfigureGrid(bool forUndo) {
   writeCells(*grid, dims, cells);
 }
 
-void LevelRules::OnClickUndoButton() {
+void UndoMode::SelectPreviousBasket() {
+  currentBasket = previousBasket;
+  previousBasket = nullptr;
+  Basket* basket = currentBasket.get();
+  if (!basket) return;
+  if (Animations* a = animations.get()) a->SelectBasket(&basket->node());
+  refreshItemDistance();
+}
+
+void UndoMode::OnClickUndoButton() {
   if (isLevelOver) return;
   lastScreenPoint = eng::Vec2(-std::numeric_limits<float>::infinity());
   Storage* storage = currentStorage.get();

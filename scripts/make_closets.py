@@ -600,7 +600,13 @@ WOOD = (0.88, 0.68, 0.46)
 WOOD_DARK = (0.72, 0.5, 0.32)
 GOLD = (0.98, 0.78, 0.32)
 GLASS = (0.78, 0.92, 1.0, 0.3)
-ICE = (0.7, 0.88, 1.0, 0.55)
+# Ice keeps a look of its own, whatever the palette: frosted and bright, blue-white, far more
+# opaque than the glass shelves, with a white band and a deep blue line along every edge of its
+# block (the picture ICE_FROST, on each face: it gives the ice its colours) so that it reads as
+# a block of ice against the glass and the closet.
+ICE = (0.96, 0.99, 1.0, 0.96)
+ICE_FROST = "sprites/closet/iceFrost"
+ICE_SPLINTERS = (0.86, 0.95, 1.0)
 WHITE = (1.0, 1.0, 1.0)
 # Item colours, picked per basket so that baskets of one closet differ.
 ITEM_COLOURS = [(0.95, 0.42, 0.38), (0.36, 0.66, 0.95), (0.99, 0.77, 0.3), (0.5, 0.8, 0.45),
@@ -620,7 +626,7 @@ def rgba(c):
 
 
 def part(name, shape, size, colour, position=(0, 0, 0), rotation=None, segments=None,
-         children=(), transparent=False, melt=False):
+         children=(), transparent=False, melt=False, texture=None):
     """A visible node: a primitive of `size` centred on `position`."""
     # Looks need no more than four significant digits; markers and cameras keep four decimals.
     mesh = {"type": "PrimitiveMesh", "shape": shape, "size": r4(size, 4)}
@@ -633,7 +639,8 @@ def part(name, shape, size, colour, position=(0, 0, 0), rotation=None, segments=
         extra["rotation"] = r4(rotation, 4)
     if melt:
         mesh["melt"] = True
-        renderer = {"type": "SkinnedMeshRenderer", "materials": [[rgba(colour), True, None]]}
+        renderer = {"type": "SkinnedMeshRenderer",
+                    "materials": [[rgba(colour), True, texture and {"asset": texture}]]}
         return node(name, children, [renderer, mesh], **extra)
     renderer = {"type": "MeshRenderer",
                 "materials": [[rgba(colour), transparent or len(colour) == 4, None]]}
@@ -957,11 +964,12 @@ def storage_prefab(st, closet_cam, storage_cam_path, colour):
     if opt.get("click") == "breakIce":
         at = len(children)
         comp["storageIce"] = ref(f"{st['path']}/{at}/1")
-        splinters = dict(particles(), color=rgba(ICE[:3]), size=0.2, speed=3)
+        splinters = dict(particles(), color=rgba(ICE_SPLINTERS), size=0.2, speed=3)
         block = (grid[0] * s + 0.8, grid[1] * s + 0.8, grid[2] * s + 0.8)
         children.append(node("Ice", [node("Splinters", components=[splinters]),
                                      part("Block", "box", block, ICE,
-                                          (0, (grid[1] - 1) * s / 2, 0), melt=True)]))
+                                          (0, (grid[1] - 1) * s / 2, 0), melt=True,
+                                          texture=ICE_FROST)]))
     if opt.get("tops"):
         top_paths = []
         for i, count in enumerate(opt["tops"]):

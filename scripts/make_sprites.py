@@ -8,7 +8,8 @@ gauge's frame and its water, the toast's panel. content/sprites/menu/: the rewar
 shop: the panel box and its ribbon, star slots and big stars, the glass tube of the water gauge,
 the multiplier dial and its needle, coins, the coin counter's pill, the plus, close and video
 icons and wide buttons. content/sprites/tutorial/: the guide's pointing hand, the ripple under
-it and the instruction line's panel. Shapes are drawn from their distance to the edge, so edges are smooth
+it and the instruction line's panel. content/sprites/closet/: the frost on each face of an
+iced storage's block. Shapes are drawn from their distance to the edge, so edges are smooth
 at any size; a picture is twice the size it takes on the 720 x 1280 reference canvas (the big
 panel box once). The images show them with a white colour, so the colours here are the ones on
 screen.
@@ -461,6 +462,57 @@ def ripple(size=256):
     return size, size, pixel
 
 
+def frost_noise(x, y, scale, seed):
+    """Smooth value noise in 0..1 on a grid of `scale` pixels that wraps round a picture 128
+    pixels wide, the same for every run (`seed` picks one of many)."""
+    def corner(i, j):
+        h = (i % (128 // scale)) * 374761393 + (j % (128 // scale)) * 668265263 + seed * 2147483647
+        h = (h ^ (h >> 13)) * 1274126177
+        return ((h ^ (h >> 16)) & 0xFFFF) / 0xFFFF
+
+    gx, gy = x / scale, y / scale
+    i, j = int(gx), int(gy)
+    fx, fy = gx - i, gy - j
+    fx, fy = fx * fx * (3 - 2 * fx), fy * fy * (3 - 2 * fy)
+    top = corner(i, j) + (corner(i + 1, j) - corner(i, j)) * fx
+    bottom = corner(i, j + 1) + (corner(i + 1, j + 1) - corner(i, j + 1)) * fx
+    return top + (bottom - top) * fy
+
+
+def ice_frost(size=128):
+    """One face of an iced storage's block, as cartoon ice is drawn: a clouded, pale blue-white
+    frost, a white band inside each edge with a deeper blue line on the edge itself (so the
+    block's outline reads against the glass shelves and the closet behind), a shine across one
+    corner and a few fine white cracks."""
+    outline, band = 3.0, 11.0
+    deep, pale, white = (0.5, 0.78, 1.0), (0.86, 0.95, 1.0), (1.0, 1.0, 1.0)
+
+    def pixel(x, y):
+        cloud = 0.6 * frost_noise(x, y, 32, 1) + 0.4 * frost_noise(x, y, 8, 2)
+        colour, alpha = mix(pale, white, 0.5 * cloud), 0.88 + 0.08 * cloud
+        # The shine: a soft white stripe across the top left corner.
+        shine = cover(abs(x + y - 44) - 7) * 0.8
+        # Cracks: thin strokes from near the corners towards the middle.
+        crack = 0.0
+        for ax, ay, bx, by in ((14, 96, 58, 66), (58, 66, 66, 30), (114, 100, 80, 70),
+                               (80, 70, 96, 44)):
+            crack = max(crack, cover(bar(x, y, ax, ay, bx, by, 0.8)))
+        lift = max(shine, crack)
+        colour, alpha = mix(colour, white, lift), alpha + (0.94 - alpha) * lift
+        # The edges: the white band, then the deep blue line on the edge.
+        to_edge = min(x, y, size - x, size - y)
+        inside_band = cover(to_edge - band)
+        colour, alpha = mix(colour, white, inside_band), max(alpha, 0.96 * inside_band)
+        on_edge = cover(to_edge - outline)
+        colour, alpha = mix(colour, deep, on_edge), max(alpha, on_edge)
+        return (*colour, alpha)
+
+    return size, size, pixel
+
+
+CLOSET_SPRITES = {"iceFrost": ice_frost()}
+
+
 TUTORIAL_SPRITES = {
     "hand": hand(),
     "ripple": ripple(),
@@ -471,7 +523,7 @@ TUTORIAL_SPRITES = {
 def main():
     sprites = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "content", "sprites")
     for folder, pictures in (("hud", SPRITES), ("menu", MENU_SPRITES),
-                             ("tutorial", TUTORIAL_SPRITES)):
+                             ("tutorial", TUTORIAL_SPRITES), ("closet", CLOSET_SPRITES)):
         os.makedirs(os.path.join(sprites, folder), exist_ok=True)
         for name, (w, h, pixel) in pictures.items():
             png(os.path.join(sprites, folder, name + ".png"), w, h, pixel)

@@ -257,6 +257,16 @@ Wave breakIce(Noise& noise) {
   return w;
 }
 
+/// A refused move: a short, soft, low thud that falls in pitch, with no bright edge to startle.
+Wave refusal() {
+  Wave w = silence(0.12);
+  addTone(
+      w, 0, 0.12, [](double t) { return 150 * std::exp(-t * 6) + 70; }, 1, 0.004, 0.035);
+  addTone(
+      w, 0, 0.12, [](double t) { return 2 * (150 * std::exp(-t * 6) + 70); }, 0.2, 0.004, 0.02);
+  return w;
+}
+
 // ---- the music: C, A minor, F, G, two seconds each, bass and a plucked arpeggio -----------
 
 Wave music() {
@@ -376,6 +386,7 @@ int main(int argc, char** argv) {
   effects.push_back({"levelComplete", levelComplete()});
   effects.push_back({"smokeEffect", smokeEffect(noise)});
   effects.push_back({"breakIce", breakIce(noise)});
+  effects.push_back({"refusal", refusal()});
 
   bool ok = true;
   for (Effect& e : effects) {

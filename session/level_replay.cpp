@@ -10,6 +10,7 @@
 #include "engine/camera.h"
 #include "engine/engine.h"
 #include "engine/json_writer.h"
+#include "engine/media/mesh_renderer.h"
 #include "engine/node.h"
 #include "engine/physics.h"
 #include "engine/ui/button.h"
@@ -234,6 +235,13 @@ void writeLevel(eng::JsonWriter& w) {
       w.key("tappable").value(box && box->isActiveAndEnabled());
       const eng::Vec3 turn = bn->localEulerAngles();
       w.key("rotation").beginArray().value(turn.x).value(turn.y).value(turn.z).endArray();
+      // The body's colour: its own, or a refusal's flash.
+      const eng::MeshRenderer* body = bn->getComponent<eng::MeshRenderer>();
+      const eng::Color colour =
+          body && !body->materials.empty() ? body->materials[0].color : eng::Color(1);
+      w.key("colour").beginArray();
+      for (int i = 0; i < 4; ++i) w.value(colour[i]);
+      w.endArray();
       // The hint arrow sits on the sticker, the basket's child 0.
       const eng::Node* sticker = bn->child(0);
       const eng::Node* hint = sticker ? sticker->child(0) : nullptr;

@@ -5,6 +5,8 @@
 
 #include <cmath>
 
+#include "engine/media/mesh_renderer.h"
+#include "engine/node.h"
 #include "engine/tweener.h"
 #include "feedback/animations.h"
 #include "tests/feedback_fixture.h"
@@ -67,7 +69,7 @@ TEST(AnimationsBaskets, SlideInDipsOutFirstEvenWhenInView) {
   EXPECT_NEAR(bar.panel->localPosition().y, -800, 1e-2);
 }
 
-TEST(AnimationsBaskets, RefusalShakesAndVibrates) {
+TEST(AnimationsBaskets, RefusalShakesWidelyWithOnePulseAndOneThud) {
   FeedbackFixture f;
   f.soundManager();
   FeedbackFixture::Bar bar = f.basketBar({{}});
@@ -75,19 +77,46 @@ TEST(AnimationsBaskets, RefusalShakesAndVibrates) {
   basket->setLocalEulerAngles({320, 0, 0});
   f.frames(1);
   f.animations->BasketShake(basket);
+  // The hint arrows a refusal brings, in the same frame, are the same refusal to the hand.
+  f.animations->AnimateArrowHint(bar.panel, StorageType::place, 3, 3);
   ASSERT_EQ(f.haptics.pulses().size(), 1u);
   EXPECT_FLOAT_EQ(f.haptics.pulses()[0].intensity, 0.85f);
   EXPECT_FLOAT_EQ(f.haptics.pulses()[0].sharpness, 0.05f);
+  EXPECT_EQ(f.starts("refusal").size(), 1u);
   float widest = 0;
   for (int i = 0; i < 30; ++i) {
     f.frames(1);
     const float y = basket->localEulerAngles().y;
     widest = std::max(widest, std::min(y, 360 - y));
   }
-  EXPECT_GT(widest, 0.5f);
-  EXPECT_LE(widest, 4.001f);
+  EXPECT_GT(widest, 6.0f) << "a swing a player sees on a phone";
+  EXPECT_LE(widest, 14.001f);
   EXPECT_NEAR(basket->localEulerAngles().x, 320, 1e-3);  // ends where it started
   EXPECT_NEAR(std::fmod(basket->localEulerAngles().y + 180, 360) - 180, 0, 1e-3);
+}
+
+TEST(AnimationsBaskets, ARefusalFlashesTheBodyAndItComesBackToItsOwnColour) {
+  FeedbackFixture f;
+  FeedbackFixture::Bar bar = f.basketBar({{}, {}});
+  const eng::Color own{0.88f, 0.68f, 0.46f, 1};
+  std::vector<eng::MeshRenderer*> bodies;
+  for (eng::Node* basket : bar.baskets) {
+    auto* body = basket->addComponent<eng::MeshRenderer>();
+    body->materials.push_back({own, false, {}});
+    bodies.push_back(body);
+  }
+  f.animations->BasketShake(bar.baskets[0]);
+  f.frames(1);
+  const eng::Color flash = bodies[0]->materials[0].color;
+  EXPECT_GT(glm::distance(flash, own), 0.25f) << "a plain change of colour";
+  EXPECT_GT(flash.x - flash.y, own.x - own.y + 0.2f) << "towards red";
+  EXPECT_EQ(bodies[1]->materials[0].color, own) << "only the refused basket";
+  // Refused again while still flashing (a quick second press), then left alone.
+  f.frames(10);
+  f.animations->BasketShake(bar.baskets[0]);
+  f.frames(40);
+  EXPECT_EQ(bodies[0]->materials[0].color, own);
+  EXPECT_FALSE(eng::Tweener::isTweening(*bar.baskets[0]));
 }
 
 TEST(AnimationsBaskets, AnEmptyBasketBouncesAndSettlesAtItsSpawnTilt) {

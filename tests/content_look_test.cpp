@@ -4,14 +4,18 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <utility>
 
 #include "closet/closet_information.h"
 #include "closet/storage.h"
 #include "engine/media/mesh_renderer.h"
 #include "engine/media/primitive_mesh.h"
+#include "engine/media/texture.h"
 #include "engine/node.h"
 #include "engine/physics.h"
 #include "engine/prefab.h"
@@ -80,6 +84,12 @@ TEST(ContentLook, ClosetsAreBuiltOfDrawnPartsThatLeaveTheGameAlone) {
     const auto* info = closet->getComponent<ClosetInformation>();
     EXPECT_EQ(closet->findPath("0/0")->childCount() > 0, info->Freezer) << "freezer door";
     EXPECT_EQ(closet->findPath("0/1")->childCount() > 0, info->Fridge) << "fridge door";
+    // The cabinet's glass shelves, which ice must not be taken for.
+    float glassAlpha = 0;
+    forEachNode(*closet, [&](eng::Node& n) {
+      if (const auto* r = n.getComponent<eng::MeshRenderer>(); r && n.name == "Glass")
+        glassAlpha = std::max(glassAlpha, r->materials.at(0).color.w);
+    });
     for (const auto& storageNode : closet->child(2)->children()) {
       auto* s = storageNode->getComponent<Storage>();
       if (s->storageIce) {
@@ -87,6 +97,15 @@ TEST(ContentLook, ClosetsAreBuiltOfDrawnPartsThatLeaveTheGameAlone) {
         EXPECT_EQ(s->storageIce->mesh->blendShapeCount(), 1);
         s->storageIce->setBlendShapeWeight(0, 35);
         EXPECT_EQ(s->storageIce->blendShapeWeight(0), 35);
+        // Frosted, bright and nearly opaque, with its rimmed frost on every face.
+        ASSERT_FALSE(s->storageIce->materials.empty());
+        const eng::Material& ice = s->storageIce->materials[0];
+        EXPECT_TRUE(ice.transparent);
+        EXPECT_GE(ice.color.w, glassAlpha + 0.4f) << storageNode->name << ": as clear as glass";
+        EXPECT_GE(std::min({ice.color.x, ice.color.y, ice.color.z}), 0.8f) << "a dull ice";
+        EXPECT_GE(ice.color.z, ice.color.x) << "ice is blue-white";
+        ASSERT_TRUE(ice.texture) << storageNode->name << ": ice without its frost";
+        EXPECT_EQ(ice.texture->path, "sprites/closet/iceFrost");
       }
       if (auto* shelf = dynamic_cast<ShelfStorage*>(s); shelf && !shelf->transparentTop.empty()) {
         auto* top = shelf->transparentTop[0]->getComponent<eng::MeshRenderer>();
@@ -101,6 +120,53 @@ TEST(ContentLook, ClosetsAreBuiltOfDrawnPartsThatLeaveTheGameAlone) {
   }
   EXPECT_TRUE(log.of(eng::LogLevel::Warn).empty()) << log.of(eng::LogLevel::Warn).front();
   EXPECT_TRUE(log.of(eng::LogLevel::Error).empty()) << log.of(eng::LogLevel::Error).front();
+}
+
+TEST(ContentLook, TheIceFrostIsCloudedWithAWhiteBandAndABlueLineAlongEveryEdge) {
+  ContentRoot root;
+  EngineFixture f;
+  auto frost = eng::Resources::Load<eng::Texture>("sprites/closet/iceFrost");
+  ASSERT_TRUE(frost);
+  eng::RgbaImage scratch;
+  std::string error;
+  const eng::RgbaImage* picture = frost->pixels(scratch, &error);
+  ASSERT_NE(picture, nullptr) << error;
+  const int w = picture->width, h = picture->height;
+  const auto at = [&](int x, int y) {
+    const std::uint8_t* p = &picture->pixels[(static_cast<size_t>(y) * w + x) * 4];
+    return std::array<int, 4>{p[0], p[1], p[2], p[3]};
+  };
+  // On every edge a solid blue line, just inside it a solid white band: the block's outline.
+  for (int side = 0; side < 4; ++side) {
+    const auto inward = [&](int depth) {
+      switch (side) {
+        case 0:
+          return at(w / 2, depth);
+        case 1:
+          return at(w / 2, h - 1 - depth);
+        case 2:
+          return at(depth, h / 2);
+        default:
+          return at(w - 1 - depth, h / 2);
+      }
+    };
+    SCOPED_TRACE("side " + std::to_string(side));
+    const auto line = inward(1), band = inward(7);
+    EXPECT_GE(line[3], 250);
+    EXPECT_GE(line[2] - line[0], 80) << "blue";
+    EXPECT_GE(band[3], 240);
+    EXPECT_GE(std::min({band[0], band[1], band[2]}), 245) << "white";
+  }
+  // Inside, a clouded pale blue-white that lets a little light through.
+  int clouded = 0;
+  for (int y = h / 4; y < 3 * h / 4; ++y)
+    for (int x = w / 4; x < 3 * w / 4; ++x) {
+      const auto p = at(x, y);
+      EXPECT_LT(p[3], 250) << "frost, not a wall: " << x << "," << y;
+      EXPECT_GE(p[2], p[0]) << x << "," << y;
+      clouded += p[0] < 240;
+    }
+  EXPECT_GT(clouded, w * h / 16) << "clouded, not flat";
 }
 
 TEST(ContentLook, BasketsShowABodyAStickerAndTheirItems) {

@@ -66,6 +66,7 @@ struct FeedbackFixture : EngineFixture {
     sm->levelComplete = clip("levelComplete");
     sm->smokeEffect = clip("smokeEffect");
     sm->breakIce = clip("breakIce");
+    sm->refusal = clip("refusal");
     sm->doorsAudioSource = source("Doors", n);
     eng::AudioSource* music = source("Music", n);
     music->clip = clip("music");

@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cstring>
+#include <fstream>
+#include <glm/gtc/type_ptr.hpp>
 #include <memory>
 
 #include "engine/camera.h"
@@ -17,7 +20,9 @@
 #include "engine/ui/image.h"
 #include "engine/ui/scroll_rect.h"
 #include "engine/ui/text.h"
+#include "platform/sdl/frame_recorder.h"
 #include "platform/sdl/gl_font.h"
+#include "platform/sdl/gl_shaders.h"
 #include "platform/sdl/screen_picture.h"
 #include "tests/gl_window.h"
 #include "tests/temp_folder.h"
@@ -757,4 +762,105 @@ TEST_F(GlRendererTest, OverlayDrawsOfOnePictureJoinOnlyWhereTheOrderCannotShow) 
     EXPECT_EQ(draws[0], c.joinedDraws);
     EXPECT_TRUE(frames[0].pixels == frames[1].pixels) << "joining changed the picture";
   }
+}
+
+// A recorded frame holds each draw with its state, a lit vertex as the lit program reads it (the
+// mesh's vertex, then its instance's values), the lit program's sources, the UI's triangles on
+// the screen, every texture it read level by level, and the picture.
+TEST_F(GlRendererTest, ARecordedFrameHoldsWhatEachDrawReadAndThePicture) {
+  eng::Node* cube = mesh("box", boxMesh(2), {0, 0, 6}, {paint({1, 0, 0, 1})});
+  eng::Canvas* canvas = this->canvas("hud");
+  const std::vector<std::uint8_t> texels{255, 0, 0,   255, 0,   255, 0,   128,
+                                         0,   0, 255, 255, 255, 255, 255, 64};
+  overlayImage(&canvas->node(), {270, 480}, {100, 100}, {1, 1, 1, 1})->sprite =
+      texture(2, 2, texels);
+  sdl::FrameRecorder recorder;
+  renderer.setDrawLog(&recorder);
+  render();
+  renderer.setDrawLog(nullptr);
+  const TempFolder folder;
+  std::string error;
+  ASSERT_TRUE(recorder.write(folder.path() / "frame", frame, &error)) << error;
+
+  std::ifstream in(folder.path() / "frame", std::ios::binary);
+  const std::string bytes{std::istreambuf_iterator<char>(in), {}};
+  size_t at = std::strlen(sdl::recorded::kMagic);
+  ASSERT_EQ(bytes.substr(0, at), sdl::recorded::kMagic);
+  const auto take = [&]<typename T>(T& out, size_t count = 1) {
+    ASSERT_LE(at + count * sizeof(T), bytes.size());
+    std::memcpy(static_cast<void*>(&out), bytes.data() + at, count * sizeof(T));
+    at += count * sizeof(T);
+  };
+  sdl::recorded::Header header{};
+  take(header);
+  EXPECT_EQ(header.width, kWidth);
+  EXPECT_EQ(header.height, kHeight);
+  EXPECT_FLOAT_EQ(header.clearColor[0], kBackground.x);
+  EXPECT_EQ(header.litVertexBytes, sizeof(eng::Vertex) + sizeof(sdl::gl::MeshInstance));
+  EXPECT_EQ(bytes.compare(at, frame.pixels.size(),
+                          reinterpret_cast<const char*>(frame.pixels.data()), frame.pixels.size()),
+            0)
+      << "the picture";
+  at += frame.pixels.size();
+
+  std::vector<sdl::recorded::Attribute> attributes(header.attributes);
+  take(*attributes.data(), attributes.size());
+  const auto where = [&](GLuint location) {
+    for (const auto& a : attributes)
+      if (a.location == location) return std::pair{a.components, a.offset};
+    return std::pair{0u, 0u};
+  };
+  EXPECT_EQ(where(sdl::gl::kPosition), std::pair(3u, 0u));
+  EXPECT_EQ(where(sdl::gl::kModel),
+            std::pair(4u, static_cast<std::uint32_t>(sizeof(eng::Vertex) +
+                                                     offsetof(sdl::gl::MeshInstance, model))));
+  ASSERT_EQ(header.programs, 1u) << "the lit program without a texture";
+  std::uint32_t lengths[2] = {};
+  take(lengths[0], 2);
+  EXPECT_NE(bytes.substr(at, lengths[0]).find("uViewProjection * aModel"), std::string::npos);
+  at += lengths[0] + lengths[1];
+
+  ASSERT_EQ(header.textures, 1u) << "the sprite";
+  sdl::recorded::Texture t{};
+  take(t);
+  EXPECT_EQ(t.levels, 2u) << "2 x 2 and 1 x 1";
+  std::uint32_t side[2] = {};
+  take(side[0], 2);
+  EXPECT_EQ(side[0], 2u);
+  // Bottom row first, as GL holds it.
+  EXPECT_EQ(bytes.compare(at, 8, reinterpret_cast<const char*>(&texels[8]), 8), 0);
+  EXPECT_EQ(bytes.compare(at + 8, 8, reinterpret_cast<const char*>(&texels[0]), 8), 0);
+  at += 16 + 8 + 4;
+
+  ASSERT_EQ(header.draws, 2u);
+  sdl::recorded::Draw lit{};
+  take(lit);
+  EXPECT_EQ(lit.kind, sdl::recorded::kLit);
+  EXPECT_EQ((std::array{lit.blend, lit.depthTest, lit.depthWrite, lit.cull}),
+            (std::array{0u, 1u, 1u, 1u}));
+  EXPECT_EQ(lit.vertices, 24u);
+  EXPECT_EQ(lit.indices, 36u);
+  eng::Vertex first{};
+  sdl::gl::MeshInstance instance{};
+  take(first);
+  take(instance);
+  EXPECT_EQ(first.position, boxMesh(2)->vertices[0].position);
+  EXPECT_EQ(glm::make_mat4(instance.model), cube->localToWorld());
+  at += (lit.vertices - 1) * header.litVertexBytes + lit.indices * 4;
+
+  sdl::recorded::Draw flat{};
+  take(flat);
+  EXPECT_EQ(flat.kind, sdl::recorded::kFlat);
+  EXPECT_EQ((std::array{flat.blend, flat.depthTest}), (std::array{1u, 0u})) << "see-through";
+  ASSERT_EQ(flat.vertices, 6u);
+  std::vector<sdl::recorded::FlatVertex> quad(6);
+  take(*quad.data(), quad.size());
+  float lo = 1e9f, hi = -1e9f;
+  for (const auto& v : quad) {
+    EXPECT_FLOAT_EQ(v.clip[3], 1);
+    lo = std::min(lo, (v.clip[0] * 0.5f + 0.5f) * kWidth);
+    hi = std::max(hi, (v.clip[0] * 0.5f + 0.5f) * kWidth);
+  }
+  EXPECT_NEAR(hi - lo, 100, 0.01) << "the image's width in pixels";
+  EXPECT_EQ(at, bytes.size());
 }

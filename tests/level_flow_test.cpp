@@ -514,7 +514,8 @@ TEST_F(LevelFlow, TappingTheSelectedBasketDeselectsItAndAnEmptyBasketKeepsTheSel
   ASSERT_TRUE(play("tap @basket:2\nwait 0.2"));
   EXPECT_EQ(gm().currentBasket.get(), &basket(0)) << "the selection stays";
   EXPECT_GT(basketNode(2).localPosition().y, 10) << "the empty basket lifts up";
-  EXPECT_EQ(soundsSince(sounds), std::vector<std::string>{"basketSelection"});
+  // The bounce's refusal thud; the selection sound is dropped while it plays.
+  EXPECT_EQ(soundsSince(sounds), std::vector<std::string>{"refusal"});
 
   ASSERT_TRUE(play("wait 1.5\ntap @basket:0\nwait 0.6"));
   EXPECT_EQ(gm().currentBasket.get(), nullptr);

@@ -10,6 +10,7 @@
 #include <cmath>
 #include <nlohmann/json.hpp>
 #include <string>
+#include <vector>
 
 #include "closet/grid_cell.h"
 #include "closet/storage.h"
@@ -131,6 +132,143 @@ TEST_F(LevelReplay, AHeldRefusedSwipeShakesOnceToItsEndAndANewPressRefusesAgain)
   EXPECT_GT(std::abs(dump()["level"]["baskets"][1]["rotation"][1].get<float>() - restY), 0)
       << "the second press shakes the basket again";
   ASSERT_TRUE(play("up\nwait 1"));
+}
+
+TEST_F(LevelReplay, EveryRefusedPressGivesOneShakeOnePulseAndOneThud) {
+  // Each press is held for about a second and moved to and fro, as a puzzled player does: one
+  // script line a frame.
+  const auto heldPress = [](const std::string& from, const std::string& to) {
+    std::vector<std::string> lines{"down " + from};
+    for (int frame = 1; frame < 60; ++frame)
+      lines.push_back(frame % 12 == 0 ? "move " + (frame % 24 ? to : from) : "frames 1");
+    lines.insert(lines.end(), {"up", "frames 1"});
+    return lines;
+  };
+  const std::string open = "tap @closet\nwait 1.5\n";
+  // Closet 1: the drawer box (storage 0, 3 x 2 cells) takes basket 0's six boxes; basket 3's
+  // boxes are two cells wide; basket 1 holds eggs.
+  const std::string drawer = open + "tap @storage:0\nwait 1.5\n";
+  const std::string fiveBoxesIn =
+      drawer + "tap @basket:0\nwait 0.6\n" +
+      "tap @cell:0:0,0,0\ntap @cell:0:1,0,0\ntap @cell:0:2,0,0\ntap @cell:0:0,0,1\n" +
+      "tap @cell:0:1,0,1\nwait 0.5\n";
+  struct Case {
+    const char* what;
+    int closet;
+    std::string before;              ///< from the level's start to the storage view, basket chosen
+    std::vector<std::string> press;  ///< one frame a line, but for a swipe
+    int shaken;  ///< the basket that shakes; -1: none (no basket, or it bounces empty)
+  } cases[] = {
+      {"a basket of another type", 1, drawer + "tap @basket:1\nwait 0.6",
+       heldPress("@cell:0:0,0,0", "@cell:0:2,0,1"), 1},
+      {"no basket selected", 1, drawer, heldPress("@cell:0:0,0,0", "@cell:0:2,0,1"), -1},
+      // Closet 2: storage 4 is a rail of height 1; basket 4 hangs at 2.
+      {"a hanger too tall for the rail", 2,
+       open + "tap @storage:4\nwait 1.5\ntap @basket:4\nwait 0.6",
+       heldPress("@cell:4:0,0,0", "@cell:4:2,0,0"), 4},
+      // Closet 6: storage 4 is an iced drawer one layer high (four taps break the ice, the
+      // fifth focuses it); basket 0's boxes are two layers tall.
+      {"an item taller than the storage", 6,
+       open + "tap @storage:4\nwait 0.3\ntap @storage:4\nwait 0.3\ntap @storage:4\nwait 0.3\n" +
+           "tap @storage:4\nwait 0.3\ntap @storage:4\nwait 1.5\ntap @basket:0\nwait 0.6",
+       heldPress("@cell:4:0,0,0", "@cell:4:1,0,1"), 0},
+      {"a full storage", 1, fiveBoxesIn + "tap @cell:0:2,0,1\nwait 0.5\ntap @basket:3\nwait 0.6",
+       heldPress("@cell:0:0,0,0", "@cell:0:2,0,1"), 3},
+      {"one free cell, and the item is two wide", 1, fiveBoxesIn + "tap @basket:3\nwait 0.6",
+       heldPress("@cell:0:2,0,1", "@cell:0:0,0,0"), 3},
+      // Closet 1: the rail (storage 3, four cells) takes the hanger basket's three items in three
+      // taps, each lifted as its item goes in: the empty basket is still selected, and the next
+      // press bounces it and lets it go; the press after that has no basket.
+      {"a basket its last item has left", 1,
+       open + "tap @storage:3\nwait 1.5\ntap @basket:2\nwait 0.6\n" +
+           "tap @cell:3:0,0,0\ntap @cell:3:1,0,0\ntap @cell:3:2,0,0\nwait 0.5",
+       heldPress("@cell:3:3,0,0", "@cell:3:0,0,0"), -1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    session_.reset();
+    boot(c.closet);
+    ASSERT_TRUE(play(c.before));
+    const auto refusalSounds = [&] {
+      const nlohmann::json sounds = dump()["sounds"];
+      return std::count_if(sounds.begin(), sounds.end(),
+                           [](const nlohmann::json& p) { return p["clip"] == "sounds/refusal"; });
+    };
+    const auto pulses = [&] { return dump()["haptics"].size(); };
+    ASSERT_EQ(refusalSounds(), 0) << "nothing refused before the press";
+    const size_t pulsesBefore = pulses();
+    const int itemsBefore = dump()["level"]["placedItems"];
+    for (int press = 1; press <= 2; ++press) {
+      SCOPED_TRACE("press " + std::to_string(press));
+      const auto pose = [&](const char* what) {
+        return dump()["level"]["baskets"][c.shaken][what].get<std::vector<float>>();
+      };
+      const float restY = c.shaken < 0 ? 0 : pose("rotation")[1];
+      const std::vector<float> ownColour = c.shaken < 0 ? std::vector<float>{} : pose("colour");
+      // Frame by frame: the shake and the flash show early in the press and are over, at rest,
+      // well before the finger lifts, however long it is held and moved.
+      float earliestTurn = 0, lateTurn = 0, earliestFlash = 0, lateFlash = 0;
+      int frame = 0;
+      for (const std::string& line : c.press) {
+        ASSERT_TRUE(play(line));
+        if (c.shaken < 0) continue;
+        const bool early = ++frame <= 30;
+        const float turn = std::abs(pose("rotation")[1] - restY);
+        const std::vector<float> colour = pose("colour");
+        float flash = 0;
+        for (int i = 0; i < 4; ++i) flash = std::max(flash, std::abs(colour[i] - ownColour[i]));
+        float& turnSeen = early ? earliestTurn : lateTurn;
+        float& flashSeen = early ? earliestFlash : lateFlash;
+        turnSeen = std::max(turnSeen, turn);
+        flashSeen = std::max(flashSeen, flash);
+      }
+      if (c.shaken >= 0) {
+        EXPECT_GT(earliestTurn, 3) << "the basket's shake is plain to see";
+        EXPECT_GT(earliestFlash, 0.2f) << "and so is its flash";
+        EXPECT_NEAR(lateTurn, 0, 1e-3) << "one shake for the press, not one per frame";
+        EXPECT_NEAR(lateFlash, 0, 1e-6) << "back to its own colour";
+      }
+      EXPECT_EQ(pulses(), pulsesBefore + press) << "one haptic pulse a press";
+      EXPECT_EQ(refusalSounds(), press) << "one thud a press";
+    }
+    if (c.shaken >= 0) {
+      EXPECT_EQ(dump()["level"]["placedItems"], itemsBefore) << "nothing went in";
+    }
+  }
+}
+
+TEST_F(LevelReplay, ASwipeThatPutsItemsInIsNotRefusedForTheRoomItLeavesNorOverTakenCells) {
+  boot(1);
+  // Closet 1: the drawer box (storage 0, 3 x 2 cells); basket 3's two boxes are two cells wide,
+  // basket 0 holds six small ones.
+  ASSERT_TRUE(
+      play("tap @closet\nwait 1.5\ntap @storage:0\nwait 1.5\ntap @basket:3\nwait 0.6\n"
+           "tap @cell:0:0,0,0\ntap @cell:0:0,0,1\nwait 0.3\ntap @basket:0\nwait 0.6"));
+  ASSERT_EQ(dump()["level"]["storages"][0]["capacity"], 2);
+  // A press held over the taken cells, with room left beside them; then a small box in, and a
+  // press whose first frame puts the last one in, held on over the full storage.
+  ASSERT_TRUE(
+      play("down @cell:0:0,0,0\nframes 10\nmove @cell:0:1,0,1\nframes 30\nup\nwait 0.3\n"
+           "tap @cell:0:2,0,0\nwait 0.3\n"
+           "down @cell:0:2,0,1\nframes 10\nmove @cell:0:0,0,0\nframes 30\nup\nwait 0.3"));
+  const nlohmann::json d = dump();
+  ASSERT_EQ(d["level"]["storages"][0]["capacity"], 0);
+  ASSERT_EQ(d["level"]["baskets"][0]["itemCount"], 4);
+  for (const auto& p : d["sounds"]) EXPECT_NE(p["clip"], "sounds/refusal") << p["frame"];
+  EXPECT_TRUE(d["haptics"].empty());
+
+  // Closet 1: the rail (storage 3, four cells) takes the hanger basket's three items in one
+  // swipe that goes on with the basket empty: it bounces and is let go with no thud, and the
+  // hints for the next basket come with their pulse.
+  ASSERT_TRUE(
+      play("tap @hud:back\nwait 1.5\ntap @storage:3\nwait 1.5\ntap @basket:2\nwait 0.6\n"
+           "swipe @cell:3:0,0,0 @cell:3:3,0,0 0.8\nwait 0.3"));
+  const nlohmann::json emptied = dump();
+  ASSERT_EQ(emptied["level"]["baskets"][2]["itemCount"], 0);
+  EXPECT_EQ(emptied["level"]["baskets"][2]["selected"], false);
+  for (const auto& p : emptied["sounds"]) EXPECT_NE(p["clip"], "sounds/refusal") << p["frame"];
+  EXPECT_EQ(emptied["haptics"].size(), 1u);
+  EXPECT_EQ(emptied["level"]["baskets"][0]["arrowShown"], false) << "boxes do not hang";
 }
 
 TEST_F(LevelReplay, TheCheerOfAFullStorageShowsAndHidesAgain) {

@@ -361,3 +361,51 @@ TEST_F(PrefabLoaderTest, MaterialsAreRecordsWithAnOptionalTexture) {
   EXPECT_TRUE(r->materials[0].transparent);
   EXPECT_FALSE(r->materials[1].transparent);
 }
+
+TEST_F(PrefabLoaderTest, ReadAheadFeedsTheLoadsOfASceneAndEveryPrefabFileUnderIt) {
+  content.write("scenes/0.json", R"({"roots": [{"name": "r", "components": [{"type": "Holder",
+      "model": {"asset": "prefabs/a"}, "models": [{"asset": "prefabs/b"}, null]}]}]})");
+  content.write("prefabs/a.json",
+                R"({"name": "a", "components": [{"type": "Holder", "model": {"asset": "c"}}]})");
+  content.write("prefabs/b.json", R"({"name": "b"})");
+  content.write("c.json", R"({"name": "c"})");
+  content.write("unused.json", R"({"name": "unused"})");
+
+  eng::PrefabReadAhead ahead(content.root(), "scenes/0");
+  auto scene = eng::Resources::Load<eng::Prefab>("scenes/0");
+  ASSERT_NE(scene, nullptr);
+  EXPECT_EQ(ahead.taken(), 4) << "the scene, both prefabs it names and the one a prefab names";
+  const auto* holder = scene->root().child(0)->getComponent<Holder>();
+  ASSERT_NE(holder, nullptr);
+  ASSERT_NE(holder->model, nullptr);
+  EXPECT_EQ(holder->model->root().name, "a");
+  EXPECT_EQ(holder->model->root().getComponent<Holder>()->model->root().name, "c");
+  EXPECT_EQ(holder->models[0]->root().name, "b");
+  EXPECT_TRUE(content.errors().empty());
+
+  // A file outside the read-ahead is read by the load itself.
+  EXPECT_NE(eng::Resources::Load<eng::Prefab>("unused"), nullptr);
+  EXPECT_EQ(ahead.taken(), 4);
+}
+
+TEST_F(PrefabLoaderTest, ReadAheadReportsABrokenFileJustAsTheLoadWould) {
+  content.write("scene.json", R"({"roots": [{"components": [{"type": "Holder",
+      "model": {"asset": "inner"}}]}]})");
+  for (const char* inner : {"{\"name\": ", R"({"children": [{"colour": 1}]})"}) {
+    SCOPED_TRACE(inner);
+    content.write("inner.json", inner);
+    eng::Resources::clearCache();
+    eng::Resources::clearContentErrors();
+    EXPECT_EQ(eng::Resources::Load<eng::Prefab>("scene"), nullptr);
+    ASSERT_EQ(content.errors().size(), 1u);
+    const std::string alone = content.errors()[0];
+
+    eng::Resources::clearCache();
+    eng::Resources::clearContentErrors();
+    eng::PrefabReadAhead ahead(content.root(), "scene");
+    EXPECT_EQ(eng::Resources::Load<eng::Prefab>("scene"), nullptr);
+    EXPECT_EQ(ahead.taken(), 2);
+    ASSERT_EQ(content.errors().size(), 1u);
+    EXPECT_EQ(content.errors()[0], alone);
+  }
+}

@@ -39,7 +39,7 @@ TEST(SoundContent, TheSoundManagerPrefabBindsEveryClip) {
   eng::Node* root = f.engine.instantiate(prefab->root());
   auto* sm = root->getComponent<SoundManager>();
   ASSERT_NE(sm, nullptr);
-  for (int t = 0; t <= static_cast<int>(SoundType::breakIce); ++t) {
+  for (int t = 0; t <= static_cast<int>(SoundType::refusal); ++t) {
     auto clip = sm->GetAudioClip(static_cast<SoundType>(t));
     ASSERT_TRUE(clip) << "sound type " << t;
     EXPECT_LT(clip->lengthSeconds(), 1.0) << clip->path;

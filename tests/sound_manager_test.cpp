@@ -82,6 +82,7 @@ TEST(SoundManager, EveryTypePlaysItsOwnClipAtItsVolume) {
       {SoundType::levelComplete, "levelComplete"},
       {SoundType::smokeEffect, "smokeEffect"},
       {SoundType::breakIce, "breakIce"},
+      {SoundType::refusal, "refusal"},
   };
   for (auto [type, clip] : types) {
     Sounds f;
@@ -114,6 +115,7 @@ TEST(SoundManager, EachSettingGatesWhatItShould) {
     const char* what;
     void (*set)(bool);
     std::function<void(Sounds&)> act;  // one sound or one pulse with the setting on
+    bool pulse = false;                // counts the pulses only, not the sounds
   } cases[] = {
       {"effect", GlobalValues::setIsSoundOn, [](Sounds& f) { f.sm->PlaySound(SoundType::coins); }},
       {"door sound", GlobalValues::setIsSoundOn,
@@ -121,8 +123,11 @@ TEST(SoundManager, EachSettingGatesWhatItShould) {
       {"voice line", GlobalValues::setIsSoundOn, [](Sounds& f) { f.sm->Appreciate(1); }},
       {"doors closing", GlobalValues::setIsSoundOn,
        [](Sounds& f) { f.animations->CloseCloset(nullptr, false, nullptr, false, {}); }},
-      {"haptic", GlobalValues::setIsVibrationOn, [](Sounds& f) { f.sm->Vibrate(0.85f, 0.05f); }},
+      {"haptic", GlobalValues::setIsVibrationOn, [](Sounds& f) { f.sm->Vibrate(0.85f, 0.05f); },
+       true},
       {"haptic of a refusal", GlobalValues::setIsVibrationOn,
+       [](Sounds& f) { f.animations->BasketShake(nullptr); }, true},
+      {"sound of a refusal", GlobalValues::setIsSoundOn,
        [](Sounds& f) { f.animations->BasketShake(nullptr); }},
   };
   for (const Case& c : cases) {
@@ -131,7 +136,7 @@ TEST(SoundManager, EachSettingGatesWhatItShould) {
       c.set(on);
       c.act(f);
       f.frames(60);
-      const size_t out = f.audio.played().size() + f.haptics.pulses().size();
+      const size_t out = c.pulse ? f.haptics.pulses().size() : f.audio.played().size();
       EXPECT_EQ(out, on ? 1u : 0u) << c.what << (on ? " with the setting on" : " with it off");
     }
   }

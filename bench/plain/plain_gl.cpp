@@ -1,9 +1,10 @@
 // plain-gl: the game's own frame drawn plainly, the baseline the window's renderer is measured
 // against. It reads a frame the window recorded (closet --record-frame FILE) and draws the same
-// geometry and UI quads from static buffers made once, in the fewest draws the picture allows:
-// the opaque 3D in one draw per texture and culling, everything after it in the recorded order
-// with neighbours in the same state joined; opaque where the game drew opaque. Only the GPU's
-// work is left: no scene, no UI tree, nothing uploaded per frame. The window's pacing and
+// geometry and UI quads from static buffers made once, the 3D through the game's own lit shaders
+// (recorded with the frame) on the values they read, in the fewest draws the picture allows: the
+// opaque 3D in one draw per program, texture and culling, everything after it in the recorded
+// order with neighbours in the same state joined; opaque where the game drew opaque. Only the
+// GPU's work is left: no scene, no UI tree, nothing uploaded per frame. The window's pacing and
 // --report lines are minimal-gl's.
 //
 //   plain-gl FRAME [--frames N] [--report] [--screenshot FILE] [--difference FILE]
@@ -43,40 +44,6 @@ namespace {
 
 constexpr const char* kHeader = "#version 300 es\nprecision highp float;\n";
 
-// The game's lighting, on vertices already in the world.
-constexpr const char* kLitVertex = R"(
-layout(location = 0) in vec4 aClip;
-layout(location = 1) in vec3 aNormal;
-layout(location = 2) in vec2 aUv;
-layout(location = 3) in vec4 aColor;
-out vec3 vNormal;
-out vec2 vUv;
-out vec4 vColor;
-void main() {
-  vNormal = aNormal;
-  vUv = aUv;
-  vColor = aColor;
-  gl_Position = aClip;
-})";
-
-constexpr const char* kLitFragment = R"(
-in vec3 vNormal;
-in vec2 vUv;
-in vec4 vColor;
-#ifdef TEXTURED
-uniform sampler2D uTexture;
-#endif
-out vec4 outColor;
-const vec3 kTowardLight = normalize(vec3(0.3, 1.0, -0.6));
-void main() {
-  vec4 base = vColor;
-#ifdef TEXTURED
-  base *= texture(uTexture, vUv);
-#endif
-  float n = length(vNormal) > 0.0 ? max(dot(normalize(vNormal), kTowardLight), 0.0) : 1.0;
-  outColor = vec4(base.rgb * min(0.45 + 0.6 * n, 1.0), base.a);
-})";
-
 constexpr const char* kFlatVertex = R"(
 layout(location = 0) in vec4 aClip;
 layout(location = 2) in vec2 aUv;
@@ -113,12 +80,13 @@ long peakResidentKiB() {
   return kib;
 }
 
-GLuint program(const char* defines, const char* vertex, const char* fragment) {
+/// A program of `vertex` and `fragment`, each preceded by `header` (may be empty).
+GLuint program(const char* header, const char* vertex, const char* fragment) {
   const GLuint p = glCreateProgram();
   for (auto [kind, body] : {std::pair{GL_VERTEX_SHADER, vertex}, {GL_FRAGMENT_SHADER, fragment}}) {
     const GLuint s = glCreateShader(kind);
-    const char* parts[] = {kHeader, defines, body};
-    glShaderSource(s, 3, parts, nullptr);
+    const char* parts[] = {header, body};
+    glShaderSource(s, 2, parts, nullptr);
     glCompileShader(s);
     glAttachShader(p, s);
     glDeleteShader(s);
@@ -154,22 +122,26 @@ struct Reader {
   }
 };
 
-using LitVertex = rec::LitVertex;
 using FlatVertex = rec::FlatVertex;
 
 /// One draw of the plain frame: a range of the lit indices or of the flat vertices.
 struct Draw {
   bool lit, blend, depthTest, depthWrite, cull;
-  GLuint texture;  ///< the plain program's; 0: a lit draw without one
+  GLuint program;  ///< lit draws: the game's lit program this one is made from
+  GLuint texture;  ///< the plain program's
   GLsizei first = 0, count = 0;
-  auto state() const { return std::tie(lit, blend, depthTest, depthWrite, cull, texture); }
+  auto state() const { return std::tie(lit, blend, depthTest, depthWrite, cull, program, texture); }
 };
 
 struct Frame {
   int width = 0, height = 0;
   float clearColor[4] = {};
   std::vector<std::uint8_t> picture;  ///< the game's, top row first
-  std::vector<LitVertex> lit;
+  std::vector<std::uint8_t> lit;      ///< litVertexBytes each, as the lit programs read them
+  std::uint32_t litVertexBytes = 0;
+  std::vector<rec::Attribute> attributes;
+  std::vector<GLuint> programs;  ///< the game's lit programs, built here
+  float viewProjection[16] = {};
   std::vector<std::uint32_t> indices;
   std::vector<FlatVertex> flat;
   std::vector<Draw> draws;
@@ -220,15 +192,24 @@ bool readFrame(const char* file, Frame& frame) {
   frame.height = static_cast<int>(header.height);
   std::memcpy(frame.clearColor, header.clearColor, sizeof frame.clearColor);
   frame.picture = in.vector<std::uint8_t>(static_cast<size_t>(header.width) * header.height * 4);
+  frame.litVertexBytes = header.litVertexBytes;
+  frame.attributes = in.vector<rec::Attribute>(header.attributes);
+  for (std::uint32_t i = 0; i < header.programs && !in.failed; ++i) {
+    std::uint32_t lengths[2] = {};
+    in.read(lengths, 2);
+    const auto vertex = in.vector<char>(lengths[0]), fragment = in.vector<char>(lengths[1]);
+    frame.programs.push_back(program("", std::string(vertex.begin(), vertex.end()).c_str(),
+                                     std::string(fragment.begin(), fragment.end()).c_str()));
+  }
   std::map<std::uint32_t, GLuint> names;
   readTextures(in, header.textures, names);
 
   // The opaque 3D by state, drawn before everything after it.
-  std::map<std::tuple<bool, GLuint>, std::vector<std::uint32_t>> opaque;
+  std::map<std::tuple<bool, GLuint, GLuint>, std::vector<std::uint32_t>> opaque;
   const auto drawOpaque = [&] {
     for (auto& [state, list] : opaque) {
       frame.draws.push_back({true, false, true, true, std::get<0>(state), std::get<1>(state),
-                             static_cast<GLsizei>(frame.indices.size()),
+                             std::get<2>(state), static_cast<GLsizei>(frame.indices.size()),
                              static_cast<GLsizei>(list.size())});
       frame.indices.insert(frame.indices.end(), list.begin(), list.end());
     }
@@ -239,23 +220,31 @@ bool readFrame(const char* file, Frame& frame) {
     rec::Draw d{};
     in.read(&d);
     const bool lit = d.kind == rec::kLit;
+    const GLuint litProgram =
+        lit && d.program < frame.programs.size() ? frame.programs[d.program] : 0;
     Draw draw{lit,
               d.blend != 0,
               d.depthTest != 0,
               d.depthWrite != 0,
               lit && d.cull != 0,
+              litProgram,
               d.texture ? names[d.texture] : 0};
     std::vector<std::uint32_t> indices;
     if (lit) {
-      const auto base = static_cast<std::uint32_t>(frame.lit.size());
-      for (const LitVertex& v : in.vector<LitVertex>(d.vertices)) frame.lit.push_back(v);
+      // Every lit draw of a frame is seen through the one camera.
+      std::memcpy(frame.viewProjection, d.viewProjection, sizeof frame.viewProjection);
+      const auto base = static_cast<std::uint32_t>(
+          frame.lit.size() / std::max<std::uint32_t>(header.litVertexBytes, 1));
+      const auto bytes =
+          in.vector<std::uint8_t>(static_cast<size_t>(d.vertices) * header.litVertexBytes);
+      frame.lit.insert(frame.lit.end(), bytes.begin(), bytes.end());
       indices = in.vector<std::uint32_t>(d.indices);
       for (size_t t = 0; t + 2 < indices.size(); t += 3)
         if (d.frontFace == GL_CCW) std::swap(indices[t + 1], indices[t + 2]);
       for (std::uint32_t& index : indices) index += base;
       leading = leading && !draw.blend && draw.depthTest && draw.depthWrite;
       if (leading) {
-        auto& into = opaque[{draw.cull, draw.texture}];
+        auto& into = opaque[{draw.cull, draw.program, draw.texture}];
         into.insert(into.end(), indices.begin(), indices.end());
         continue;
       }
@@ -328,9 +317,13 @@ int main(int argc, char** argv) {
 
   Frame frame;
   if (!readFrame(file, frame)) return 2;
-  const GLuint lit = program("", kLitVertex, kLitFragment);
-  const GLuint litTextured = program("#define TEXTURED\n", kLitVertex, kLitFragment);
-  const GLuint flat = program("", kFlatVertex, kFlatFragment);
+  const GLuint flat = program(kHeader, kFlatVertex, kFlatFragment);
+  for (GLuint lit : frame.programs) {
+    glUseProgram(lit);
+    glUniformMatrix4fv(glGetUniformLocation(lit, "uViewProjection"), 1, GL_FALSE,
+                       frame.viewProjection);
+    glUniform1i(glGetUniformLocation(lit, "uTexture"), 0);
+  }
 
   GLuint arrays[2] = {}, buffers[3] = {};
   glGenVertexArrays(2, arrays);
@@ -342,12 +335,11 @@ int main(int argc, char** argv) {
   };
   glBindVertexArray(arrays[0]);
   glBindBuffer(GL_ARRAY_BUFFER, buffers[0]);
-  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(frame.lit.size() * sizeof(LitVertex)),
-               frame.lit.data(), GL_STATIC_DRAW);
-  attribute(0, 4, sizeof(LitVertex), offsetof(LitVertex, clip));
-  attribute(1, 3, sizeof(LitVertex), offsetof(LitVertex, normal));
-  attribute(2, 2, sizeof(LitVertex), offsetof(LitVertex, uv));
-  attribute(3, 4, sizeof(LitVertex), offsetof(LitVertex, color));
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(frame.lit.size()), frame.lit.data(),
+               GL_STATIC_DRAW);
+  for (const rec::Attribute& a : frame.attributes)
+    attribute(a.location, static_cast<GLint>(a.components),
+              static_cast<GLsizei>(frame.litVertexBytes), a.offset);
   glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, buffers[1]);
   glBufferData(GL_ELEMENT_ARRAY_BUFFER,
                static_cast<GLsizeiptr>(frame.indices.size() * sizeof(std::uint32_t)),
@@ -381,7 +373,7 @@ int main(int argc, char** argv) {
       (d.depthTest ? glEnable : glDisable)(GL_DEPTH_TEST);
       (d.cull ? glEnable : glDisable)(GL_CULL_FACE);
       glDepthMask(d.depthWrite ? GL_TRUE : GL_FALSE);
-      glUseProgram(!d.lit ? flat : d.texture ? litTextured : lit);
+      glUseProgram(d.lit ? d.program : flat);
       if (d.texture) glBindTexture(GL_TEXTURE_2D, d.texture);
       glBindVertexArray(arrays[d.lit ? 0 : 1]);
       if (d.lit)

@@ -1,5 +1,6 @@
 #include "platform/sdl/frame_recorder.h"
 
+#include <algorithm>
 #include <cstring>
 #include <glm/gtc/type_ptr.hpp>
 #include <glm/matrix.hpp>
@@ -90,11 +91,36 @@ template <typename T>
 void append(std::string& out, const T* data, size_t count) {
   out.append(reinterpret_cast<const char*>(data), count * sizeof(T));
 }
+template <typename T>
+void append(std::vector<std::uint8_t>& out, const T* data, size_t count) {
+  const auto* bytes = reinterpret_cast<const std::uint8_t*>(data);
+  out.insert(out.end(), bytes, bytes + count * sizeof(T));
+}
+
+/// The sources of the vertex and the fragment shader of `program`, each length first.
+void appendSources(std::string& out, GLuint program) {
+  GLuint shaders[2] = {};
+  GLsizei count = 0;
+  glGetAttachedShaders(program, 2, &count, shaders);
+  std::string text[2];  // vertex, fragment
+  for (GLsizei i = 0; i < count; ++i) {
+    GLint kind = 0, length = 0;
+    glGetShaderiv(shaders[i], GL_SHADER_TYPE, &kind);
+    glGetShaderiv(shaders[i], GL_SHADER_SOURCE_LENGTH, &length);
+    std::string source(static_cast<size_t>(std::max(length, 1)), '\0');
+    glGetShaderSource(shaders[i], length, nullptr, source.data());
+    source.resize(std::strlen(source.c_str()));
+    text[kind == GL_VERTEX_SHADER ? 0 : 1] = source;
+  }
+  const std::uint32_t lengths[2] = {static_cast<std::uint32_t>(text[0].size()),
+                                    static_cast<std::uint32_t>(text[1].size())};
+  append(out, lengths, 2);
+  out += text[0] + text[1];
+}
 
 }  // namespace
 
-recorded::Draw FrameRecorder::stateNow(recorded::Kind kind, GLuint texture,
-                                       glm::mat4& viewProjection) {
+recorded::Draw FrameRecorder::stateNow(recorded::Kind kind, GLuint texture) {
   recorded::Draw d{};
   d.kind = kind;
   d.blend = glIsEnabled(GL_BLEND);
@@ -104,14 +130,39 @@ recorded::Draw FrameRecorder::stateNow(recorded::Kind kind, GLuint texture,
   d.depthWrite = depthWrite;
   d.cull = glIsEnabled(GL_CULL_FACE);
   glGetIntegerv(GL_FRONT_FACE, &d.frontFace);
-  GLint program = 0;
-  glGetIntegerv(GL_CURRENT_PROGRAM, &program);
-  glGetUniformfv(static_cast<GLuint>(program),
-                 glGetUniformLocation(static_cast<GLuint>(program), "uViewProjection"),
-                 glm::value_ptr(viewProjection));
+  GLint bound = 0;
+  glGetIntegerv(GL_CURRENT_PROGRAM, &bound);
+  const auto program = static_cast<GLuint>(bound);
+  glGetUniformfv(program, glGetUniformLocation(program, "uViewProjection"), d.viewProjection);
+  if (kind == recorded::kLit) {
+    const auto known = std::find(programs_.begin(), programs_.end(), program);
+    d.program = static_cast<std::uint32_t>(known - programs_.begin());
+    if (known == programs_.end()) programs_.push_back(program);
+  }
   d.texture = texture;
   if (texture) textures_.insert(texture);
   return d;
+}
+
+void FrameRecorder::readAttributes() {
+  GLint count = 0;
+  glGetIntegerv(GL_MAX_VERTEX_ATTRIBS, &count);
+  for (GLuint at = 0; at < static_cast<GLuint>(count); ++at) {
+    GLint enabled = 0, size = 0, divisor = 0, stride = 0;
+    glGetVertexAttribiv(at, GL_VERTEX_ATTRIB_ARRAY_ENABLED, &enabled);
+    if (!enabled) continue;
+    glGetVertexAttribiv(at, GL_VERTEX_ATTRIB_ARRAY_SIZE, &size);
+    glGetVertexAttribiv(at, GL_VERTEX_ATTRIB_ARRAY_DIVISOR, &divisor);
+    glGetVertexAttribiv(at, GL_VERTEX_ATTRIB_ARRAY_STRIDE, &stride);
+    void* pointer = nullptr;
+    glGetVertexAttribPointerv(at, GL_VERTEX_ATTRIB_ARRAY_POINTER, &pointer);
+    const auto offset = reinterpret_cast<std::uintptr_t>(pointer);
+    // A vertex's own values first, then its instance's (whose pointer also counts the
+    // instances before this draw's first).
+    attributes_.push_back(
+        {at, static_cast<std::uint32_t>(size),
+         static_cast<std::uint32_t>(divisor ? sizeof(eng::Vertex) + offset % stride : offset)});
+  }
 }
 
 void FrameRecorder::meshDraw(const gl::GpuMesh& mesh, int submesh, GLuint texture,
@@ -120,35 +171,27 @@ void FrameRecorder::meshDraw(const gl::GpuMesh& mesh, int submesh, GLuint textur
   const auto indices = readBuffer<std::uint32_t>(mesh.indices, static_cast<size_t>(range.first),
                                                  static_cast<size_t>(range.count));
   if (indices.empty()) return;
+  if (attributes_.empty()) readAttributes();
   std::uint32_t last = 0;
   for (std::uint32_t i : indices) last = std::max(last, i);
   const auto vertices = readBuffer<eng::Vertex>(mesh.vertices, 0, last + 1);
-  glm::mat4 viewProjection(1);
-  Draw& d =
-      draws_.emplace_back(Draw{stateNow(recorded::kLit, texture, viewProjection), {}, {}, {}});
+  Draw& d = draws_.emplace_back(Draw{stateNow(recorded::kLit, texture), {}, {}, {}});
+  std::uint32_t count = 0;
   for (const gl::MeshInstance& instance : instances) {
-    // As the lit program has it: uViewProjection * aModel * position.
-    const glm::mat4 toClip = viewProjection * glm::make_mat4(instance.model);
-    const glm::mat3 normalMatrix = glm::make_mat3(instance.normalMatrix);
-    const eng::Color material = glm::make_vec4(instance.color);
-    const auto base = static_cast<std::uint32_t>(d.lit.size());
     for (const eng::Vertex& v : vertices) {
-      const eng::Vec4 p = toClip * eng::Vec4(v.position, 1);
-      const eng::Vec3 n = normalMatrix * v.normal;
-      const eng::Color c = material * v.color;
-      d.lit.push_back(
-          {{p.x, p.y, p.z, p.w}, {n.x, n.y, n.z}, {v.uv.x, v.uv.y}, {c.x, c.y, c.z, c.w}});
+      append(d.lit, &v, 1);
+      append(d.lit, &instance, 1);
     }
-    for (std::uint32_t i : indices) d.indices.push_back(base + i);
+    for (std::uint32_t i : indices) d.indices.push_back(count + i);
+    count += static_cast<std::uint32_t>(vertices.size());
   }
-  d.head.vertices = static_cast<std::uint32_t>(d.lit.size());
+  d.head.vertices = count;
   d.head.indices = static_cast<std::uint32_t>(d.indices.size());
 }
 
 void FrameRecorder::flatDraw(std::span<const gl::FlatVertex> triangles, GLuint texture) {
-  glm::mat4 viewProjection(1);
-  Draw& d =
-      draws_.emplace_back(Draw{stateNow(recorded::kFlat, texture, viewProjection), {}, {}, {}});
+  Draw& d = draws_.emplace_back(Draw{stateNow(recorded::kFlat, texture), {}, {}, {}});
+  const glm::mat4 viewProjection = glm::make_mat4(d.head.viewProjection);
   for (const gl::FlatVertex& v : triangles) {
     const eng::Vec4 p = viewProjection * eng::Vec4(v.position, 1);
     d.flat.push_back(
@@ -164,10 +207,15 @@ bool FrameRecorder::write(const std::filesystem::path& file, const eng::RgbaImag
   header.width = static_cast<std::uint32_t>(picture.width);
   header.height = static_cast<std::uint32_t>(picture.height);
   glGetFloatv(GL_COLOR_CLEAR_VALUE, header.clearColor);
+  header.litVertexBytes = sizeof(eng::Vertex) + sizeof(gl::MeshInstance);
+  header.attributes = static_cast<std::uint32_t>(attributes_.size());
+  header.programs = static_cast<std::uint32_t>(programs_.size());
   header.textures = static_cast<std::uint32_t>(textures_.size());
   header.draws = static_cast<std::uint32_t>(draws_.size());
   append(out, &header, 1);
   append(out, picture.pixels.data(), picture.pixels.size());
+  append(out, attributes_.data(), attributes_.size());
+  for (GLuint program : programs_) appendSources(out, program);
 
   const GLuint program = copyProgram();
   glUseProgram(program);

@@ -1,12 +1,12 @@
 #pragma once
 // Records one frame's draw calls as the renderer makes them, and writes them as a recorded frame
-// (recorded_frame.h). Mesh vertices are read back from their buffers and placed on the screen
-// per instance, in the order of operations the vertex stage has; textures are read back level by
+// (recorded_frame.h). Mesh vertices are read back from their buffers and written once per
+// instance with the instance's values, laid out as the bound vertex array points the lit
+// program at them; the lit programs' sources are read from GL; textures are read back level by
 // level when the file is written. Reads buffers through mapping, which WebGL lacks: the window's
 // only. GL objects belong to the context the frame was drawn in; write() with it current.
 
 #include <filesystem>
-#include <glm/mat4x4.hpp>
 #include <map>
 #include <set>
 #include <string>
@@ -32,15 +32,19 @@ class FrameRecorder : public gl::DrawLog {
  private:
   struct Draw {
     recorded::Draw head;
-    std::vector<recorded::LitVertex> lit;
+    std::vector<std::uint8_t> lit;  ///< litVertexBytes_ a vertex
     std::vector<recorded::FlatVertex> flat;
     std::vector<std::uint32_t> indices;
   };
-  /// A draw's state, read from GL, and the program's view-projection matrix into `viewProjection`.
-  recorded::Draw stateNow(recorded::Kind kind, GLuint texture, glm::mat4& viewProjection);
+  /// A draw's state, read from GL, with the bound program's view-projection matrix.
+  recorded::Draw stateNow(recorded::Kind kind, GLuint texture);
+  /// Where the bound vertex array points the lit program's inputs, on the first lit draw.
+  void readAttributes();
 
   std::vector<Draw> draws_;
   std::set<GLuint> textures_;
+  std::vector<GLuint> programs_;  ///< the lit programs, in the order first drawn with
+  std::vector<recorded::Attribute> attributes_;
 };
 
 }  // namespace sdl

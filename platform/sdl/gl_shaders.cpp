@@ -173,6 +173,10 @@ GLuint link(const char* defines, const char* vertex, const char* fragment, const
   glLinkProgram(program);
   glDeleteShader(vs);
   glDeleteShader(fs);
+  // The compiler keeps its built-in functions' code for the next compile: several megabytes in
+  // Mesa, held for the whole run though a run builds only three programs. Rebuilding them for
+  // the next program costs a few milliseconds, once.
+  glReleaseShaderCompiler();
   GLint ok = GL_FALSE;
   glGetProgramiv(program, GL_LINK_STATUS, &ok);
   if (ok != GL_TRUE) {
