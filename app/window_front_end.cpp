@@ -96,6 +96,9 @@ class WindowGame {
 
 bool WindowGame::start() {
   std::string error;
+  const BootOptions boot{options_.dataFolder, options_.contentFolder, options_.closet};
+  // The loading scene's files are parsed beside the window's start-up too.
+  const std::unique_ptr<eng::PrefabReadAhead> readAhead = GameSession::readAhead(boot);
   // The UI's faces are baked, and then the audio device opened, beside the window's own start-up.
   auto fonts = std::async(std::launch::async, &sdl::GlRenderer::bakeUiFonts);
   sdl::WindowOptions look;
@@ -141,8 +144,7 @@ bool WindowGame::start() {
                        .capture = capture_.get()};
   frontEnd.script = &script_;
   frontEnd.nextAdOutcome = [ads = ads_.get()](bool rewarded) { ads->setNextOutcome(rewarded); };
-  session_ = GameSession::boot({options_.dataFolder, options_.contentFolder, options_.closet},
-                               frontEnd, &error);
+  session_ = GameSession::boot(boot, frontEnd, &error);
   if (!session_) {
     std::fprintf(stderr, "closet: %s\n", error.c_str());
     return false;

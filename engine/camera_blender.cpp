@@ -3,6 +3,7 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include "engine/camera.h"
+#include "engine/enabled_components.h"
 #include "engine/node.h"
 #include "engine/time.h"
 #include "engine/virtual_camera.h"
@@ -96,5 +97,8 @@ void CameraBlender::lateUpdate() {
          frames ? glm::mix(from_.frameMin, to.frameMin, w) : to.frameMin,
          frames ? glm::mix(from_.frameMax, to.frameMax, w) : to.frameMax});
 }
+
+void CameraBlender::onEnable() { EnabledComponents<CameraBlender>::add(this); }
+void CameraBlender::onDisable() { EnabledComponents<CameraBlender>::remove(this); }
 
 }  // namespace eng

@@ -34,6 +34,8 @@ class CameraBlender : public ComponentOf<CameraBlender> {
   Handle<VirtualCamera> liveCamera() const { return live_; }
 
  protected:
+  void onEnable() override;
+  void onDisable() override;
   void lateUpdate() override;
 
  private:

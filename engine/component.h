@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <type_traits>
 
 #include "engine/object.h"
 #include "engine/sequence.h"
@@ -92,6 +93,24 @@ class ComponentOf : public Base {
  public:
   const TypeInfo& type() const override { return Self::Type(); }
 };
+
+namespace detail {
+/// The `Self` of the ComponentOf that declares a class's type(), via its member pointer.
+template <class MemberPointer>
+struct TypeDeclaredBy {
+  using type = void;
+};
+template <class Self, class Base>
+struct TypeDeclaredBy<const TypeInfo& (ComponentOf<Self, Base>::*)() const> {
+  using type = Self;
+};
+}  // namespace detail
+
+/// Whether every component that is a `T` is exactly a `T` and says so by its type(): `T` is
+/// final and declares its own type (through ComponentOf<T>), so a compare of types finds it.
+template <class T>
+inline constexpr bool kFoundByType = std::is_final_v<T>&&
+    std::is_same_v<typename detail::TypeDeclaredBy<decltype(&T::type)>::type, T>;
 
 /// `c` as a `T` when it is exactly a `T`, not a subclass of one; else null. A virtual call and a
 /// compare: passes over every component of the scene each frame use it, where a dynamic_cast

@@ -86,8 +86,15 @@ class Node final : public Object {
   Component* addComponent(std::unique_ptr<Component> component);
   template <class T>
   T* getComponent() const {
-    for (auto& c : components_)
-      if (auto* t = dynamic_cast<T*>(c.get())) return t;
+    for (auto& c : components_) {
+      // A final component type is found by a compare of types: the UI and render passes ask
+      // each node for one every frame, where a dynamic_cast per component costs more.
+      if constexpr (kFoundByType<T>) {
+        if (auto* t = exactly<T>(c.get())) return t;
+      } else if (auto* t = dynamic_cast<T*>(c.get())) {
+        return t;
+      }
+    }
     return nullptr;
   }
   Component* getComponent(const TypeInfo& type) const;

@@ -4,13 +4,20 @@
 
 #include "engine/prefab_loader.h"
 
+#include <algorithm>
 #include <climits>
+#include <condition_variable>
 #include <fstream>
+#include <glm/common.hpp>
+#include <map>
+#include <mutex>
 #include <nlohmann/json.hpp>
 #include <optional>
+#include <set>
 #include <sstream>
 
 #include "engine/component.h"
+#include "engine/palette.h"
 #include "engine/resources.h"
 #include "engine/type_info.h"
 
@@ -35,6 +42,47 @@ std::string join(const std::string& at, std::string_view key) {
 
 std::string nodeNamed(std::string_view path) {
   return path.empty() ? std::string("the root node") : "node " + inQuotes(path);
+}
+
+/// A colour named from the palette, `{"palette": NAME}` with its modifiers (palette.h), as the
+/// four numbers a colour field reads; false with `why`.
+bool paletteColour(const Json& j, FieldValue& out, std::string& why) {
+  auto name = j.find("palette");
+  if (name == j.end() || !name->is_string())
+    return why = "expected a colour such as {\"palette\": \"wood\"}", false;
+  std::string inner;
+  const auto palette = std::dynamic_pointer_cast<const Palette>(
+      Resources::load(AssetKind::Palette, Palette::kPath, &inner));
+  if (!palette) return why = "cannot load the palette: " + inner, false;
+  auto found = palette->colours.find(name->get<std::string>());
+  if (found == palette->colours.end())
+    return why = "the palette has no colour " + inQuotes(name->get<std::string>()), false;
+  Color c = found->second;
+  for (const auto& [key, value] : j.items()) {
+    if (key == "palette") continue;
+    const bool known = key == "shade" || key == "lighten" || key == "alpha";
+    if (!known)
+      return why = "unexpected key " + inQuotes(key) + " (a palette colour takes shade, " +
+                   "lighten, alpha)",
+             false;
+    if (!value.is_number()) return why = inQuotes(key) + " must be a number", false;
+    const double v = value.get<double>();
+    const double most = key == "shade" ? 2 : 1;
+    if (!(v >= 0 && v <= most))
+      return why = inQuotes(key) + " must lie from 0 to " + (most == 2 ? "2" : "1"), false;
+  }
+  const auto modifier = [&](const char* key, double otherwise) {
+    auto m = j.find(key);
+    return m == j.end() ? otherwise : m->get<double>();
+  };
+  const auto shade = static_cast<float>(modifier("shade", 1));
+  const auto lighten = static_cast<float>(modifier("lighten", 0));
+  Vec3 rgb = glm::clamp(Vec3(c) * shade, Vec3(0), Vec3(1));
+  rgb += (Vec3(1) - rgb) * lighten;
+  c = Color(rgb, static_cast<float>(modifier("alpha", c.w)));
+  out = FieldList{static_cast<double>(c.x), static_cast<double>(c.y), static_cast<double>(c.z),
+                  static_cast<double>(c.w)};
+  return true;
 }
 
 /// A plain (non-reference) JSON value as a FieldValue; false with `why`.
@@ -75,6 +123,7 @@ bool plainValue(const Json& j, FieldValue& out, std::string& why, int depth = 0)
       return true;
     }
     default:
+      if (j.is_object() && j.contains("palette")) return paletteColour(j, out, why);
       why = "expected a value, not an object (this field holds no reference)";
       return false;
   }
@@ -227,8 +276,8 @@ bool Builder::reference(const Json& j, const FieldInfo& f, const Node& root, Fie
     FieldList parts;
     for (const Json& e : j) {
       FieldValue& part = parts.emplace_back();
-      if (e.is_object() ? !reference(e, f, root, part, why) : !plainValue(e, part, why))
-        return false;
+      const bool plain = !e.is_object() || e.contains("palette");
+      if (plain ? !plainValue(e, part, why) : !reference(e, f, root, part, why)) return false;
     }
     out = std::move(parts);
     return true;
@@ -407,14 +456,29 @@ std::shared_ptr<Prefab> buildPrefab(const Json& doc, std::string* error) {
   return std::make_shared<Prefab>(std::move(root));
 }
 
-}  // namespace
+/// A file's document as parseJson left it: the JSON, or the error.
+struct ParsedFile {
+  std::optional<Json> doc;
+  std::string error;
+};
 
-std::shared_ptr<Prefab> parsePrefab(std::string_view text, std::string* error) {
-  std::optional<Json> parsed = parseJson(text, error);
-  if (!parsed) return nullptr;
-  const Json& doc = *parsed;
+/// The whole text of `file`, or nothing when it cannot be read.
+std::optional<std::string> fileText(const std::filesystem::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  std::stringstream text;
+  text << in.rdbuf();
+  if (!in || in.bad()) return std::nullopt;
+  return std::move(text).str();
+}
+
+/// The prefab of a document parsed earlier, as parsePrefab.
+std::shared_ptr<Prefab> buildParsed(ParsedFile& parsed, std::string* error) {
+  if (!parsed.doc) {
+    *error = std::move(parsed.error);
+    return nullptr;
+  }
   try {
-    return buildPrefab(doc, error);
+    return buildPrefab(*parsed.doc, error);
   } catch (const Json::exception& e) {
     // The builder checks each value's type before it reads it; this is the net under that.
     *error = "while reading the document: " + jsonMessage(e.what());
@@ -422,15 +486,151 @@ std::shared_ptr<Prefab> parsePrefab(std::string_view text, std::string* error) {
   }
 }
 
+/// Every string under an "asset" key in `value`.
+void assetPaths(const Json& value, std::vector<std::string>& out) {
+  if (value.is_array()) {
+    for (const Json& v : value) assetPaths(v, out);
+  } else if (value.is_object()) {
+    for (const auto& [key, v] : value.items()) {
+      if (key == "asset" && v.is_string()) {
+        out.push_back(v.get<std::string>());
+      } else {
+        assetPaths(v, out);
+      }
+    }
+  }
+}
+
+}  // namespace
+
+std::shared_ptr<Prefab> parsePrefab(std::string_view text, std::string* error) {
+  ParsedFile parsed;
+  parsed.doc = parseJson(text, &parsed.error);
+  return buildParsed(parsed, error);
+}
+
+struct PrefabReadAhead::Shared {
+  std::mutex mutex;
+  std::condition_variable changed;
+  std::map<std::filesystem::path, ParsedFile> parsed;  ///< by canonical path, until taken
+  bool working = true;
+  int taken = 0;
+};
+
+namespace {
+
+// The read-ahead loads take from; main thread only.
+PrefabReadAhead::Shared* activeReadAhead = nullptr;
+
+/// Parses `scene` and, breadth first, the .json files its assets name (then theirs).
+void readAheadFiles(const std::filesystem::path& root, const std::string& scene,
+                    PrefabReadAhead::Shared& shared) {
+  std::error_code ec;
+  const std::filesystem::path realRoot = std::filesystem::canonical(root, ec);
+  if (ec) return;
+  std::vector<std::string> queue{scene};
+  std::set<std::filesystem::path> seen;
+  for (size_t i = 0; i < queue.size(); ++i) {
+    // Only files Resources would read: plain files inside the content folder, symlinks resolved.
+    if (queue[i].empty() || queue[i].front() == '/' || queue[i].find("..") != std::string::npos)
+      continue;
+    const std::filesystem::path file = std::filesystem::canonical(root / (queue[i] + ".json"), ec);
+    if (ec || !std::filesystem::is_regular_file(file, ec) || !seen.insert(file).second) continue;
+    const auto [r, f] = std::mismatch(realRoot.begin(), realRoot.end(), file.begin(), file.end());
+    if (r != realRoot.end()) continue;
+    std::optional<std::string> text = fileText(file);
+    if (!text) continue;  // the load reads it again and says why
+    ParsedFile parsed;
+    parsed.doc = parseJson(*text, &parsed.error);
+    if (parsed.doc) assetPaths(*parsed.doc, queue);
+    const std::lock_guard lock(shared.mutex);
+    shared.parsed.emplace(file, std::move(parsed));
+    shared.changed.notify_all();
+  }
+}
+
+/// The document of `file` from the read-ahead, once the worker has it; nothing when there is
+/// no read-ahead or it does not read that file.
+std::optional<ParsedFile> takeReadAhead(const std::filesystem::path& file) {
+  PrefabReadAhead::Shared* shared = activeReadAhead;
+  if (!shared) return std::nullopt;
+  std::unique_lock lock(shared->mutex);
+  shared->changed.wait(lock, [&] { return !shared->working || shared->parsed.contains(file); });
+  auto it = shared->parsed.find(file);
+  if (it == shared->parsed.end()) return std::nullopt;
+  ParsedFile parsed = std::move(it->second);
+  shared->parsed.erase(it);
+  ++shared->taken;
+  return parsed;
+}
+
+}  // namespace
+
+PrefabReadAhead::PrefabReadAhead(const std::filesystem::path& contentRoot, const std::string& scene)
+    : shared_(std::make_shared<Shared>()) {
+  activeReadAhead = shared_.get();
+  worker_ = std::thread([shared = shared_, contentRoot, scene] {
+    readAheadFiles(contentRoot, scene, *shared);
+    const std::lock_guard lock(shared->mutex);
+    shared->working = false;
+    shared->changed.notify_all();
+  });
+}
+
+PrefabReadAhead::~PrefabReadAhead() {
+  worker_.join();
+  if (activeReadAhead == shared_.get()) activeReadAhead = nullptr;
+}
+
+int PrefabReadAhead::taken() const {
+  const std::lock_guard lock(shared_->mutex);
+  return shared_->taken;
+}
+
 std::shared_ptr<Asset> loadPrefabFile(const std::filesystem::path& file, std::string* error) {
-  std::ifstream in(file, std::ios::binary);
-  std::stringstream text;
-  text << in.rdbuf();
-  if (!in || in.bad()) {
+  if (std::optional<ParsedFile> ahead = takeReadAhead(file)) return buildParsed(*ahead, error);
+  std::optional<std::string> text = fileText(file);
+  if (!text) {
     *error = "cannot be read";
     return nullptr;
   }
-  return parsePrefab(text.str(), error);
+  return parsePrefab(*text, error);
+}
+
+std::shared_ptr<Asset> parsePalette(std::string_view text, std::string* error) {
+  std::optional<Json> parsed = parseJson(text, error);
+  if (!parsed) return nullptr;
+  if (!parsed->is_object()) {
+    *error = "expected an object of colour names and [red, green, blue (, alpha)] values";
+    return nullptr;
+  }
+  auto palette = std::make_shared<Palette>();
+  for (const auto& [name, value] : parsed->items()) {
+    const bool shaped = value.is_array() && (value.size() == 3 || value.size() == 4);
+    Color c{1};
+    for (size_t i = 0; shaped && i < value.size(); ++i) {
+      if (!value[i].is_number() || !(value[i].get<double>() >= 0 && value[i].get<double>() <= 1)) {
+        *error = inQuotes(name) + "/" + std::to_string(i) + ": expected a number from 0 to 1";
+        return nullptr;
+      }
+      c[static_cast<int>(i)] = value[i].get<float>();
+    }
+    if (!shaped) {
+      *error = inQuotes(name) + ": expected [red, green, blue] or [red, green, blue, alpha]";
+      return nullptr;
+    }
+    palette->colours.emplace(name, c);
+  }
+  return palette;
+}
+
+std::shared_ptr<Asset> loadPaletteFile(const std::filesystem::path& file, std::string* error) {
+  const std::optional<std::string> text = fileText(file);
+  if (!text) {
+    *error = "cannot be read";
+    return nullptr;
+  }
+  return parsePalette(*text, error);
 }
 
 }  // namespace eng

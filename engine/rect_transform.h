@@ -29,7 +29,7 @@ struct Rect {
   }
 };
 
-class RectTransform : public ComponentOf<RectTransform> {
+class RectTransform final : public ComponentOf<RectTransform> {
  public:
   static const TypeInfo& Type();
 

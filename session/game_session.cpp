@@ -125,6 +125,12 @@ std::unique_ptr<GameSession> GameSession::boot(const BootOptions& options, const
   return session;
 }
 
+std::unique_ptr<eng::PrefabReadAhead> GameSession::readAhead(const BootOptions& options) {
+  return std::make_unique<eng::PrefabReadAhead>(
+      options.contentFolder.empty() ? defaultContentFolder() : options.contentFolder,
+      scenePath(kLoadingScene));
+}
+
 void GameSession::startLoadingBarAt(float share) {
   for (eng::Component* c : engine_.scene().components())
     if (auto* loading = dynamic_cast<Loading*>(c))

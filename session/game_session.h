@@ -15,6 +15,7 @@
 
 #include "engine/engine.h"
 #include "engine/platform_services.h"
+#include "engine/prefab_loader.h"
 #include "session/session_records.h"
 
 namespace eng {
@@ -47,6 +48,9 @@ class GameSession {
   /// to the log as they are found).
   static std::unique_ptr<GameSession> boot(const BootOptions& options, const FrontEnd& frontEnd,
                                            std::string* error);
+  /// Starts reading scene 0's files on another thread, for a front end to open its window
+  /// meanwhile; boot() takes them from it while it lives.
+  static std::unique_ptr<eng::PrefabReadAhead> readAhead(const BootOptions& options);
   ~GameSession();
 
   eng::Engine& engine() { return engine_; }

@@ -1,6 +1,7 @@
 #include "session/stillness.h"
 
 #include "engine/camera_blender.h"
+#include "engine/enabled_components.h"
 #include "engine/engine.h"
 #include "engine/media/animator.h"
 #include "engine/media/particle_system.h"
@@ -10,19 +11,20 @@
 
 bool sceneMoves(eng::Engine& engine) {
   if (engine.pointer().held || engine.pointer().wentUp || eng::Tweener::anyTweening()) return true;
-  for (eng::Component* c : engine.scene().components()) {
-    if (!c || !c->isActiveAndEnabled()) continue;
-    // None of these kinds has subclasses.
-    if (auto* blender = eng::exactly<eng::CameraBlender>(c); blender && blender->isBlending())
-      return true;
-    if (auto* particles = eng::exactly<eng::ParticleSystem>(c); particles && particles->isAlive())
-      return true;
-    if (auto* animator = eng::exactly<eng::Animator>(c); animator && animator->isMoving())
-      return true;
-    if (auto* video = eng::exactly<eng::VideoPlayer>(c); video && video->isPlaying()) return true;
-    if (eng::exactly<Rotate>(c)) return true;  // it turns its node every frame
-  }
-  return false;
+  // The kinds that move by themselves keep lists of their active ones: a look at those instead
+  // of at every component of the scene, every frame.
+  bool moves = false;
+  eng::EnabledComponents<eng::CameraBlender>::forEach(
+      engine, [&](eng::CameraBlender* b) { moves = moves || b->isBlending(); });
+  eng::EnabledComponents<eng::ParticleSystem>::forEach(
+      engine, [&](eng::ParticleSystem* p) { moves = moves || p->isAlive(); });
+  eng::EnabledComponents<eng::Animator>::forEach(
+      engine, [&](eng::Animator* a) { moves = moves || a->isMoving(); });
+  eng::EnabledComponents<eng::VideoPlayer>::forEach(
+      engine, [&](eng::VideoPlayer* v) { moves = moves || v->isPlaying(); });
+  // A Rotate turns its node every frame.
+  eng::EnabledComponents<Rotate>::forEach(engine, [&](Rotate*) { moves = true; });
+  return moves;
 }
 
 bool sceneIsStill(eng::Engine& engine) {

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/rect_transform.h"
+#include "engine/type_info.h"
 #include "tests/probe.h"
 
 using eng::Vec3;
@@ -14,7 +16,43 @@ void expectNear(Vec3 a, Vec3 b, float eps = 1e-4f) {
   EXPECT_NEAR(a.z, b.z, eps);
 }
 
+/// A final component that keeps its base's type: only a dynamic_cast tells the two apart.
+class Shelf : public eng::ComponentOf<Shelf> {
+ public:
+  static const eng::TypeInfo& Type() {
+    static const eng::TypeInfo type = eng::describe<Shelf>("Shelf");
+    return type;
+  }
+};
+class TopShelf final : public Shelf {};
+
+/// A final component with a type of its own, found by comparing types.
+class Drawer final : public eng::ComponentOf<Drawer, Shelf> {
+ public:
+  static const eng::TypeInfo& Type() {
+    static const eng::TypeInfo type = eng::describe<Drawer>("Drawer");
+    return type;
+  }
+};
+
 }  // namespace
+
+TEST(Node, GetComponentFindsTheFirstOfTheTypeWhetherByCompareOrByCast) {
+  static_assert(eng::kFoundByType<Drawer> && eng::kFoundByType<eng::RectTransform>);
+  static_assert(!eng::kFoundByType<TopShelf> && !eng::kFoundByType<Shelf>);
+  EngineFixture f;
+  eng::Node* plain = f.node("plain");
+  plain->addComponent<Probe>();
+  plain->addComponent<Shelf>();
+  EXPECT_EQ(plain->getComponent<TopShelf>(), nullptr) << "a Shelf is no TopShelf";
+  EXPECT_EQ(plain->getComponent<Drawer>(), nullptr);
+  eng::Node* both = f.node("both");
+  auto* drawer = both->addComponent<Drawer>();
+  auto* top = both->addComponent<TopShelf>();
+  EXPECT_EQ(both->getComponent<Drawer>(), drawer);
+  EXPECT_EQ(both->getComponent<TopShelf>(), top);
+  EXPECT_EQ(both->getComponent<Shelf>(), drawer) << "the first that is a Shelf";
+}
 
 TEST(Handle, ReadsAsGoneOnceTheTargetIsDestroyed) {
   EngineFixture f;

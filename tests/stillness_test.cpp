@@ -8,6 +8,7 @@
 #include "engine/frame_fingerprint.h"
 #include "engine/media/animator.h"
 #include "engine/media/mesh_renderer.h"
+#include "engine/media/particle_system.h"
 #include "engine/media/texture.h"
 #include "engine/node.h"
 #include "engine/tweener.h"
@@ -21,6 +22,7 @@
 #include "platform/headless/headless_platform.h"
 #include "session/game_session.h"
 #include "tests/temp_folder.h"
+#include "tools/rotate.h"
 #include "values/scene_index.h"
 
 namespace {
@@ -74,6 +76,26 @@ TEST_F(Stillness, AnythingThatMovesByItselfIsNotStill) {
   EXPECT_TRUE(sceneMoves(engine())) << "an animator plays a looping clip";
   spinner->setActive(false);
   EXPECT_FALSE(sceneMoves(engine()));
+
+  // Each kind that moves by itself, while its node is on, and not once the node is off.
+  const std::pair<const char*, std::function<void(eng::Node&)>> movers[] = {
+      {"particles out", [](eng::Node& n) { n.addComponent<eng::ParticleSystem>()->play(); }},
+      {"a turning Rotate", [](eng::Node& n) { n.addComponent<Rotate>(); }},
+  };
+  for (const auto& [what, add] : movers) {
+    SCOPED_TRACE(what);
+    eng::Node* holder = engine().scene().createNode("Holder");
+    eng::Node* mover = engine().scene().createNode("Mover", holder);
+    add(*mover);
+    EXPECT_TRUE(sceneMoves(engine()));
+    holder->setActive(false);
+    EXPECT_FALSE(sceneMoves(engine())) << "its parent is off";
+    holder->setActive(true);
+    EXPECT_TRUE(sceneMoves(engine()));
+    engine().destroy(holder);
+    headless::stepFrames(engine(), 1);
+    EXPECT_FALSE(sceneMoves(engine())) << "it is gone";
+  }
 
   session_->input().down({540, 960});
   headless::stepFrames(engine(), 1);

@@ -1,5 +1,6 @@
 #include "tools/rotate.h"
 
+#include "engine/enabled_components.h"
 #include "engine/node.h"
 #include "engine/time.h"
 
@@ -18,3 +19,6 @@ void Rotate::update() {
   angle.y += kDegreesPerSecond * eng::Time::deltaTime();
   node().setEulerAngles(angle);
 }
+
+void Rotate::onEnable() { eng::EnabledComponents<Rotate>::add(this); }
+void Rotate::onDisable() { eng::EnabledComponents<Rotate>::remove(this); }

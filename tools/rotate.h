@@ -12,6 +12,8 @@ class Rotate : public eng::ComponentOf<Rotate> {
   eng::Vec3 angle{0};  ///< the world Euler angles being set, degrees
 
  protected:
+  void onEnable() override;
+  void onDisable() override;
   void start() override;
   void update() override;
 };

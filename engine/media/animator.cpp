@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/enabled_components.h"
 #include "engine/log.h"
 #include "engine/node.h"
 #include "engine/time.h"
@@ -102,5 +103,8 @@ void Animator::applyPose() {
   if (!clip->rotation.empty()) n.setLocalEulerAngles(sampleTrack(clip->rotation, t));
   if (!clip->scale.empty()) n.setLocalScale(sampleTrack(clip->scale, t));
 }
+
+void Animator::onEnable() { EnabledComponents<Animator>::add(this); }
+void Animator::onDisable() { EnabledComponents<Animator>::remove(this); }
 
 }  // namespace eng

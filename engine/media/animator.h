@@ -64,6 +64,8 @@ class Animator : public ComponentOf<Animator> {
   bool isMoving() const;
 
  protected:
+  void onEnable() override;
+  void onDisable() override;
   void awake() override;
   void update() override;
 

@@ -33,13 +33,13 @@ struct RefTraits<Material> {
   static void remap(Material&, const RefRemap&) {}
 };
 
-class MeshFilter : public ComponentOf<MeshFilter> {
+class MeshFilter final : public ComponentOf<MeshFilter> {
  public:
   static const TypeInfo& Type();
   AssetRef<Mesh> mesh;
 };
 
-class MeshRenderer : public ComponentOf<MeshRenderer> {
+class MeshRenderer final : public ComponentOf<MeshRenderer> {
  public:
   static const TypeInfo& Type();
   std::vector<Material> materials;

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <numbers>
 
+#include "engine/enabled_components.h"
 #include "engine/node.h"
 #include "engine/time.h"
 
@@ -68,5 +69,8 @@ void ParticleSystem::update() {
     playing_ = false;
   }
 }
+
+void ParticleSystem::onEnable() { EnabledComponents<ParticleSystem>::add(this); }
+void ParticleSystem::onDisable() { EnabledComponents<ParticleSystem>::remove(this); }
 
 }  // namespace eng

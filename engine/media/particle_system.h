@@ -21,7 +21,7 @@ struct Particle {
   float age = 0;     ///< seconds
 };
 
-class ParticleSystem : public ComponentOf<ParticleSystem> {
+class ParticleSystem final : public ComponentOf<ParticleSystem> {
  public:
   static const TypeInfo& Type();
 
@@ -48,6 +48,8 @@ class ParticleSystem : public ComponentOf<ParticleSystem> {
   const std::vector<Particle>& particles() const { return particles_; }
 
  protected:
+  void onEnable() override;
+  void onDisable() override;
   void awake() override;
   void update() override;
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/enabled_components.h"
 #include "engine/log.h"
 #include "engine/node.h"
 #include "engine/time.h"
@@ -120,5 +121,8 @@ void VideoPlayer::update() {
                     clip_->frameCount() - 1);
   showFrame();
 }
+
+void VideoPlayer::onEnable() { EnabledComponents<VideoPlayer>::add(this); }
+void VideoPlayer::onDisable() { EnabledComponents<VideoPlayer>::remove(this); }
 
 }  // namespace eng

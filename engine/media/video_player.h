@@ -51,6 +51,8 @@ class VideoPlayer : public ComponentOf<VideoPlayer> {
   void setEndCallback(Component& owner, std::function<void()> fn);
 
  protected:
+  void onEnable() override;
+  void onDisable() override;
   void awake() override;
   void update() override;
 

@@ -33,7 +33,7 @@ struct ButtonCall {
   OpArg argument;
 };
 
-class Button : public ComponentOf<Button> {
+class Button final : public ComponentOf<Button> {
  public:
   static const TypeInfo& Type();
 

@@ -25,7 +25,7 @@ namespace eng {
 
 enum class RenderMode { Overlay, Camera };
 
-class Canvas : public ComponentOf<Canvas> {
+class Canvas final : public ComponentOf<Canvas> {
  public:
   static const TypeInfo& Type();
 

@@ -9,7 +9,7 @@
 
 namespace eng {
 
-class CanvasGroup : public ComponentOf<CanvasGroup> {
+class CanvasGroup final : public ComponentOf<CanvasGroup> {
  public:
   static const TypeInfo& Type();
 

@@ -14,7 +14,7 @@ namespace eng {
 
 enum class ScreenMatchMode { MatchWidthOrHeight, Shrink };
 
-class CanvasScaler : public ComponentOf<CanvasScaler> {
+class CanvasScaler final : public ComponentOf<CanvasScaler> {
  public:
   static const TypeInfo& Type();
 

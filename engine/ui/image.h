@@ -13,7 +13,7 @@ namespace eng {
 enum class ImageType { Simple, Filled };
 enum class FillMethod { Horizontal, Vertical, Radial360 };
 
-class Image : public ComponentOf<Image, Graphic> {
+class Image final : public ComponentOf<Image, Graphic> {
  public:
   static const TypeInfo& Type();
 

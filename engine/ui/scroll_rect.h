@@ -19,7 +19,7 @@
 
 namespace eng {
 
-class ScrollRect : public ComponentOf<ScrollRect> {
+class ScrollRect final : public ComponentOf<ScrollRect> {
  public:
   static const TypeInfo& Type();
 

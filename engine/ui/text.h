@@ -21,7 +21,7 @@ enum class TextAlignment {
   LowerRight
 };
 
-class Text : public ComponentOf<Text, Graphic> {
+class Text final : public ComponentOf<Text, Graphic> {
  public:
   static const TypeInfo& Type();
 

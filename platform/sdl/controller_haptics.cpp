@@ -6,16 +6,16 @@
 
 namespace sdl {
 
-ControllerHaptics::ControllerHaptics()
-    : subsystem_(SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0) {}
-
 ControllerHaptics::~ControllerHaptics() {
   if (controller_) SDL_GameControllerClose(controller_);
-  if (subsystem_) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
+  if (subsystem_ == Subsystem::kUp) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
 }
 
 _SDL_GameController* ControllerHaptics::controller() {
-  if (!subsystem_) return nullptr;
+  if (subsystem_ == Subsystem::kNotStarted)
+    subsystem_ =
+        SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0 ? Subsystem::kUp : Subsystem::kFailed;
+  if (subsystem_ != Subsystem::kUp) return nullptr;
   if (controller_ && !SDL_GameControllerGetAttached(controller_)) {
     SDL_GameControllerClose(controller_);
     controller_ = nullptr;

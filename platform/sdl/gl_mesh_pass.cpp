@@ -93,14 +93,15 @@ void MeshPass::gather(eng::Engine& engine, const eng::Mat4& viewProjection, eng:
       (m->transparent ? seeThrough_ : opaque_).push_back(item);
     }
   };
+  // The kind is asked before whether the component is active, which climbs its node's parents.
   for (eng::Component* c : engine.scene().components()) {
-    if (!c || !c->isActiveAndEnabled()) continue;
     if (auto* renderer = eng::exactly<eng::MeshRenderer>(c)) {
+      if (!renderer->isActiveAndEnabled()) continue;
       const auto* filter = renderer->node().getComponent<eng::MeshFilter>();
       if (!filter || !filter->mesh) continue;
       add(meshes.get(filter->mesh), *filter->mesh, renderer->node(), renderer->materials, false);
     } else if (auto* skinned = eng::exactly<eng::SkinnedMeshRenderer>(c)) {
-      if (!skinned->mesh) continue;
+      if (!skinned->isActiveAndEnabled() || !skinned->mesh) continue;
       add(meshes.get(*skinned), *skinned->mesh, skinned->node(), skinned->materials,
           skinned->mesh->blendShapeCount() > 0);
     }

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "engine/camera.h"
+#include "engine/enabled_components.h"
 #include "engine/engine.h"
 #include "engine/log.h"
 #include "engine/media/image_file.h"
@@ -148,16 +149,14 @@ void GlRenderer::Impl::drawParticles(eng::Engine& engine, const eng::Camera& cam
   // Camera-facing squares: spanned by the camera's own right and up.
   const eng::Vec3 right = camera.node().right(), up = camera.node().up();
   batch.use(textures.spot());
-  for (eng::Component* c : engine.scene().components()) {
-    auto* system = eng::exactly<eng::ParticleSystem>(c);
-    if (!system || !system->isActiveAndEnabled()) continue;
+  eng::EnabledComponents<eng::ParticleSystem>::forEach(engine, [&](eng::ParticleSystem* system) {
     const eng::Vec3 dx = right * (system->size * 0.5f), dy = up * (system->size * 0.5f);
     const eng::Color color = system->color;
     for (const eng::Particle& p : system->particles()) {
       batch.quad({p.position - dx - dy, {0, 0}, color}, {p.position - dx + dy, {0, 1}, color},
                  {p.position + dx + dy, {1, 1}, color}, {p.position + dx - dy, {1, 0}, color});
     }
-  }
+  });
   batch.flush();
 }
 

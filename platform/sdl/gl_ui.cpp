@@ -120,22 +120,25 @@ void drawTree(const eng::Node& node, const eng::Rect& rect, eng::Color tint,
               const Fonts& fonts) {
   if (!node.activeSelf()) return;
   for (auto& c : node.components())
-    if (auto* group = dynamic_cast<const eng::CanvasGroup*>(c.get()); group && group->enabled())
+    if (auto* group = eng::exactly<eng::CanvasGroup>(c.get()); group && group->enabled())
       tint.w *= group->alpha;
-    else if (auto* button = dynamic_cast<const eng::Button*>(c.get()))
+    else if (auto* button = eng::exactly<eng::Button>(c.get()))
       tint *= button->tint();
   if (tint.w <= 0) return;  // the whole subtree is invisible
   if (node.getComponent<eng::RectTransform>()) {
     const std::optional<eng::Rect> clip = clipIn(node, clips);
+    // Only images and texts draw; both types are final, so a compare of types finds them.
     for (auto& c : node.components()) {
-      const auto* graphic = dynamic_cast<const eng::Graphic*>(c.get());
+      const auto* image = eng::exactly<eng::Image>(c.get());
+      const auto* text = image ? nullptr : eng::exactly<eng::Text>(c.get());
+      const eng::Graphic* graphic = image ? static_cast<const eng::Graphic*>(image) : text;
       if (!graphic || !graphic->enabled()) continue;
       const eng::Color color = graphic->color * tint;
       if (color.w <= 0) continue;
       const Placer place{node.localToWorld(), rect, color};
-      if (const auto* image = dynamic_cast<const eng::Image*>(graphic))
+      if (image)
         drawImage(*image, place, clip, batch, textures);
-      else if (const auto* text = dynamic_cast<const eng::Text*>(graphic))
+      else
         drawText(*text, place, clip, batch, fonts);
     }
   }
