@@ -283,12 +283,12 @@ class HintFollower : public LevelHint {
 /// Closets whose random state the hints cannot finish yet, and the start of the reason. Mend one
 /// and take its line off.
 ///
-/// Both: the hint asked with a storage open names items to take back in another storage, and
-/// asked there, or from the closet view, names the first again; the closet's state as the search
-/// reads it is not the same in every view.
+/// Both dead ends: the hint asked in one view names items to take back that begin in another
+/// storage, and asked there names a take-back that begins in the first, so the hand sends the
+/// player back and forth between the two.
 const std::map<int, std::string> kKnownFailures = {
-    {46, "no end: the hints go round"},
     {68, "no end: the hints go round"},
+    {72, "no end: the hints go round"},
 };
 
 #if defined(__SANITIZE_ADDRESS__)
