@@ -1,12 +1,15 @@
-// The hint's search over random mid-level states of every shipped closet: the time of one hint
-// as the Hint button asks for it, and the worst of them (the counter `worst_ms`), on one core
-// (run it under `taskset -c N`). `whole_types` counts the hints that ran out of placements and
-// take back every item of a stuck type.
+// The hint's search over random mid-level states of every closet, the tutorial's included: the
+// time of one hint as the Hint button asks for it, on one core (run it under `taskset -c N`),
+// counted as the thread's own processor time so that other work on the core does not count.
+// Counters: `mean_ms`, `p99_ms` and `worst_ms` over the states; `dead_ends`, the states that can
+// no longer be finished as they are; `whole_types`, the hints that ran out of tries and take back
+// every item of a stuck type instead of the fewest.
 
 #include <benchmark/benchmark.h>
+#include <time.h>
 
 #include <algorithm>
-#include <chrono>
+#include <numeric>
 #include <random>
 #include <vector>
 
@@ -17,8 +20,15 @@
 
 namespace {
 
+double threadMilliseconds() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
+}
+
 constexpr int kLastCloset = 74;
 constexpr int kStatesPerCloset = 40;
+constexpr int kStates = (kLastCloset + 1) * kStatesPerCloset;
 
 struct States {
   std::vector<ClosetState> all;
@@ -30,7 +40,7 @@ const States& states() {
     eng::Resources::setContentRoot(CLOSET_SOURCE_DIR "/content");
     States made;
     std::mt19937 random(26);
-    for (int n = 1; n <= kLastCloset; ++n) {
+    for (int n = 0; n <= kLastCloset; ++n) {
       const ClosetState start = PlayedCloset(n).state();
       const int items = start.itemsLeft();
       for (int i = 0; i < kStatesPerCloset; ++i) {
@@ -46,32 +56,31 @@ const States& states() {
 
 void BM_HintFromRandomMidLevelStates(benchmark::State& state) {
   const States& s = states();
-  double worst = 0;
+  std::vector<double> took;
   long placements = 0;
-  size_t next = 0;
   int wholeTypes = 0;
   for (auto _ : state) {
-    const ClosetState& closet = s.all[next++ % s.all.size()];
-    const auto start = std::chrono::steady_clock::now();
+    const ClosetState& closet = s.all[took.size() % s.all.size()];
+    const double start = threadMilliseconds();
     SearchOptions options;
     options.placementLimit = kHintPlacementLimit;
     const Hint hint = findHint(closet, options);
+    took.push_back(threadMilliseconds() - start);
     wholeTypes += hint.wholeTypes ? 1 : 0;
-    const std::chrono::duration<double, std::milli> took = std::chrono::steady_clock::now() - start;
-    worst = std::max(worst, took.count());
     placements += hint.placementsTried;
     if (!hint.found) state.SkipWithError("a state with no hint");
     benchmark::DoNotOptimize(hint);
   }
-  state.counters["worst_ms"] = worst;
+  std::sort(took.begin(), took.end());
+  state.counters["mean_ms"] = std::accumulate(took.begin(), took.end(), 0.0) / took.size();
+  state.counters["p99_ms"] = took[took.size() * 99 / 100];
+  state.counters["worst_ms"] = took.back();
   state.counters["placements"] =
       benchmark::Counter(static_cast<double>(placements), benchmark::Counter::kAvgIterations);
   state.counters["states"] = static_cast<double>(s.all.size());
   state.counters["dead_ends"] = s.deadEnds;
   state.counters["whole_types"] = wholeTypes;
 }
-BENCHMARK(BM_HintFromRandomMidLevelStates)
-    ->Unit(benchmark::kMicrosecond)
-    ->Iterations(75 * kStatesPerCloset);
+BENCHMARK(BM_HintFromRandomMidLevelStates)->Unit(benchmark::kMicrosecond)->Iterations(kStates);
 
 }  // namespace

@@ -7,7 +7,7 @@
 
 namespace eng {
 
-enum class AssetKind { Prefab, AudioClip, Texture, Mesh, Material, Video };
+enum class AssetKind { Prefab, AudioClip, Texture, Mesh, Material, Video, Palette };
 
 class Asset {
  public:

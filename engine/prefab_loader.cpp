@@ -8,6 +8,7 @@
 #include <climits>
 #include <condition_variable>
 #include <fstream>
+#include <glm/common.hpp>
 #include <map>
 #include <mutex>
 #include <nlohmann/json.hpp>
@@ -16,6 +17,7 @@
 #include <sstream>
 
 #include "engine/component.h"
+#include "engine/palette.h"
 #include "engine/resources.h"
 #include "engine/type_info.h"
 
@@ -40,6 +42,47 @@ std::string join(const std::string& at, std::string_view key) {
 
 std::string nodeNamed(std::string_view path) {
   return path.empty() ? std::string("the root node") : "node " + inQuotes(path);
+}
+
+/// A colour named from the palette, `{"palette": NAME}` with its modifiers (palette.h), as the
+/// four numbers a colour field reads; false with `why`.
+bool paletteColour(const Json& j, FieldValue& out, std::string& why) {
+  auto name = j.find("palette");
+  if (name == j.end() || !name->is_string())
+    return why = "expected a colour such as {\"palette\": \"wood\"}", false;
+  std::string inner;
+  const auto palette = std::dynamic_pointer_cast<const Palette>(
+      Resources::load(AssetKind::Palette, Palette::kPath, &inner));
+  if (!palette) return why = "cannot load the palette: " + inner, false;
+  auto found = palette->colours.find(name->get<std::string>());
+  if (found == palette->colours.end())
+    return why = "the palette has no colour " + inQuotes(name->get<std::string>()), false;
+  Color c = found->second;
+  for (const auto& [key, value] : j.items()) {
+    if (key == "palette") continue;
+    const bool known = key == "shade" || key == "lighten" || key == "alpha";
+    if (!known)
+      return why = "unexpected key " + inQuotes(key) + " (a palette colour takes shade, " +
+                   "lighten, alpha)",
+             false;
+    if (!value.is_number()) return why = inQuotes(key) + " must be a number", false;
+    const double v = value.get<double>();
+    const double most = key == "shade" ? 2 : 1;
+    if (!(v >= 0 && v <= most))
+      return why = inQuotes(key) + " must lie from 0 to " + (most == 2 ? "2" : "1"), false;
+  }
+  const auto modifier = [&](const char* key, double otherwise) {
+    auto m = j.find(key);
+    return m == j.end() ? otherwise : m->get<double>();
+  };
+  const auto shade = static_cast<float>(modifier("shade", 1));
+  const auto lighten = static_cast<float>(modifier("lighten", 0));
+  Vec3 rgb = glm::clamp(Vec3(c) * shade, Vec3(0), Vec3(1));
+  rgb += (Vec3(1) - rgb) * lighten;
+  c = Color(rgb, static_cast<float>(modifier("alpha", c.w)));
+  out = FieldList{static_cast<double>(c.x), static_cast<double>(c.y), static_cast<double>(c.z),
+                  static_cast<double>(c.w)};
+  return true;
 }
 
 /// A plain (non-reference) JSON value as a FieldValue; false with `why`.
@@ -80,6 +123,7 @@ bool plainValue(const Json& j, FieldValue& out, std::string& why, int depth = 0)
       return true;
     }
     default:
+      if (j.is_object() && j.contains("palette")) return paletteColour(j, out, why);
       why = "expected a value, not an object (this field holds no reference)";
       return false;
   }
@@ -232,8 +276,8 @@ bool Builder::reference(const Json& j, const FieldInfo& f, const Node& root, Fie
     FieldList parts;
     for (const Json& e : j) {
       FieldValue& part = parts.emplace_back();
-      if (e.is_object() ? !reference(e, f, root, part, why) : !plainValue(e, part, why))
-        return false;
+      const bool plain = !e.is_object() || e.contains("palette");
+      if (plain ? !plainValue(e, part, why) : !reference(e, f, root, part, why)) return false;
     }
     out = std::move(parts);
     return true;
@@ -551,6 +595,42 @@ std::shared_ptr<Asset> loadPrefabFile(const std::filesystem::path& file, std::st
     return nullptr;
   }
   return parsePrefab(*text, error);
+}
+
+std::shared_ptr<Asset> parsePalette(std::string_view text, std::string* error) {
+  std::optional<Json> parsed = parseJson(text, error);
+  if (!parsed) return nullptr;
+  if (!parsed->is_object()) {
+    *error = "expected an object of colour names and [red, green, blue (, alpha)] values";
+    return nullptr;
+  }
+  auto palette = std::make_shared<Palette>();
+  for (const auto& [name, value] : parsed->items()) {
+    const bool shaped = value.is_array() && (value.size() == 3 || value.size() == 4);
+    Color c{1};
+    for (size_t i = 0; shaped && i < value.size(); ++i) {
+      if (!value[i].is_number() || !(value[i].get<double>() >= 0 && value[i].get<double>() <= 1)) {
+        *error = inQuotes(name) + "/" + std::to_string(i) + ": expected a number from 0 to 1";
+        return nullptr;
+      }
+      c[static_cast<int>(i)] = value[i].get<float>();
+    }
+    if (!shaped) {
+      *error = inQuotes(name) + ": expected [red, green, blue] or [red, green, blue, alpha]";
+      return nullptr;
+    }
+    palette->colours.emplace(name, c);
+  }
+  return palette;
+}
+
+std::shared_ptr<Asset> loadPaletteFile(const std::filesystem::path& file, std::string* error) {
+  const std::optional<std::string> text = fileText(file);
+  if (!text) {
+    *error = "cannot be read";
+    return nullptr;
+  }
+  return parsePalette(*text, error);
 }
 
 }  // namespace eng

@@ -1,5 +1,6 @@
 #pragma once
-// Reads prefab and scene files (the format is described in prefab.h). Resources calls it for
+// Reads prefab and scene files (the format is described in prefab.h), and the palette their
+// colours may name (palette.h). Resources calls it for
 // AssetKind::Prefab; the content check and the tests call it on text directly.
 
 #include <filesystem>
@@ -19,6 +20,11 @@ std::shared_ptr<Prefab> parsePrefab(std::string_view text, std::string* error);
 
 /// The prefab in `file`, as parsePrefab.
 std::shared_ptr<Asset> loadPrefabFile(const std::filesystem::path& file, std::string* error);
+
+/// The palette in `text` (engine/palette.h), or null with `error` naming the colour at fault.
+std::shared_ptr<Asset> parsePalette(std::string_view text, std::string* error);
+/// The palette in `file`, as parsePalette.
+std::shared_ptr<Asset> loadPaletteFile(const std::filesystem::path& file, std::string* error);
 
 /// Reads and parses a scene file and the prefab files it refers to (its "asset" paths that name
 /// a .json file) on a worker thread, while the caller does other start-up work such as opening a

@@ -21,7 +21,8 @@ using Key = std::pair<AssetKind, std::string>;
 
 struct State {
   std::filesystem::path root = "content";
-  std::map<AssetKind, KindLoader> loaders{{AssetKind::Prefab, {{".json"}, loadPrefabFile}}};
+  std::map<AssetKind, KindLoader> loaders{{AssetKind::Prefab, {{".json"}, loadPrefabFile}},
+                                          {AssetKind::Palette, {{".json"}, loadPaletteFile}}};
   std::map<Key, std::shared_ptr<const Asset>> cache;
   std::set<Key> loading;  ///< being loaded now: a reference back to one of these is a cycle
   std::vector<std::string> errors;

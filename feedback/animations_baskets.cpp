@@ -152,7 +152,7 @@ void Animations::flashBody(eng::Node& basket) {
     r->materials[0].color = {c.x, c.y, c.z, rest.w};
   };
   eng::Tweener::value(basket, 1, 0, kRefusalFlashSeconds)
-      .ease(eng::Ease::OutQuad)
+      .ease(eng::Ease::InOutSine)  // held bright for a moment, then let go
       .onUpdate(*this, paint)
       .onComplete(*this, [this, flashed, paint] {
         paint(0);

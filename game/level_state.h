@@ -1,8 +1,8 @@
 #pragma once
 // The state of the level being played, the bottom layer of the level controller (level_rules.h):
 // the scene references, what the controller takes at creation and start, and the play state
-// the other layers read and change. Its one owner is the controller component; the layers above
-// reach it as their base.
+// that several layers read and change (what one layer alone uses is that layer's own). Its one
+// owner is the controller component; the layers above reach it as their base.
 //
 // It also declares what the two controllers decide (the hooks at the end): what a tap on a
 // storage in the closet view does, and what follows the closet's opening, a placement, an undo

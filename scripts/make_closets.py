@@ -26,6 +26,8 @@ import math
 import os
 import sys
 
+from palette import Paint
+
 # ---- the table -------------------------------------------------------------------------------
 # Storage: (kind, grid (columns, layers, rows), options). Options: click (moveOut, showAd,
 # breakIce, startTimedChallenge), z (local z in the closet), prefilled (list text), chains (count),
@@ -582,24 +584,29 @@ def check_closet(number, closet):
 # shape and its size, a MeshRenderer the colour (the renderer multiplies it with the vertex
 # colour, left white). Visual nodes never carry colliders, and the unit cells stay invisible.
 
-CLOSET_COLOURS = {1: (0.62, 0.86, 0.76), 2: (1.0, 0.76, 0.6), 3: (0.62, 0.8, 0.97),
-                  4: (0.8, 0.72, 0.95), 5: (1.0, 0.88, 0.52), 6: (1.0, 0.66, 0.62)}
+# Every colour comes from content/palette.json (scripts/palette.py): the cabinets are pastel
+# tints of the UI's own candy colours, so a closet and the buttons over it are one family.
+CLOSET_COLOURS = {1: Paint("candyGreen", lighten=0.45), 2: Paint("candyCoral", lighten=0.4),
+                  3: Paint("candyBlue", lighten=0.4), 4: Paint("candyPurple", lighten=0.45),
+                  5: Paint("candyYellow", lighten=0.5), 6: Paint("candyRed", lighten=0.5)}
 
 
 def closet_colour(number):
-    """The hand-made closets' own colours, then the same six, each a shade lighter or darker."""
+    """The hand-made closets' own colours, then the same six, as they are or a step or two paler:
+    towards white, never a darker shade, which under the lights turns a pastel muddy (a dark
+    yellow reads as olive)."""
     if number in CLOSET_COLOURS:
         return CLOSET_COLOURS[number]
     base = CLOSET_COLOURS[number % 6 + 1]
-    k = (0.9, 1.0, 1.08)[number // 6 % 3]
-    return tuple(min(1.0, c * k) for c in base)
+    step = (0.0, 0.12, 0.24)[number // 6 % 3]
+    return Paint(base.name, lighten=min(0.9, max(0.0, base.lighten + step)))
 
 
-INTERIOR = (0.99, 0.96, 0.9)
-WOOD = (0.88, 0.68, 0.46)
-WOOD_DARK = (0.72, 0.5, 0.32)
-GOLD = (0.98, 0.78, 0.32)
-GLASS = (0.78, 0.92, 1.0, 0.3)
+INTERIOR = Paint("cream")
+WOOD = Paint("wood")
+WOOD_DARK = Paint("woodDark")
+GOLD = Paint("gold")
+GLASS = Paint("glass")
 # Ice keeps a look of its own, whatever the palette: frosted and bright, blue-white, far more
 # opaque than the glass shelves, with a white band and a deep blue line along every edge of its
 # block (the picture ICE_FROST, on each face: it gives the ice its colours) so that it reads as
@@ -607,10 +614,11 @@ GLASS = (0.78, 0.92, 1.0, 0.3)
 ICE = (0.96, 0.99, 1.0, 0.96)
 ICE_FROST = "sprites/closet/iceFrost"
 ICE_SPLINTERS = (0.86, 0.95, 1.0)
-WHITE = (1.0, 1.0, 1.0)
-# Item colours, picked per basket so that baskets of one closet differ.
-ITEM_COLOURS = [(0.95, 0.42, 0.38), (0.36, 0.66, 0.95), (0.99, 0.77, 0.3), (0.5, 0.8, 0.45),
-                (0.85, 0.5, 0.85), (1.0, 0.6, 0.3), (0.4, 0.8, 0.8), (0.95, 0.55, 0.65)]
+WHITE = Paint("white")
+STEEL = Paint("steel")
+# Item colours, picked per basket so that baskets of one closet differ: the UI's candy colours.
+ITEM_COLOURS = [Paint(name) for name in ("candyCoral", "candyBlue", "candyYellow", "candyGreen",
+                                         "orchid", "tangerine", "aqua", "rose")]
 # Model units per cell of the storage the items go into: a placed item is scaled by 200 and
 # tilted -90 about x by the game (z up, like a model from a modelling tool).
 ITEM_SCALE = 200
@@ -622,7 +630,13 @@ ROUNDED_BOX_SEGMENTS = 12
 
 
 def rgba(c):
+    if isinstance(c, Paint):
+        return c.json()
     return r4([round(v, 3) for v in c]) + ([1] if len(c) == 3 else [])
+
+
+def see_through(colour):
+    return colour.value()[3] < 1 if isinstance(colour, Paint) else len(colour) == 4
 
 
 def part(name, shape, size, colour, position=(0, 0, 0), rotation=None, segments=None,
@@ -643,7 +657,7 @@ def part(name, shape, size, colour, position=(0, 0, 0), rotation=None, segments=
                     "materials": [[rgba(colour), True, texture and {"asset": texture}]]}
         return node(name, children, [renderer, mesh], **extra)
     renderer = {"type": "MeshRenderer",
-                "materials": [[rgba(colour), transparent or len(colour) == 4, None]]}
+                "materials": [[rgba(colour), transparent or see_through(colour), None]]}
     return node(name, children, [mesh, renderer], **extra)
 
 
@@ -668,11 +682,11 @@ def item_parts(btype, size, height, colour):
     sx, sy, sz = size
     w, d = sx - 0.2, sz - 0.2
     if btype == "eggs":
-        return [part("Egg", "sphere", (0.55, 0.75, 0.55), (0.99, 0.93, 0.82), (0, -0.125, 0),
+        return [part("Egg", "sphere", (0.55, 0.75, 0.55), Paint("egg"), (0, -0.125, 0),
                      segments=12)]
     if btype == "iceCream":
-        flavour = tuple(min(1, c * 0.4 + 0.6) for c in colour)
-        return [part("Cone", "cone", (0.5, 1.1, 0.5), (0.9, 0.64, 0.34), (0, -0.25, 0.3),
+        flavour = colour.lightened(0.6)
+        return [part("Cone", "cone", (0.5, 1.1, 0.5), Paint("cone"), (0, -0.25, 0.3),
                      (90, 0, 0), segments=12),
                 part("Scoop", "sphere", (0.62, 0.6, 0.62), flavour, (0, -0.2, -0.32), segments=12),
                 part("Top", "sphere", (0.5, 0.48, 0.5), colour, (0, -0.22, -0.68), segments=10)]
@@ -683,13 +697,13 @@ def item_parts(btype, size, height, colour):
                 part("Laces", "box", (0.26, 0.04, 0.26), WHITE, (0, -0.15, -0.14))]
     if btype == "hang":
         length = 0.55 + 0.4 * height
-        return [part("Hook", "torus", (0.2, 0.2, 0.035), (0.75, 0.75, 0.78), (0, HOOK_Y, 0),
+        return [part("Hook", "torus", (0.2, 0.2, 0.035), STEEL.shaded(0.93), (0, HOOK_Y, 0),
                      (0, 90, 0), segments=12),
                 part("Shoulders", "capsule", (0.06, 0.74, 0.06), WOOD, (0, HOOK_Y - 0.16, 0),
                      (0, 0, 90), segments=8),
                 part("Cloth", "roundedBox", (0.78, length, 0.12), colour,
                      (0, HOOK_Y - 0.2 - length / 2, 0)),
-                part("Pocket", "box", (0.2, 0.16, 0.02), tuple(c * 0.8 for c in colour),
+                part("Pocket", "box", (0.2, 0.16, 0.02), colour.shaded(0.8),
                      (0.18, HOOK_Y - 0.42, -0.065))]
     # Things to put away on shelves and in drawers, by their footprint.
     top = sy - 0.5 - 0.12  # the highest point, a little under the cell above
@@ -700,16 +714,16 @@ def item_parts(btype, size, height, colour):
                      segments=14),
                 part("Shoulder", "cone", (0.5, h * 0.22, 0.5), colour,
                      (0, -0.5 + body + h * 0.11, 0), segments=14),
-                part("Neck", "cylinder", (0.16, h * 0.14, 0.16), (0.9, 0.95, 0.95),
+                part("Neck", "cylinder", (0.16, h * 0.14, 0.16), Paint("frost"),
                      (0, top - h * 0.07, 0), segments=8),
                 part("Label", "cylinder", (0.52, body * 0.4, 0.52), WHITE,
                      (0, -0.5 + body * 0.45, 0), segments=14)]
     if sx >= 2 and sz >= 2:  # a cake
-        return [part("Cake", "cylinder", (w, h * 0.55, d), (0.98, 0.86, 0.7),
+        return [part("Cake", "cylinder", (w, h * 0.55, d), Paint("cake"),
                      (0, -0.5 + h * 0.275, 0), segments=20),
                 part("Icing", "cylinder", (w * 1.02, h * 0.12, d * 1.02), colour,
                      (0, -0.5 + h * 0.6, 0), segments=20),
-                part("Cherry", "sphere", (0.4, 0.4, 0.4), (0.9, 0.15, 0.2),
+                part("Cherry", "sphere", (0.4, 0.4, 0.4), Paint("cherry"),
                      (0, -0.5 + h * 0.66 + 0.2, 0), segments=10)]
     if sx == 1 and sz == 1:  # a jar
         return [part("Jar", "cylinder", (0.62, h * 0.78, 0.62), colour, (0, -0.5 + h * 0.39, 0),
@@ -736,7 +750,7 @@ def storage_look(st, colour):
     kind, (gx, gy, gz), s = st["kind"], st["grid"], st["s"]
     w, d = gx * s, gz * s
     top = (gy - 0.5) * s
-    shade = tuple(c * 0.85 for c in colour)
+    shade = colour.shaded(0.85)
     parts = []
     if kind in ("box", "egg", "iceCream"):
         floor = -0.5 if kind == "box" else -s / 2  # drawer items stand on shelf-sized cells
@@ -756,10 +770,10 @@ def storage_look(st, colour):
             for r in range(gz):
                 for c in range(gx):
                     x, _, z = cell_local(st["grid"], s, c, 0, r)
-                    parts.append(part("Cup", "cylinder", (1.2, 0.45, 1.2), (0.88, 0.78, 0.6),
+                    parts.append(part("Cup", "cylinder", (1.2, 0.45, 1.2), Paint("eggCup"),
                                       (x, floor + 0.2, z), segments=12))
         if kind == "iceCream":
-            parts.append(part("Label", "roundedBox", (w * 0.6, 0.5, 0.06), (0.98, 0.55, 0.7),
+            parts.append(part("Label", "roundedBox", (w * 0.6, 0.5, 0.06), Paint("rose"),
                               (0, wall_top - h / 2 + 0.15, -(d / 2 + 0.27))))
     elif kind == "shelf":
         height = top + 0.5
@@ -773,7 +787,7 @@ def storage_look(st, colour):
                   part("Right", "box", (0.12, 1.2, d + 0.3), WOOD_DARK, (w / 2 + 0.2, 0.0, 0)),
                   bar_x("Front", w + 0.4, 0.08, WOOD_DARK, (0, -0.4, -(d / 2 + 0.1)))]
     elif kind == "hanger":
-        parts += [bar_x("Bar", w + 0.5, 0.1, (0.8, 0.8, 0.84), (0, HOOK_Y, 0)),
+        parts += [bar_x("Bar", w + 0.5, 0.1, STEEL, (0, HOOK_Y, 0)),
                   part("Left", "box", (0.12, 0.5, 0.3), WOOD, (-(w / 2 + 0.3), HOOK_Y + 0.15, 0)),
                   part("Right", "box", (0.12, 0.5, 0.3), WOOD, (w / 2 + 0.3, HOOK_Y + 0.15, 0))]
     return node("Look", parts)
@@ -816,13 +830,13 @@ def top_look(st, index, count):
     The board's material is the one faded; child 0 (a front strip) stays when it fades."""
     w, d = st["grid"][0] * st["s"], st["grid"][2] * st["s"]
     children = [part("Board", "box", (w + 0.5, 0.2, 0.06), WOOD_DARK, (0, 0, -(d / 2 + 0.22)))]
-    decor = [("Pot", "cylinder", (0.5, 0.5, 0.5), (0.86, 0.45, 0.3)),
-             ("Jar", "cylinder", (0.4, 0.6, 0.4), (0.96, 0.8, 0.5)),
-             ("Box", "roundedBox", (0.7, 0.4, 0.5), (0.55, 0.75, 0.95))]
+    decor = [("Pot", "cylinder", (0.5, 0.5, 0.5), Paint("pot")),
+             ("Jar", "cylinder", (0.4, 0.6, 0.4), Paint("jar")),
+             ("Box", "roundedBox", (0.7, 0.4, 0.5), Paint("candyBlue", lighten=0.3))]
     for i in range(count - 1):
         name, shape, size, colour = decor[(i + index) % len(decor)]
         x = (i + 1) * w / count - w / 2
-        kids = [part("Leaves", "sphere", (0.6, 0.5, 0.6), (0.45, 0.75, 0.4), (0, 0.4, 0),
+        kids = [part("Leaves", "sphere", (0.6, 0.5, 0.6), Paint("candyGreen"), (0, 0.4, 0),
                      segments=10)] if name == "Pot" else []
         children.append(part(name, shape, size, colour, (x, 0.1 + size[1] / 2, d / 4 * (index + 1)),
                              children=kids))
@@ -837,12 +851,12 @@ def chain_look(index, count, w, h, d, y):
     angle = 0 if count % 2 and index == count // 2 else (35 if index % 2 == 0 else -35)
     x = (index - (count - 1) / 2) * w / count * 0.6
     n = max(3, int((h + 1) / 0.56))
-    links = [part("Link", "torus", (0.3, 0.72, 0.08), (0.62, 0.64, 0.7),
+    links = [part("Link", "torus", (0.3, 0.72, 0.08), Paint("chain"),
                   (0, (i - (n - 1) / 2) * 0.56, 0), (0, 90 if i % 2 else 0, 0), segments=8)
              for i in range(n)]
     if index == 0:
         links.append(part("Lock", "roundedBox", (0.7, 0.6, 0.3), GOLD, (0, -0.1, -0.2)))
-        links.append(part("Shackle", "torus", (0.5, 0.6, 0.1), (0.7, 0.7, 0.74), (0, 0.25, -0.2),
+        links.append(part("Shackle", "torus", (0.5, 0.6, 0.1), STEEL.shaded(0.88), (0, 0.25, -0.2),
                           segments=12))
     return group("Links", links, position=(x, y, -(d / 2 + 0.5)), rotation=(0, 0, angle))
 
@@ -990,7 +1004,9 @@ def storage_prefab(st, closet_cam, storage_cam_path, colour):
         comp["hangerHeight"] = opt["height"]
     children.append(storage_look(st, colour))
     p = st["pose_in"].p
-    return node(f"{st['kind']} {st['path'][2:]}", children, [comp, cell_outlines(st, colour)],
+    room = storage_room(st)
+    return node(f"{st['kind']} {st['path'][2:]}", children,
+                [comp, cell_outlines(st, colour)] + ([room] if room else []),
                 position=p, scale=(st["k_in"],) * 3)
 
 
@@ -1013,14 +1029,14 @@ OUTLINE_SHADE = 0.55
 
 def storage_colour(st, colour):
     """The colour a storage is seen in: its body's (storage_look)."""
-    return {"box": colour, "egg": (0.95, 0.87, 0.72), "iceCream": (0.9, 0.96, 1.0),
+    return {"box": colour, "egg": Paint("eggTray"), "iceCream": Paint("frost"),
             "shelf": WOOD, "stand": WOOD, "hanger": WOOD}[st["kind"]]
 
 
 def cell_outlines(st, colour):
     lift, size, upright = OUTLINE_PLACES[st["kind"]]
-    shade = tuple(c * OUTLINE_SHADE for c in storage_colour(st, colour))
-    return {"type": "CellOutlines", "color": r4([*shade, OUTLINE_ALPHA]), "size": list(size),
+    shade = storage_colour(st, colour).shaded(OUTLINE_SHADE).with_alpha(OUTLINE_ALPHA)
+    return {"type": "CellOutlines", "color": rgba(shade), "size": list(size),
             "band": OUTLINE_BAND, "lift": list(lift), "upright": upright}
 
 
@@ -1147,7 +1163,7 @@ def closet_prefab(number, closet, basket_numbers):
     freezer_bottom = split if closet["fridge"] else outer[1]
     fridge_top = split if closet["freezer"] else outer[3]
     hinge = lambda y: (outer[2], y, zs[0] - 0.05)
-    smoke = dict(particles(), color=[0.9, 0.95, 1, 0.8], size=0.6, speed=1.5)
+    smoke = dict(particles(), color=rgba(Paint("smoke")), size=0.6, speed=1.5)
     doors = node("Doors", [
         node("FreezerDoor", door_look(outer[2] - outer[0], outer[3] - freezer_bottom, colour, True)
              if closet["freezer"] else [], position=hinge(outer[3])),
@@ -1182,7 +1198,7 @@ def door_look(width, height, colour, freezer):
     handle = min(1.8, height * 0.45)
     handle_y = -height + 0.4 + handle / 2 if freezer else -0.4 - handle / 2
     parts = [part("Panel", "roundedBox", (width, height - 0.05, 0.35),
-                  tuple(min(1, c * 1.06) for c in colour), (-width / 2, -height / 2, -0.18)),
+                  colour.lightened(0.12), (-width / 2, -height / 2, -0.18)),
              part("Handle", "capsule", (0.2, handle, 0.2), WHITE, (-width + 0.6, handle_y, -0.55)),
              part("Foot", "box", (0.12, 0.1, 0.25), WHITE, (-width + 0.6, handle_y, -0.4))]
     if not freezer:  # a few fridge magnets
@@ -1217,8 +1233,9 @@ def body_look(outer, zs, floors, colour):
     return node("Body", parts, [occlusion_box(inside, centre)])
 
 
-BASKET_COLOURS = {"place": WOOD, "hang": (0.8, 0.72, 0.95), "stand": (0.6, 0.85, 0.72),
-                  "eggs": (0.96, 0.86, 0.6), "iceCream": (0.7, 0.86, 1.0)}
+BASKET_COLOURS = {"place": WOOD, "hang": Paint("candyPurple", lighten=0.5),
+                  "stand": Paint("candyGreen", lighten=0.45),
+                  "eggs": Paint("candyYellow", lighten=0.5), "iceCream": Paint("candyBlue", lighten=0.5)}
 
 
 def item_extent(btype, size, height):
@@ -1237,8 +1254,8 @@ def item_extent(btype, size, height):
 def basket_prefab(btype, size, count, height, colour):
     """A basket: its body on the root, the round sticker (child 0, spun when the basket is
     picked) holding the hint arrow, and the stack of items, each a small copy of the item."""
-    arrow = part("Arrow", "cone", (0.03, 0.04, 0.03), (1.0, 0.55, 0.2), segments=12,
-                 children=[part("Shaft", "cylinder", (0.012, 0.04, 0.012), (1.0, 0.55, 0.2),
+    arrow = part("Arrow", "cone", (0.03, 0.04, 0.03), Paint("tangerine"), segments=12,
+                 children=[part("Shaft", "cylinder", (0.012, 0.04, 0.012), Paint("tangerine"),
                                 (0, -0.038, 0), segments=8)])
     arrow["active"] = False
     arrow["position"], arrow["rotation"] = r4((-0.05, 0, 0)), r4((0, 20, -90))

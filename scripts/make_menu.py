@@ -24,12 +24,16 @@ import json
 import math
 import os
 
-INK = (0.27, 0.2, 0.48, 1)
+from palette import Paint
+
+# Colours are content/palette.json's (scripts/palette.py); white is no colour, only a picture's
+# own, untinted.
+INK = Paint("ink")
 # Labels on the candy-coloured buttons: dark enough to read at 4.5 : 1 or more on every fill.
-BUTTON_INK = (0.13, 0.08, 0.26, 1)
+BUTTON_INK = Paint("buttonInk")
 WHITE = (1, 1, 1, 1)
-GREY_TEXT = (0.5, 0.48, 0.56, 1)
-BACKDROP = (0.05, 0.03, 0.12, 0.8)
+GREY_TEXT = Paint("greyText")
+BACKDROP = Paint("backdrop")
 MIDDLE_CENTER, MIDDLE_LEFT, MIDDLE_RIGHT = 4, 3, 5  # text alignments
 ROUNDED_FROM = 34  # font size from which a text takes the rounded face
 STAR_SIZES = (120, 150, 120)
@@ -83,8 +87,13 @@ def full_screen():
     return rect(size=(0, 0), anchor=(0, 0), anchor_max=(1, 1))
 
 
+def colour(c):
+    """A colour as content writes it: a palette reference, or plain numbers."""
+    return c.json() if isinstance(c, Paint) else list(c)
+
+
 def image(sprite=None, color=WHITE, catches=True):
-    c = {"type": "Image", "color": list(color), "raycastTarget": catches}
+    c = {"type": "Image", "color": colour(color), "raycastTarget": catches}
     if sprite:
         c["sprite"] = {"asset": "sprites/menu/" + sprite}
     return c
@@ -93,7 +102,7 @@ def image(sprite=None, color=WHITE, catches=True):
 def text(s, size, color=WHITE, align=MIDDLE_CENTER):
     """Titles, numbers and button labels (ROUNDED_FROM units and up) in the rounded face; the
     smaller notes, captions and links in the plain one, which reads better small."""
-    c = {"type": "Text", "text": s, "fontSize": size, "alignment": align, "color": list(color),
+    c = {"type": "Text", "text": s, "fontSize": size, "alignment": align, "color": colour(color),
          "raycastTarget": False}
     if size >= ROUNDED_FROM:
         c["rounded"] = True
@@ -348,7 +357,7 @@ def level_selection_panel():
     grid = Node("Grid", [rect((0, 0), (0, rows * CELL_STEP[1] + 20), anchor=(0, 1),
                               anchor_max=(1, 1), pivot=(0.5, 1))],
                 [level_cell(i) for i in range(CLOSETS)])
-    scroll = Node("Scroll", [rect((0, -30), (600, 850)), image(color=(0.27, 0.2, 0.48, 0.08)),
+    scroll = Node("Scroll", [rect((0, -30), (600, 850)), image(color=INK.with_alpha(0.08)),
                              {"type": "ScrollRect", "content": Ref("Grid", "RectTransform"),
                               "horizontal": False, "vertical": True}], [grid])
     frame = Node("Frame", [rect((0, 0), (660, 1000)), image("panelBox")], [
@@ -519,7 +528,7 @@ def menu_canvas():
             "soundOn": Ref("SoundOn", "Image"), "soundOff": Ref("SoundOff", "Image"),
             "vibrationOn": Ref("VibrationOn", "Image"), "vibrationOff": Ref("VibrationOff", "Image"),
             "levelsGrid": Ref("Grid"), "unLockedCellBG": asset("sprites/menu/cellOpen"),
-            "unlockedCellTextColor": list(INK),
+            "unlockedCellTextColor": colour(INK),
             "levelsBases": [asset("sprites/menu/base" + c) for c in ("Blue", "Green", "Pink")],
             "starFill": asset("sprites/hud/star"),
             "levelCompletePanel": Ref("LevelCompletePanel"),

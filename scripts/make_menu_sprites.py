@@ -15,14 +15,17 @@ screen.
 import math
 import os
 
+from palette import rgb
+
 from make_sprites import (CREAM, INK, bar, circle, cover, mix, over, png, polygon, round_icon,
                           rounded_rect, star)
 
-BLUE = (0.36, 0.66, 0.98)
-GREEN = (0.42, 0.8, 0.4)
-CORAL = (1.0, 0.5, 0.42)
-YELLOW = (1.0, 0.74, 0.22)
-PURPLE = (0.62, 0.45, 0.95)
+BLUE = rgb("candyBlue")
+GREEN = rgb("candyGreen")
+CORAL = rgb("candyCoral")
+YELLOW = rgb("candyYellow")
+PURPLE = rgb("candyPurple")
+# The social pages' own colours, not the game's.
 FACEBOOK = (0.25, 0.4, 0.78)
 YOUTUBE = (0.92, 0.2, 0.2)
 INSTAGRAM = (0.84, 0.26, 0.6)

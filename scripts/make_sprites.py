@@ -20,6 +20,8 @@ import os
 import struct
 import zlib
 
+from palette import rgb
+
 
 def png(path, width, height, pixel):
     """Writes the picture whose pixel (x, y) (top row first) is pixel(x, y) -> (r, g, b, a)."""
@@ -167,10 +169,10 @@ def panel(width=520, height=90, colour=(0.12, 0.1, 0.16), alpha=0.78):
 
 
 SPRITES = {
-    "buttonYellow": button((1.0, 0.74, 0.22)),
-    "buttonGreen": button((0.42, 0.8, 0.4)),
-    "buttonCoral": button((1.0, 0.5, 0.42)),
-    "buttonBlue": button((0.36, 0.66, 0.98)),
+    "buttonYellow": button(rgb("candyYellow")),
+    "buttonGreen": button(rgb("candyGreen")),
+    "buttonCoral": button(rgb("candyCoral")),
+    "buttonBlue": button(rgb("candyBlue")),
     "star": star_sprite(),
     "gaugeFrame": gauge_frame(),
     "gaugeWater": gauge_water(),
@@ -179,8 +181,8 @@ SPRITES = {
 
 # ---- the menu's pictures -----------------------------------------------------------------------
 
-INK = (0.27, 0.2, 0.48)  # the dark outline of the menu's boxes
-CREAM = (1.0, 0.97, 0.9)
+INK = rgb("ink")  # the dark outline of the menu's boxes
+CREAM = rgb("cream")
 
 
 def panel_box(width=660, height=1040):
@@ -196,7 +198,7 @@ def panel_box(width=660, height=1040):
 
 def ribbon(width=600, height=130):
     """A red banner with notched tails, for a box's title (drawn once size)."""
-    red, dark = (0.93, 0.3, 0.32), (0.68, 0.14, 0.2)
+    red, dark = rgb("candyRed"), (0.68, 0.14, 0.2)
     left = [(0, 42), (96, 42), (96, 126), (0, 126), (30, 84)]
     right = [(width - px, py) for px, py in left]
 
@@ -404,10 +406,10 @@ MENU_SPRITES = {
     "coinPile": coin_pile(),
     "pill": pill(),
     "plus": round_icon((0.36, 0.78, 0.32), plus_mark),
-    "close": round_icon((0.93, 0.3, 0.32), cross_mark, 128),
+    "close": round_icon(rgb("candyRed"), cross_mark, 128),
     "video": video_icon(),
-    "buttonGreenWide": button((0.42, 0.8, 0.4), 680, 200, 60, 16),
-    "buttonBlueWide": button((0.36, 0.66, 0.98), 520, 160, 50, 14),
+    "buttonGreenWide": button(rgb("candyGreen"), 680, 200, 60, 16),
+    "buttonBlueWide": button(rgb("candyBlue"), 520, 160, 50, 14),
 }
 
 

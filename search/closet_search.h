@@ -6,18 +6,25 @@
 // The search fills one storage at a time, always at its first free cell (lowest layer, then
 // row, then column): either some item covers that cell, hit at its footprint's centre, or the
 // cell is left empty for good. Every cell before the first free one is decided, so an item
-// covering it starts there, whatever the player has put in already. A dead branch is undone and
-// remembered, so the same storage state with the same items left is never searched twice; the
-// searches of one hint share what they remember, keyed also on the storages still to fill.
-// Storage types never share baskets, so each type is searched on its own.
+// covering it starts there, whatever the player has put in already. A state whose open cells
+// cannot hold the items left is not searched: for each kind of item, and for the kinds from the
+// biggest down, the cells of the places an item could still take (inside the open cells, with a
+// bottom cell a finger can still hit) must be as many as the items' cells. A dead branch is
+// undone and remembered, so the same storage state with the same items left is never searched
+// twice; the searches of one hint share what they remember, keyed also on the storages still
+// to fill. Storage types never share baskets, so each type is searched on its own.
 //
-// When the items left cannot all be put away, the hint takes the fewest of the player's items
-// back first: sets of one item, then of two, and so on, each one that may be taken back in some
-// order (nothing resting on an item when it goes), of the types that are stuck only. A hint has
-// a budget of placements (kHintPlacementLimit), from which each take-back trial also pays one
-// for the trial and one per item it takes back; a type the search cannot settle within it counts
-// as stuck, and when the take-backs run past it too, every item of the stuck types goes back:
-// their storages are then as at the level's start, which the content check proves finishable.
+// When the items left of a type cannot all be put away, the hint takes the fewest of the
+// player's items of that type back first. One item: each that may be taken back, on its own.
+// More: a search from the state with all of them taken back that can be, which puts each back
+// where it was at its first cell or leaves it out, one left out at most, then two, and so on;
+// an item whose cells another item takes, that rests on one left out, or that would hide the
+// cell a new item is hit at, is left out. A way it finds counts only when taking back just the
+// items it left out, in an order the game allows, lets the plain search put everything away.
+// A hint has a budget of tries (kHintPlacementLimit: placements, items put back, cells left
+// empty); a type the search cannot settle within it counts as stuck, and when the take-backs
+// run past it too, every item of the stuck types goes back: their storages are then as at the
+// level's start, which the content check proves finishable.
 
 #include <optional>
 #include <string>
@@ -35,7 +42,7 @@ struct SearchMove {
 };
 
 struct SearchOptions {
-  /// Placements a search may try before it gives up.
+  /// Tries (placements, items put back, cells left empty) a search may make before it gives up.
   long placementLimit = 2'000'000;
   /// Preferred, where the search has a choice: a storage (index under the storages node) and a
   /// basket (bar cell); -1 for none. The hint prefers what the player has focused and selected.
@@ -64,14 +71,14 @@ struct Hint {
   /// The next placement, when nothing is to be taken back and an item is left.
   std::optional<SearchMove> move;
   long placementsTried = 0;
-  /// The search ran out of placements, and every item of the stuck types goes back.
+  /// The search ran out of tries, and every item of the stuck types goes back.
   bool wholeTypes = false;
 };
 
-/// The placements one hint may try in all (SearchOptions::placementLimit). The tightest shipped
-/// closet needs some 56 000 from its start once hidden cells are left to items that can be hit
-/// elsewhere; bench/closet_hint_bench.cpp measures what a hint takes.
-inline constexpr long kHintPlacementLimit = 60000;
+/// The tries one hint may make in all (SearchOptions::placementLimit). Every shipped closet is
+/// proved from its start in a few hundred; bench/closet_hint_bench.cpp measures what a hint
+/// takes from random mid-level states, and how often one runs out and takes whole types back.
+inline constexpr long kHintPlacementLimit = 10000;
 
 Hint findHint(const ClosetState& closet, const SearchOptions& options = {});
 

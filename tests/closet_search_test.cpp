@@ -83,6 +83,37 @@ TEST(ClosetHint, FromADeadEndTakesTheFewestItemsBackFirst) {
   EXPECT_TRUE(followsHintsToTheEnd(closet));
 }
 
+TEST(ClosetHint, TakesBackOneItemWhereTwoWouldAlsoDo) {
+  // Two columns of two layers and a spare cell; the tall item needs a column of its own. The
+  // first column has two items stacked (two to take back), the second one item at the bottom
+  // (one to take back), and what goes back has room elsewhere either way.
+  ClosetState closet;
+  StorageState column = shelf(0, 1);
+  column.dims = {1, 2, 1};
+  column.capacity = 2;
+  column.cells = builtCells(column.dims, {});
+  StorageState second = column;
+  second.index = 1;
+  closet.storages = {column, second, shelf(2, 1)};
+  closet.baskets = {{StorageType::place, {1, 2, 1}, 0, 1}, items(1, 3)};
+  ASSERT_TRUE(place(closet, 0, 1, {0, 0, 0}));
+  ASSERT_TRUE(place(closet, 0, 1, {0, 1, 0}));
+  ASSERT_TRUE(place(closet, 1, 1, {0, 0, 0}));
+  ASSERT_FALSE(solveCloset(closet).solved);
+  for (int focused : {-1, 0}) {
+    SCOPED_TRACE(focused);
+    SearchOptions o = hintOptions();
+    o.storage = focused;
+    const Hint hint = findHint(closet, o);
+    ASSERT_TRUE(hint.found);
+    EXPECT_FALSE(hint.wholeTypes);
+    ASSERT_EQ(hint.takeBack.size(), 1u);
+    EXPECT_EQ(hint.takeBack[0].storage, 1);
+    EXPECT_EQ(hint.takeBack[0].cells, std::vector<eng::IVec3>{eng::IVec3(0, 0, 0)});
+  }
+  EXPECT_TRUE(followsHintsToTheEnd(closet));
+}
+
 TEST(ClosetHint, TakesBackWhatRestsOnAnItemBeforeTheItem) {
   // Two layers of one column: the lower item is in the way of the tall one, and another rests
   // on it.
@@ -100,7 +131,25 @@ TEST(ClosetHint, TakesBackWhatRestsOnAnItemBeforeTheItem) {
   ASSERT_EQ(hint.takeBack.size(), 2u);
   EXPECT_EQ(hint.takeBack[0].cells[0], eng::IVec3(0, 1, 0)) << "the top one first";
   EXPECT_EQ(hint.takeBack[1].cells[0], eng::IVec3(0, 0, 0));
+  EXPECT_FALSE(hint.wholeTypes);
   EXPECT_TRUE(followsHintsToTheEnd(closet));
+}
+
+TEST(ClosetHint, AGridOfMoreThanSixtyFourCellsIsSearchedWithoutTheRoomCheck) {
+  // 8 x 9 cells and two-wide items to fill them exactly; one item at the second column leaves
+  // the first cell on its own.
+  ClosetState closet;
+  closet.storages = {shelf(0, 8, 9)};
+  closet.baskets = {items(2, 36)};
+  const SearchResult fill = solveCloset(closet);
+  EXPECT_TRUE(fill.solved);
+  EXPECT_EQ(fill.moves.size(), 36u);
+  ASSERT_TRUE(place(closet, 0, 0, {1, 0, 0}));
+  ASSERT_EQ(closet.items[0].cells[0], eng::IVec3(1, 0, 0));
+  const Hint hint = findHint(closet, hintOptions());
+  ASSERT_TRUE(hint.found);
+  ASSERT_EQ(hint.takeBack.size(), 1u);
+  EXPECT_EQ(hint.takeBack[0].cells, closet.items[0].cells);
 }
 
 TEST(ClosetHint, PrefersTheFocusedStorageAndTheSelectedBasket) {

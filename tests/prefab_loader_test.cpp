@@ -409,3 +409,77 @@ TEST_F(PrefabLoaderTest, ReadAheadReportsABrokenFileJustAsTheLoadWould) {
     EXPECT_EQ(content.errors()[0], alone);
   }
 }
+
+// A colour may name the palette instead of giving its numbers, in a plain colour field and in a
+// material alike: shade, then lighten, then alpha.
+TEST_F(PrefabLoaderTest, ColoursNamedFromThePaletteResolveWithTheirModifiers) {
+  content.write("palette.json", R"({"wood": [0.8, 0.6, 0.4], "glass": [0.5, 0.5, 1, 0.3]})");
+  struct Case {
+    const char* colour;
+    eng::Color expected;
+  } cases[] = {
+      {R"({"palette": "wood"})", {0.8f, 0.6f, 0.4f, 1}},
+      {R"({"palette": "glass"})", {0.5f, 0.5f, 1, 0.3f}},
+      {R"({"palette": "wood", "shade": 0.5})", {0.4f, 0.3f, 0.2f, 1}},
+      {R"({"palette": "wood", "shade": 1.5})", {1, 0.9f, 0.6f, 1}},  // kept within 0..1
+      {R"({"palette": "wood", "lighten": 0.5})", {0.9f, 0.8f, 0.7f, 1}},
+      {R"({"palette": "wood", "shade": 0.5, "lighten": 0.5})", {0.7f, 0.65f, 0.6f, 1}},
+      {R"({"palette": "glass", "alpha": 1})", {0.5f, 0.5f, 1, 1}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.colour);
+    eng::Resources::clearCache();
+    content.write("tinted.json",
+                  std::string(R"({"components": [{"type": "Camera", "background": )") + c.colour +
+                      R"(}, {"type": "MeshRenderer", "materials": [[)" + c.colour +
+                      ", false, null]]}]}");
+    auto tinted = eng::Resources::Load<eng::Prefab>("tinted");
+    ASSERT_NE(tinted, nullptr) << (content.errors().empty() ? "" : content.errors()[0]);
+    const eng::Color background = tinted->root().getComponent<eng::Camera>()->background;
+    const eng::Color material =
+        tinted->root().getComponent<eng::MeshRenderer>()->materials[0].color;
+    for (int i = 0; i < 4; ++i) {
+      EXPECT_NEAR(background[i], c.expected[i], 1e-5) << "background " << i;
+      EXPECT_NEAR(material[i], c.expected[i], 1e-5) << "material " << i;
+    }
+  }
+}
+
+TEST_F(PrefabLoaderTest, APaletteColourThatCannotBeResolvedIsAContentErrorNamingTheField) {
+  const char* good = R"({"wood": [0.8, 0.6, 0.4]})";
+  struct Case {
+    const char* what;
+    const char* palette;
+    const char* colour;
+    const char* message;
+  } cases[] = {
+      {"a name the palette lacks", good, R"({"palette": "oak"})",
+       "(Camera).background: the palette has no colour \"oak\""},
+      {"a modifier it does not know", good, R"({"palette": "wood", "tint": 0.5})",
+       "(Camera).background: unexpected key \"tint\""},
+      {"a shade out of range", good, R"({"palette": "wood", "shade": -1})",
+       "(Camera).background: \"shade\" must lie from 0 to 2"},
+      {"a lighten out of range", good, R"({"palette": "wood", "lighten": 2})",
+       "(Camera).background: \"lighten\" must lie from 0 to 1"},
+      {"a name that is not a text", good, R"({"palette": 3})",
+       "(Camera).background: expected a colour such as {\"palette\": \"wood\"}"},
+      {"no palette at all", nullptr, R"({"palette": "wood"})",
+       "(Camera).background: cannot load the palette: missing resource \"palette\""},
+      {"a palette colour of two numbers", R"({"wood": [0.8, 0.6]})", R"({"palette": "wood"})",
+       "palette.json: \"wood\": expected [red, green, blue] or [red, green, blue, alpha]"},
+      {"a palette colour beyond 1", R"({"wood": [0.8, 1.6, 0.4]})", R"({"palette": "wood"})",
+       "palette.json: \"wood\"/1: expected a number from 0 to 1"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    eng::Resources::clearCache();
+    eng::Resources::clearContentErrors();
+    std::filesystem::remove(content.root() / "palette.json");
+    if (c.palette) content.write("palette.json", c.palette);
+    content.write("bad.json", std::string(R"({"components": [{"type": "Camera", "background": )") +
+                                  c.colour + "}]}");
+    EXPECT_EQ(eng::Resources::Load<eng::Prefab>("bad"), nullptr);
+    ASSERT_EQ(content.errors().size(), 1u);
+    EXPECT_NE(content.errors()[0].find(c.message), std::string::npos) << content.errors()[0];
+  }
+}

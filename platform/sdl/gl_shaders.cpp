@@ -85,9 +85,9 @@ uniform sampler2D uTexture;
 #endif
 out vec4 outColor;
 const vec3 kTowardLight = normalize(vec3(0.3, 1.0, -0.6));
-const vec3 kSky = vec3(0.64, 0.62, 0.6);
-const vec3 kGround = vec3(0.4, 0.38, 0.42);
-const vec3 kSun = vec3(0.46, 0.43, 0.38);
+const vec3 kSky = vec3(0.74, 0.72, 0.7);
+const vec3 kGround = vec3(0.54, 0.52, 0.56);
+const vec3 kSun = vec3(0.4, 0.38, 0.34);
 const float kReach = 0.6;     // how far from a wall its shadow reaches, in room units
 const float kStrength = 0.3;  // how dark the deepest crease gets
 float occlusion() {

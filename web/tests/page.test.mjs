@@ -328,6 +328,39 @@ browserTest('the game sounds through Web Audio, and a hidden page is silent', as
   assert.equal(await contextState(), 'running');
 });
 
+browserTest('a refused swipe thuds through Web Audio once a press, unless the sound is off',
+    async () => {
+      for (const soundOn of [true, false]) {
+        const page = await newPage(browser);
+        await listenToAudio(page);
+        await store(page, server.url, {...returningPlayer, IsSoundOn: soundOn ? 'i:1' : 'i:0'});
+        await openLevel(page, server.url);
+        // Closet 1: the drawer box (storage 0) takes no eggs (basket 1).
+        await waitForState(page, (s) => s.level.isClosetDetectable, 'taking closet taps');
+        await tap(page, '@closet');
+        await waitForState(page, (s) => s.level.isClosetOpen, 'the closet open');
+        await tap(page, '@storage:0');
+        await waitForState(page, (s) => s.level.detectingPlacement, 'the drawer box in view');
+        await tap(page, '@basket:1');
+        await waitForState(page, (s) => s.level.baskets[1].selected, 'the eggs chosen');
+        const thuds = (s) => s.sounds.filter((p) => p.clip === 'sounds/refusal').length;
+        const before = await page.evaluate(() => window.heard.length);
+        for (let press = 1; press <= 2; ++press) {
+          await swipe(page, await target(page, '@cell:0:0,0,0'),
+                      await target(page, '@cell:0:2,0,1'), 30);
+          await sleep(300);
+        }
+        const s = await state(page);
+        assert.equal(thuds(s), soundOn ? 2 : 0, JSON.stringify(s.sounds));
+        assert.equal(s.haptics.length, 2, 'one pulse a press, whatever the sound setting');
+        // Each thud the game played is a short buffer the browser started.
+        const heard = (await page.evaluate(() => window.heard)).slice(before);
+        assert.equal(heard.filter((h) => h.seconds < 0.2).length, soundOn ? 2 : 0,
+                     JSON.stringify(heard));
+        await page.close();
+      }
+    });
+
 browserTest('with nothing to sound, the audio is suspended until the next sound', async () => {
   const page = await newPage(browser);
   await listenToAudio(page);
