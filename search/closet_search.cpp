@@ -558,11 +558,14 @@ bool TypeProof::search(int s) {
   }
 
   const uint64_t firstBit = bits_ ? uint64_t{1} << first : 0;
-  uint64_t putBackCells = 0;  // where an item of the player's went back: no new item there
+  // Where an item of the player's went back: no new item of its kind there, which would be it.
+  uint64_t putBackCells = 0;
+  const ItemKind* putBackKind = nullptr;
   for (int r : takenIn_[s]) {
     const TakenBack& taken = trial_->items[r];
     if (taken.first != first || !mayPutBack(r)) continue;
     putBackCells = taken.cells;
+    putBackKind = kinds_[taken.kind];
     const ItemKind& kind = *kinds_[taken.kind];
     const int basket = kind.next(closet_, -1);
     const std::vector<CellState> cellsBefore = st.cells;
@@ -615,7 +618,8 @@ bool TypeProof::search(int s) {
     uint64_t tried = 0;
     for (int h = 0; h < 2 && hits[h].x >= 0; ++h)
       for (int amongPutBack = 0; amongPutBack < (trial_ ? 2 : 1); ++amongPutBack) {
-        if (placeAndSearch(s, basket, hits[h], hiders[h], putBackCells, first, amongPutBack, tried))
+        if (placeAndSearch(s, basket, hits[h], hiders[h], kind == putBackKind ? putBackCells : 0,
+                           first, amongPutBack, tried))
           return true;
         if (gaveUp_) return false;
       }

@@ -211,6 +211,14 @@ TEST_F(ClosetRun, AScriptThatCannotBeReadStopsWithStatus2) {
       << missing.err;
 }
 
+TEST_F(ClosetRun, RecordingAFrameWithNoWindowIsRefusedAndWritesNothing) {
+  const std::filesystem::path frame = folder() / "frame";
+  const RunResult r = run("frames 1\n", "--record-frame '" + frame.string() + "'");
+  EXPECT_EQ(r.status, 2);
+  EXPECT_NE(r.err.find("--record-frame records a window's frame"), std::string::npos) << r.err;
+  EXPECT_FALSE(std::filesystem::exists(frame));
+}
+
 TEST_F(ClosetRun, HostileContentValuesStopTheRunWithStatus2NotACrashOrAHang) {
   struct Case {
     const char* what;

@@ -135,6 +135,31 @@ TEST(ClosetHint, TakesBackWhatRestsOnAnItemBeforeTheItem) {
   EXPECT_TRUE(followsHintsToTheEnd(closet));
 }
 
+TEST(ClosetHint, PutsAnotherKindOfItemWhereATakenBackItemWas) {
+  // The only tall rail holds two short items; the two long ones need it, and the short ones
+  // have room on the low rail: both go back, and long items take their places.
+  auto rail = [](int index, int height) {
+    StorageState s;
+    s.index = index;
+    s.type = StorageType::hang;
+    s.dims = {2, 1, 1};
+    s.railHeight = height;
+    s.capacity = 2;
+    s.cells = builtCells(s.dims, {});
+    return s;
+  };
+  ClosetState closet;
+  closet.storages = {rail(0, 2), rail(1, 1)};
+  closet.baskets = {{StorageType::hang, {1, 1, 1}, 1, 2}, {StorageType::hang, {1, 1, 1}, 2, 2}};
+  ASSERT_TRUE(place(closet, 0, 0, {0, 0, 0}));
+  ASSERT_TRUE(place(closet, 0, 0, {1, 0, 0}));
+  const Hint hint = findHint(closet, hintOptions());
+  ASSERT_TRUE(hint.found);
+  EXPECT_FALSE(hint.wholeTypes);
+  EXPECT_EQ(hint.takeBack.size(), 2u);
+  EXPECT_TRUE(followsHintsToTheEnd(closet));
+}
+
 TEST(ClosetHint, AGridOfMoreThanSixtyFourCellsIsSearchedWithoutTheRoomCheck) {
   // 8 x 9 cells and two-wide items to fill them exactly; one item at the second column leaves
   // the first cell on its own.

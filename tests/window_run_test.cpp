@@ -167,15 +167,22 @@ TEST_F(WindowRun, NoDisplayStopsWithStatus2AndPointsAtHeadless) {
 
 // After its script (two seconds, by when the home icons have slid in) the game plays on, standing
 // still: the level's ad timer wakes it every second and it steps, but with nothing changed on
-// screen it draws nothing; it ends on SIGTERM, late enough for a slow (sanitizer) build to have
-// a few still seconds after its start and its script.
+// screen it draws nothing. The script ends on a dump, and the game is stopped 3.5 s after that
+// dump appears, so however slowly a sanitizer build on a busy machine starts, it has the same
+// still seconds after its script.
 TEST_F(WindowRun, AStillSceneIsNotDrawnAgain) {
-  std::ofstream(file("script.txt"), std::ios::binary | std::ios::trunc) << "wait 2\n";
-  const std::string cmd = "env -u WAYLAND_DISPLAY DISPLAY=" + display_.name() + " " +
-                          kWindowGameEnv + " timeout -s TERM 9 '" + CLOSET_BINARY + "' --data '" +
-                          file("data").string() + "' --closet 1 --replay '" +
-                          file("script.txt").string() + "' --stay --report 2>'" +
-                          file("stderr.txt").string() + "'";
+  const std::string ended = file("script-ended.json").string();
+  std::ofstream(file("script.txt"), std::ios::binary | std::ios::trunc)
+      << "wait 2\ndump " << ended << "\n";
+  const std::string game =
+      "env -u WAYLAND_DISPLAY DISPLAY=" + display_.name() + " " + kWindowGameEnv + " '" +
+      CLOSET_BINARY + "' --data '" + file("data").string() + "' --closet 1 --replay '" +
+      file("script.txt").string() + "' --stay --report 2>'" + file("stderr.txt").string() + "'";
+  std::ofstream(file("run.sh"), std::ios::binary | std::ios::trunc)
+      << game << " &\ngame=$!\nwhile [ ! -f '" << ended
+      << "' ] && kill -0 $game 2>/dev/null; do sleep 0.1; done\nsleep 3.5\nkill -TERM $game\nwait "
+         "$game\n";
+  const std::string cmd = "timeout 120 sh '" + file("run.sh").string() + "'";
   std::system(cmd.c_str());
   const std::string err = readFile(file("stderr.txt"));
   std::smatch m;
