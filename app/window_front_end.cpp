@@ -9,6 +9,7 @@
 #include <optional>
 
 #include "app/exit_status.h"
+#include "app/freed_memory.h"
 #include "app/process_stats.h"
 #include "engine/audio_backend.h"
 #include "engine/data_folder.h"
@@ -91,6 +92,7 @@ class WindowGame {
   long framesDrawn_ = 0;
   double wallAtFirstFrame_ = -1;
   bool levelShown_ = false;  ///< a frame of the scene after the loading scene has been shown
+  int sceneShown_ = -1;      ///< the scene of the last frame shown
   double cpuAtFirstFrame_ = 0;
 };
 
@@ -255,6 +257,11 @@ void WindowGame::noteFrameShown() {
       std::fprintf(stderr,
                    "closet: the level's first frame shown %.0f ms after the process started\n",
                    stats::secondsSinceStart() * 1000);
+  }
+  if (engine.scene().index() != sceneShown_) {
+    // A scene's first frame is drawn: what its switch freed is not needed again soon.
+    sceneShown_ = engine.scene().index();
+    returnFreedMemory();
   }
 }
 
