@@ -38,6 +38,9 @@ class GameManager : public eng::ComponentOf<GameManager, LevelRules> {
     int cost = 0;                      ///< coins paid; 0 when an ad paid
     std::vector<PlacedItem> takeBack;  ///< storage indices into the closet's storages node
     std::optional<SearchMove> move;
+    /// The player's items when it was found, storage indices as in takeBack: a take-back still
+    /// under way from these items is given on as it was, whatever the view.
+    std::vector<PlacedItem> itemsWhenFound;
   };
   ShownHint hint;
   /// The hand that shows the hint's move on the screen (hint_guide.h).

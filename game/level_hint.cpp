@@ -38,6 +38,32 @@ std::string cellsText(const std::vector<eng::IVec3>& cells) {
   return text;
 }
 
+bool sameItem(const PlacedItem& a, const PlacedItem& b) {
+  return a.storage == b.storage && a.basket == b.basket && a.cells == b.cells;
+}
+
+bool holds(const std::vector<PlacedItem>& items, const PlacedItem& item) {
+  return std::any_of(items.begin(), items.end(),
+                     [&](const PlacedItem& i) { return sameItem(i, item); });
+}
+
+/// The items of `last`'s take-back still to go, when the player has taken back only items of it
+/// since (in any view): the level it leads to is the one it was found for, so it still finishes.
+/// Asked again, the search may name an equally short take-back starting in another storage, and
+/// then the hand would send the player back and forth. Empty when anything else changed.
+std::vector<PlacedItem> restOfTakeBack(const GameManager::ShownHint& last,
+                                       const std::vector<PlacedItem>& items) {
+  std::vector<PlacedItem> rest;
+  for (const PlacedItem& item : last.takeBack)
+    if (holds(items, item)) rest.push_back(item);
+  std::vector<PlacedItem> expected;
+  for (const PlacedItem& item : last.itemsWhenFound)
+    if (!holds(last.takeBack, item) || holds(rest, item)) expected.push_back(item);
+  const bool unchanged =
+      std::equal(expected.begin(), expected.end(), items.begin(), items.end(), sameItem);
+  return unchanged ? rest : std::vector<PlacedItem>{};
+}
+
 }  // namespace
 
 ClosetState GameManager::closetState() const {
@@ -106,26 +132,39 @@ void GameManager::giveHint(int cost) {
   if (selected)
     if (const eng::Node* cell = selected->node().parent()) options.basket = cell->siblingIndex();
   const ClosetState closet = closetState();
-  Hint found = findHint(closet, options);
-  if (found.wholeTypes && (options.storage >= 0 || options.basket >= 0)) {
-    // Out of placements while keeping to the focused storage and the selected basket, the search
-    // takes back every item of the stuck types. The same level asked without them (as from the
-    // closet view) may find the few items to take back, and the hint must not change with the
-    // view: opening the storage it names would name another.
-    SearchOptions plain;
-    plain.placementLimit = kHintPlacementLimit;
-    Hint unpreferred = findHint(closet, plain);
-    if (unpreferred.found && unpreferred.takeBack.size() < found.takeBack.size())
-      found = std::move(unpreferred);
+  std::vector<PlacedItem> items;
+  for (PlacedItem item : closet.items) {
+    item.storage = closet.storages[item.storage].index;
+    items.push_back(std::move(item));
+  }
+  std::vector<PlacedItem> takeBack = restOfTakeBack(hint, items);
+  std::optional<SearchMove> move;
+  bool found = !takeBack.empty();
+  if (!found) {
+    Hint search = findHint(closet, options);
+    if (search.wholeTypes && (options.storage >= 0 || options.basket >= 0)) {
+      // Out of placements while keeping to the focused storage and the selected basket, the
+      // search takes back every item of the stuck types. The same level asked without them (as
+      // from the closet view) may find the few items to take back.
+      SearchOptions plain;
+      plain.placementLimit = kHintPlacementLimit;
+      Hint unpreferred = findHint(closet, plain);
+      if (unpreferred.found && unpreferred.takeBack.size() < search.takeBack.size())
+        search = std::move(unpreferred);
+    }
+    found = search.found;
+    move = search.move;
+    for (PlacedItem item : search.takeBack) {
+      item.storage = closet.storages[item.storage].index;
+      takeBack.push_back(std::move(item));
+    }
   }
   hint = {};
-  hint.shown = found.found;
+  hint.shown = found;
   hint.cost = cost;
-  hint.move = found.move;
-  for (PlacedItem item : found.takeBack) {
-    item.storage = closet.storages[item.storage].index;
-    hint.takeBack.push_back(std::move(item));
-  }
+  hint.move = std::move(move);
+  hint.takeBack = std::move(takeBack);
+  hint.itemsWhenFound = std::move(items);
   const std::string n = std::to_string(GlobalValues::CurrentCloset());
   std::string what = "none";
   if (!hint.takeBack.empty()) {

@@ -282,14 +282,7 @@ class HintFollower : public LevelHint {
 
 /// Closets whose random state the hints cannot finish yet, and the start of the reason. Mend one
 /// and take its line off.
-///
-/// Both dead ends: the hint asked in one view names items to take back that begin in another
-/// storage, and asked there names a take-back that begins in the first, so the hand sends the
-/// player back and forth between the two.
-const std::map<int, std::string> kKnownFailures = {
-    {68, "no end: the hints go round"},
-    {72, "no end: the hints go round"},
-};
+const std::map<int, std::string> kKnownFailures = {};
 
 #if defined(__SANITIZE_ADDRESS__)
 // Under the sanitizers a few closets, one of them from a dead end: frames and the unoptimised
