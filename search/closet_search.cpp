@@ -800,8 +800,10 @@ bool fewestTakeBacks(const ClosetState& start, StorageType type, const SearchOpt
     return true;
   };
 
-  // One item, then two: each set on its own, as the game takes it back. A set is a try of its
-  // own, so the pairs of a full storage cannot run past the budget uncounted.
+  // One item, then two: each set on its own, as the game takes it back. Setting up the search
+  // of a set costs about a try per storage, so it counts that much: the pairs of a big closet
+  // cannot run past the budget uncounted.
+  const long setCost = static_cast<long>(scope.storages.size());
   std::vector<char> set(start.items.size(), 0);
   auto solvesWith = [&](std::initializer_list<int> items) {
     for (int id : items) set[id] = 1;
@@ -809,7 +811,7 @@ bool fewestTakeBacks(const ClosetState& start, StorageType type, const SearchOpt
     std::vector<PlacedItem> taken;
     std::vector<SearchMove> moves;
     bool spent = false;
-    ++tried;
+    tried += setCost;
     const bool solved = takeBackAll(after, set, taken) &&
                         solveType(after, type, options, tried, moves, spent, failed);
     if (solved) out = set;

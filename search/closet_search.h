@@ -79,7 +79,7 @@ struct Hint {
 /// The tries one hint may make in all (SearchOptions::placementLimit). Every shipped closet is
 /// proved from its start in a few hundred; bench/closet_hint_bench.cpp measures what a hint
 /// takes from random mid-level states, and how often one runs out and takes whole types back.
-inline constexpr long kHintPlacementLimit = 10000;
+inline constexpr long kHintPlacementLimit = 9000;
 
 Hint findHint(const ClosetState& closet, const SearchOptions& options = {});
 
