@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <functional>
+#include <initializer_list>
 #include <unordered_map>
 #include <unordered_set>
 #include <utility>
@@ -718,10 +719,10 @@ bool takeBackAll(ClosetState& closet, std::vector<char> set, std::vector<PlacedI
 
 /// The fewest of the player's items of `type` to take back from `start` so that every item of
 /// the type can be put away, into `out` (by index into start.items): each item on its own
-/// first; then a search from the state with every one of them taken back that can go, which
-/// puts them back where they were but for two at most, then three, and so on. A way that leaves
-/// items out is kept only when taking back just them, in the game, lets the plain search put
-/// everything away. False when the tries ran out first (`gaveUp`) or no take-back helps.
+/// first, then each pair; then a search from the state with every one of them taken back that
+/// can go, which puts them back where they were but for three at most, then four, and so on. A way
+/// that leaves items out is kept only when taking back just them, in the game, lets the plain
+/// search put everything away. False when the tries ran out first (`gaveUp`) or no take-back helps.
 bool fewestTakeBacks(const ClosetState& start, StorageType type, const SearchOptions& options,
                      long& tried, DeadStates& failed, std::vector<char>& out, bool& gaveUp) {
   std::vector<char> all(start.items.size(), 0);
@@ -799,24 +800,36 @@ bool fewestTakeBacks(const ClosetState& start, StorageType type, const SearchOpt
     return true;
   };
 
-  // One item: each on its own, as the game takes it back.
-  for (int id : ids) {
-    std::vector<char> one(start.items.size(), 0);
-    one[id] = 1;
+  // One item, then two: each set on its own, as the game takes it back. Setting up the search
+  // of a set costs about a try per storage, so it counts that much: the pairs of a big closet
+  // cannot run past the budget uncounted.
+  const long setCost = static_cast<long>(scope.storages.size());
+  std::vector<char> set(start.items.size(), 0);
+  auto solvesWith = [&](std::initializer_list<int> items) {
+    for (int id : items) set[id] = 1;
     ClosetState after = start;
     std::vector<PlacedItem> taken;
     std::vector<SearchMove> moves;
     bool spent = false;
-    if (!takeBackAll(after, one, taken)) continue;
-    if (solveType(after, type, options, tried, moves, spent, failed)) {
-      out = one;
-      return true;
-    }
+    tried += setCost;
+    const bool solved = takeBackAll(after, set, taken) &&
+                        solveType(after, type, options, tried, moves, spent, failed);
+    if (solved) out = set;
+    for (int id : items) set[id] = 0;
+    return solved;
+  };
+  for (int id : ids) {
+    if (solvesWith({id})) return true;
     if ((gaveUp = tried >= options.placementLimit)) return false;
   }
+  for (size_t a = 0; a < ids.size(); ++a)
+    for (size_t b = a + 1; b < ids.size(); ++b) {
+      if (solvesWith({ids[a], ids[b]})) return true;
+      if ((gaveUp = tried >= options.placementLimit)) return false;
+    }
 
   DeadStates trialFailed;
-  for (trial.budget = 2; trial.budget <= static_cast<int>(ids.size()); ++trial.budget) {
+  for (trial.budget = 3; trial.budget <= static_cast<int>(ids.size()); ++trial.budget) {
     ClosetState closet = cleared;
     TypeProof proof(closet, scope.storages, scope.typeKinds, options, tried, trialFailed, &trial);
     if (proof.run()) return true;

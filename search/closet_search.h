@@ -15,16 +15,17 @@
 // to fill. Storage types never share baskets, so each type is searched on its own.
 //
 // When the items left of a type cannot all be put away, the hint takes the fewest of the
-// player's items of that type back first. One item: each that may be taken back, on its own.
-// More: a search from the state with all of them taken back that can be, which puts each back
-// where it was at its first cell or leaves it out, one left out at most, then two, and so on;
+// player's items of that type back first. One or two items: each that may be taken back, and
+// each pair, on its own, which is exact and costs a few tries a set. More: a search from the
+// state with all of them taken back that can be, which puts each back where it was at its
+// first cell or leaves it out, three left out at most, then four, and so on;
 // an item whose cells another item takes, that rests on one left out, or that would hide the
 // cell a new item is hit at, is left out. A way it finds counts only when taking back just the
 // items it left out, in an order the game allows, lets the plain search put everything away.
 // A hint has a budget of tries (kHintPlacementLimit: placements, items put back, cells left
-// empty); a type the search cannot settle within it counts as stuck, and when the take-backs
-// run past it too, every item of the stuck types goes back: their storages are then as at the
-// level's start, which the content check proves finishable.
+// empty, sets of items taken back); a type the search cannot settle within it counts as stuck, and
+// when the take-backs run past it too, every item of the stuck types goes back: their storages are
+// then as at the level's start, which the content check proves finishable.
 
 #include <optional>
 #include <string>
@@ -78,7 +79,7 @@ struct Hint {
 /// The tries one hint may make in all (SearchOptions::placementLimit). Every shipped closet is
 /// proved from its start in a few hundred; bench/closet_hint_bench.cpp measures what a hint
 /// takes from random mid-level states, and how often one runs out and takes whole types back.
-inline constexpr long kHintPlacementLimit = 10000;
+inline constexpr long kHintPlacementLimit = 9000;
 
 Hint findHint(const ClosetState& closet, const SearchOptions& options = {});
 
