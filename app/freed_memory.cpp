@@ -10,3 +10,10 @@ void returnFreedMemory() {
   malloc_trim(0);
 #endif
 }
+
+void shareHeapsAmongThreads() {
+#ifdef __GLIBC__
+  // Two: the start-up workers and the renderer's threads seldom allocate at once.
+  mallopt(M_ARENA_MAX, 2);
+#endif
+}

@@ -6,3 +6,8 @@
 
 /// Returns the heap's free pages to the system; nothing where the C library cannot.
 void returnFreedMemory();
+
+/// Has the C library share its heaps among the threads rather than give most threads one of
+/// their own (up to eight a core), each keeping its own free memory and partly used pages.
+/// Called before the game's threads start; nothing where the C library cannot.
+void shareHeapsAmongThreads();

@@ -99,6 +99,7 @@ class WindowGame {
 bool WindowGame::start() {
   std::string error;
   const BootOptions boot{options_.dataFolder, options_.contentFolder, options_.closet};
+  shareHeapsAmongThreads();
   // The loading scene's files are parsed beside the window's start-up too.
   const std::unique_ptr<eng::PrefabReadAhead> readAhead = GameSession::readAhead(boot);
   // The UI's faces are baked, and then the audio device opened, beside the window's own start-up.

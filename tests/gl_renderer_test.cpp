@@ -537,6 +537,20 @@ TEST_F(GlRendererTest, ARoundedTextIsDrawnInTheRoundedFaceAndOthersInThePlainOne
   EXPECT_GT(differ, 500u) << "the rounded text looks like the plain one";
 }
 
+// The baked atlas is a few MB in memory: once the context has its copy, none of it is kept.
+TEST_F(GlRendererTest, AnUploadedFontKeepsNoneOfItsBakedAtlas) {
+  ASSERT_FALSE(sdl::gl::findUiFont().empty())
+      << "DejaVu Sans is missing: install fonts-dejavu-core";
+  sdl::gl::Font font;
+  std::string error;
+  ASSERT_TRUE(font.bake(sdl::gl::findUiFont(), &error)) << error;
+  EXPECT_GT(font.bakedBytes(), 1024u * 512u * 2u);
+  font.upload();
+  EXPECT_TRUE(font.loaded());
+  EXPECT_EQ(font.bakedBytes(), 0u);
+  font.destroy();
+}
+
 TEST_F(GlRendererTest, CanvasGroupAlphaFadesEverythingUnderIt) {
   struct Case {
     float alpha;

@@ -147,8 +147,15 @@ void Font::upload() {
   glBindTexture(GL_TEXTURE_2D, texture_);
   uploadLevels(GL_LUMINANCE_ALPHA, GL_LUMINANCE_ALPHA, size_.width, size_.height, atlas_,
                atlasLevels_);
-  atlas_ = {};
-  atlasLevels_ = {};
+  // Swapped out rather than cleared: a cleared vector keeps its capacity, and so its memory.
+  std::vector<unsigned char>().swap(atlas_);
+  std::vector<MipLevel>().swap(atlasLevels_);
+}
+
+size_t Font::bakedBytes() const {
+  size_t bytes = atlas_.capacity();
+  for (const MipLevel& m : atlasLevels_) bytes += m.texels.capacity();
+  return bytes;
 }
 
 void Font::destroy() {

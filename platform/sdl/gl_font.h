@@ -59,6 +59,8 @@ class Font {
   bool load(const std::filesystem::path& file, std::string* error,
             const FontAtlas& atlas = kPlainAtlas);
   bool loaded() const { return texture_ != 0; }
+  /// Bytes of the baked atlas and its levels still held in memory: none once uploaded.
+  size_t bakedBytes() const;
   /// The atlas: coverage in the alpha channel, white colour.
   GLuint texture() const { return texture_; }
 
