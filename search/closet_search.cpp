@@ -719,10 +719,11 @@ bool takeBackAll(ClosetState& closet, std::vector<char> set, std::vector<PlacedI
 
 /// The fewest of the player's items of `type` to take back from `start` so that every item of
 /// the type can be put away, into `out` (by index into start.items): each item on its own
-/// first, then each pair; then a search from the state with every one of them taken back that
-/// can go, which puts them back where they were but for three at most, then four, and so on. A way
-/// that leaves items out is kept only when taking back just them, in the game, lets the plain
-/// search put everything away. False when the tries ran out first (`gaveUp`) or no take-back helps.
+/// first, then each pair, then each three of one storage; then a search from the state with every
+/// one of them taken back that can go, which puts them back where they were but for three at most,
+/// then four, and so on. A way that leaves items out is kept only when taking back just them, in
+/// the game, lets the plain search put everything away. False when the tries ran out first
+/// (`gaveUp`) or no take-back helps.
 bool fewestTakeBacks(const ClosetState& start, StorageType type, const SearchOptions& options,
                      long& tried, DeadStates& failed, std::vector<char>& out, bool& gaveUp) {
   std::vector<char> all(start.items.size(), 0);
@@ -800,9 +801,9 @@ bool fewestTakeBacks(const ClosetState& start, StorageType type, const SearchOpt
     return true;
   };
 
-  // One item, then two: each set on its own, as the game takes it back. Setting up the search
-  // of a set costs about a try per storage, so it counts that much: the pairs of a big closet
-  // cannot run past the budget uncounted.
+  // One item, then two, then three of one storage: each set on its own, as the game takes it
+  // back. Setting up the search of a set costs about a try per storage, so it counts that much:
+  // the pairs of a big closet cannot run past the budget uncounted.
   const long setCost = static_cast<long>(scope.storages.size());
   std::vector<char> set(start.items.size(), 0);
   auto solvesWith = [&](std::initializer_list<int> items) {
@@ -826,6 +827,19 @@ bool fewestTakeBacks(const ClosetState& start, StorageType type, const SearchOpt
     for (size_t b = a + 1; b < ids.size(); ++b) {
       if (solvesWith({ids[a], ids[b]})) return true;
       if ((gaveUp = tried >= options.placementLimit)) return false;
+    }
+  // Three of one storage, where one storage packed badly is the common dead end.
+  auto sameStorage = [&](size_t a, size_t b) {
+    return start.items[ids[a]].storage == start.items[ids[b]].storage;
+  };
+  for (size_t a = 0; a < ids.size(); ++a)
+    for (size_t b = a + 1; b < ids.size(); ++b) {
+      if (!sameStorage(a, b)) continue;
+      for (size_t c = b + 1; c < ids.size(); ++c) {
+        if (!sameStorage(a, c)) continue;
+        if (solvesWith({ids[a], ids[b], ids[c]})) return true;
+        if ((gaveUp = tried >= options.placementLimit)) return false;
+      }
     }
 
   DeadStates trialFailed;

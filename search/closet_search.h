@@ -16,7 +16,8 @@
 //
 // When the items left of a type cannot all be put away, the hint takes the fewest of the
 // player's items of that type back first. One or two items: each that may be taken back, and
-// each pair, on its own, which is exact and costs a few tries a set. More: a search from the
+// each pair, on its own, which is exact and costs a few tries a set; then each three of one
+// storage, where a storage packed badly is the common dead end. More: a search from the
 // state with all of them taken back that can be, which puts each back where it was at its
 // first cell or leaves it out, three left out at most, then four, and so on;
 // an item whose cells another item takes, that rests on one left out, or that would hide the

@@ -135,6 +135,22 @@ TEST(ClosetHint, TakesBackWhatRestsOnAnItemBeforeTheItem) {
   EXPECT_TRUE(followsHintsToTheEnd(closet));
 }
 
+TEST(ClosetHint, TakesBackThreeItemsOfOneStorageAndNoMore) {
+  // The big item needs the whole deep shelf, where the player put three small ones; the long
+  // shelf has room for them, and keeps its own small one, which stays.
+  ClosetState closet;
+  closet.storages = {shelf(0, 3, 2), shelf(1, 4)};
+  closet.baskets = {items(3, 1, 2), items(1, 4)};
+  for (int c = 0; c < 3; ++c) ASSERT_TRUE(place(closet, 0, 1, {c, 0, 0}));
+  ASSERT_TRUE(place(closet, 1, 1, {0, 0, 0}));
+  const Hint hint = findHint(closet, hintOptions());
+  ASSERT_TRUE(hint.found);
+  EXPECT_FALSE(hint.wholeTypes);
+  ASSERT_EQ(hint.takeBack.size(), 3u);
+  for (const PlacedItem& back : hint.takeBack) EXPECT_EQ(back.storage, 0);
+  EXPECT_TRUE(followsHintsToTheEnd(closet));
+}
+
 TEST(ClosetHint, PutsAnotherKindOfItemWhereATakenBackItemWas) {
   // The only tall rail holds two short items; the two long ones need it, and the short ones
   // have room on the low rail: both go back, and long items take their places.
