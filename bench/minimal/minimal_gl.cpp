@@ -11,12 +11,13 @@
 
 #include <GLES3/gl3.h>
 #include <SDL.h>
-#include <time.h>
 
 #include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <vector>
+
+#include "bench/baseline_report.h"
 
 namespace {
 
@@ -51,23 +52,6 @@ void main() {
     outColor = texture(uTexture, vUv);
   }
 })";
-
-double cpuSeconds(clockid_t clock) {
-  timespec t{};
-  clock_gettime(clock, &t);
-  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
-}
-
-long peakResidentKiB() {
-  long kib = -1;
-  if (FILE* f = std::fopen("/proc/self/status", "r")) {
-    char line[256];
-    while (std::fgets(line, sizeof line, f))
-      if (std::strncmp(line, "VmHWM:", 6) == 0) kib = std::atol(line + 6);
-    std::fclose(f);
-  }
-  return kib;
-}
 
 GLuint program() {
   const GLuint p = glCreateProgram();
@@ -190,12 +174,7 @@ int main(int argc, char** argv) {
                                       e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED))
       draw();
   }
-  if (report)
-    std::fprintf(stderr,
-                 "minimal-gl: %d frames; peak resident memory %.1f MB; CPU %.3f s, main thread "
-                 "%.3f s\n",
-                 drawn, static_cast<double>(peakResidentKiB()) / 1024.0,
-                 cpuSeconds(CLOCK_PROCESS_CPUTIME_ID), cpuSeconds(CLOCK_THREAD_CPUTIME_ID));
+  if (report) baseline::printReport("minimal-gl", drawn);
   SDL_Quit();
   return 0;
 }

@@ -16,7 +16,6 @@
 
 #include <GLES3/gl3.h>
 #include <SDL.h>
-#include <time.h>
 
 #include <cmath>
 #include <cstdio>
@@ -36,6 +35,7 @@
 #include <stb/stb_image_write.h>
 #pragma GCC diagnostic pop
 
+#include "bench/baseline_report.h"
 #include "platform/sdl/recorded_frame.h"
 
 namespace rec = sdl::recorded;
@@ -62,23 +62,6 @@ in vec4 vColor;
 uniform sampler2D uTexture;
 out vec4 outColor;
 void main() { outColor = vColor * texture(uTexture, vUv); })";
-
-double cpuSeconds(clockid_t clock) {
-  timespec t{};
-  clock_gettime(clock, &t);
-  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
-}
-
-long peakResidentKiB() {
-  long kib = -1;
-  if (FILE* f = std::fopen("/proc/self/status", "r")) {
-    char line[256];
-    while (std::fgets(line, sizeof line, f))
-      if (std::strncmp(line, "VmHWM:", 6) == 0) kib = std::atol(line + 6);
-    std::fclose(f);
-  }
-  return kib;
-}
 
 /// A program of `vertex` and `fragment`, each preceded by `header` (may be empty).
 GLuint program(const char* header, const char* vertex, const char* fragment) {
@@ -433,12 +416,7 @@ int main(int argc, char** argv) {
     // Without vsync (Xvfb) the swap returns at once: keep to 60 frames a second all the same.
     if (const Uint64 took = SDL_GetTicks64() - start; took < 16) SDL_Delay(16 - took);
   }
-  if (report)
-    std::fprintf(stderr,
-                 "plain-gl: %d frames; peak resident memory %.1f MB; CPU %.3f s, main thread "
-                 "%.3f s\n",
-                 drawn, static_cast<double>(peakResidentKiB()) / 1024.0,
-                 cpuSeconds(CLOCK_PROCESS_CPUTIME_ID), cpuSeconds(CLOCK_THREAD_CPUTIME_ID));
+  if (report) baseline::printReport("plain-gl", drawn);
   SDL_Quit();
   return 0;
 }
