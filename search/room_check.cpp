@@ -19,31 +19,31 @@ int bitCount(uint64_t bits) {
   return static_cast<int>((bits * 0x0101010101010101u) >> 56);
 }
 
+/// The index of the lowest set bit of `bits`, which is not 0.
+int lowestBit(uint64_t bits) { return __builtin_ctzll(bits); }
+
 }  // namespace
 
 void TypeProof::addPlacesIn(const StorageState& st) {
   for (const ItemKind* kind : kinds_) {
+    Places places;
     const bool railHolds = st.type != StorageType::hang || st.railHeight >= kind->height;
-    if (kind->type == st.type && railHolds) {
-      // The place at the grid's first cell; cellIndex is linear in the address, so the one at
-      // any other address is it shifted by that address's index.
-      const eng::IVec3 size = kind->size;
-      Place origin;
-      for (int dl = 0; dl < size.y && dl < st.dims.y; ++dl)
-        for (int dr = 0; dr < size.z && dr < st.dims.z; ++dr)
-          for (int dc = 0; dc < size.x && dc < st.dims.x; ++dc) {
+    const eng::IVec3 size = kind->size;
+    const bool fits = size.x <= st.dims.x && size.y <= st.dims.y && size.z <= st.dims.z;
+    if (kind->type == st.type && railHolds && fits) {
+      for (int dl = 0; dl < size.y; ++dl)
+        for (int dr = 0; dr < size.z; ++dr)
+          for (int dc = 0; dc < size.x; ++dc) {
             const uint64_t bit = uint64_t{1} << cellIndex(st.dims, {dc, dl, dr});
-            origin.cells |= bit;
-            if (dl == 0) origin.bottom |= bit;
+            places.cells |= bit;
+            if (dl == 0) places.bottom |= bit;
           }
       for (int l = 0; l + size.y <= st.dims.y; ++l)
         for (int r = 0; r + size.z <= st.dims.z; ++r)
-          for (int c = 0; c + size.x <= st.dims.x; ++c) {
-            const int at = cellIndex(st.dims, {c, l, r});
-            places_.push_back({origin.cells << at, origin.bottom << at});
-          }
+          for (int c = 0; c + size.x <= st.dims.x; ++c)
+            places.starts |= uint64_t{1} << cellIndex(st.dims, {c, l, r});
     }
-    placesFrom_.push_back(places_.size());
+    places_.push_back(places);
   }
 }
 
@@ -80,13 +80,19 @@ void TypeProof::coverOf(int s, uint64_t open, uint64_t active, Cover& cover) con
   // A cell hidden from the finger stays hidden: the cell in front of it only ever gets taken.
   const int front = st.dims.x * st.dims.z + st.dims.x;
   const uint64_t seen = open & ~((active >> front) & hasFront_[s]);
-  const size_t* from = &placesFrom_[s * kinds_.size()];
-  for (size_t k = 0; k < kinds_.size(); ++k)
-    if (left_[k] > 0)
-      for (size_t p = from[k]; p < from[k + 1]; ++p) {
-        const Place& place = places_[p];
-        if ((place.cells & ~open) == 0 && (place.bottom & seen) != 0) cover[k] |= place.cells;
-      }
+  // All the places of a kind at once, a shift for each of the item's cells: the starts whose
+  // item lies inside `open`, of those the ones whose bottom layer the finger sees, and the cells
+  // of their items.
+  const Places* places = &places_[s * kinds_.size()];
+  for (size_t k = 0; k < kinds_.size(); ++k) {
+    if (left_[k] <= 0) continue;
+    uint64_t inside = places[k].starts;
+    for (uint64_t c = places[k].cells; c && inside; c &= c - 1) inside &= open >> lowestBit(c);
+    uint64_t seenFrom = 0;
+    for (uint64_t c = places[k].bottom; c && inside; c &= c - 1) seenFrom |= seen >> lowestBit(c);
+    const uint64_t starts = inside & seenFrom;
+    for (uint64_t c = places[k].cells; c && starts; c &= c - 1) cover[k] |= starts << lowestBit(c);
+  }
 }
 
 void TypeProof::roomIn(int s, uint64_t open, Room& room) const {

@@ -73,7 +73,6 @@ TypeProof::TypeProof(ClosetState& closet, std::vector<int> storages,
     later.assign({static_cast<uint64_t>(laterStorages_[s]), cells.size()});
     packCells(cells, later);
   }
-  placesFrom_.push_back(0);
   for (size_t s = 0; s < storages_.size() && bits_; ++s) {
     addPlacesIn(storage(static_cast<int>(s)));
     const eng::IVec3 dims = storage(static_cast<int>(s)).dims;

@@ -25,11 +25,14 @@
 
 namespace closet_search {
 
-/// Where an item may go in a storage: its cells and the ones of its bottom layer, as bits by
-/// cellIndex (grids have at most 64 cells).
-struct Place {
+/// Where the items of a kind may go in a storage, as bits by cellIndex (grids have at most 64
+/// cells): the item's cells and the ones of its bottom layer at the grid's first cell, and the
+/// cells it may start at. cellIndex is linear in the address, so the item starting at cell `a`
+/// takes `cells << a`.
+struct Places {
   uint64_t cells = 0;
   uint64_t bottom = 0;
+  uint64_t starts = 0;
 };
 
 /// Whether the room check's bits hold the storages and kinds of a search: a cell a bit, a kind
@@ -77,8 +80,8 @@ class TypeProof {
   using Cover = std::array<uint64_t, kMaxKinds>;
   using PerGroup = std::array<int, kMaxGroups>;
 
-  /// Onto places_, per kind, every place an item of it fits in `st`; none where the storage
-  /// refuses the kind.
+  /// Onto places_, per kind, where an item of it fits in `st`; nowhere when the storage refuses
+  /// the kind.
   void addPlacesIn(const StorageState& st);
   /// The cells of each group of kinds out of each kind's: the kinds on their own, then the
   /// kinds from the biggest down to each one.
@@ -142,10 +145,8 @@ class TypeProof {
   std::vector<size_t> emptyFrom_;
   DeadStates& failed_;
   std::vector<int> laterStorages_;  ///< per storage: DeadStates::laterStorages of the ones after
-  /// Per storage and kind: the cells of each place an item of the kind may take there, from
-  /// placesFrom_[s * kinds + k] to the next one's.
-  std::vector<Place> places_;
-  std::vector<size_t> placesFrom_;
+  /// Per storage and kind (at s * kinds + k): where an item of the kind may go there.
+  std::vector<Places> places_;
   /// The groups of kinds roomFor checks, as bits into kinds_.
   std::vector<uint32_t> groups_;
   /// Per storage: the Room of the storages after it, summed (the best gain the most of theirs).
