@@ -9,6 +9,13 @@
 #include "engine/node.h"
 #include "engine/ui/canvas.h"
 
+namespace {
+
+/// Between the basket bar's top edge and the toast, in the toast canvas's units.
+constexpr float kToastAboveBar = 24;
+
+}  // namespace
+
 const eng::TypeInfo& PlayAreaFit::Type() {
   static const eng::TypeInfo type = eng::describe<PlayAreaFit>("PlayAreaFit")
                                         .field("designScreen", &PlayAreaFit::designScreen)
@@ -16,7 +23,8 @@ const eng::TypeInfo& PlayAreaFit::Type() {
                                         .field("designAreaMax", &PlayAreaFit::designAreaMax)
                                         .field("topBand", &PlayAreaFit::topBand)
                                         .field("hud", &PlayAreaFit::hud)
-                                        .field("basketBar", &PlayAreaFit::basketBar);
+                                        .field("basketBar", &PlayAreaFit::basketBar)
+                                        .field("toast", &PlayAreaFit::toast);
   return type;
 }
 
@@ -77,6 +85,11 @@ void PlayAreaFit::place() {
   if (eng::RectTransform* rect = element(basketBar.get(), scale)) {
     remember(barAt_, *rect);
     rect->anchoredPosition.y = barAt_.y + eng::bannerBand().max().y / scale;
+  }
+  // Its lower edge a little above the bar's upper edge, wherever the bar has risen to.
+  if (eng::RectTransform* rect = element(toast.get(), scale)) {
+    const float above = freeArea().min.y + kToastAboveBar * scale - eng::screenRect(*rect).min.y;
+    rect->anchoredPosition.y += above / scale;
   }
 }
 

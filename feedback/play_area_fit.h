@@ -9,7 +9,8 @@
 //
 // It places the HUD for the screen first: the HUD's controls and the top band move down below the
 // safe area's top inset (a notch, the status bar), and the basket bar rises above the bottom
-// inset and, when ads may be shown, the banner, so that no control lies under either. All of it
+// inset and, when ads may be shown, the banner, so that no control lies under either; the toast
+// rests just above the bar. All of it
 // is computed when the component starts and again in the first update after the screen's size
 // or safe area changes. Side insets are the HUD's buttons' own concern (Animations): they slide in
 // from the screen's edge to a place inside the inset, and hide beyond the edge.
@@ -44,6 +45,9 @@ class PlayAreaFit : public eng::ComponentOf<PlayAreaFit> {
   eng::Handle<eng::Node> hud;
   /// The basket bar's rectangle: the free area lies above its upper edge.
   eng::Handle<eng::Node> basketBar;
+  /// The toast's pill: it rests just above the basket bar, inside the free area, so a message
+  /// never lies over the bar, the HUD's buttons or the banner.
+  eng::Handle<eng::Node> toast;
 
   /// The free area on this screen, in pixels (origin bottom left), as laid out now.
   eng::Rect freeArea() const;

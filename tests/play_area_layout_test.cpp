@@ -1,7 +1,7 @@
 // Every closet at every phone shape, in the real game scene with its HUD, basket bar and menu:
 // the HUD's controls, shown all at once where they come to rest (back, undo, skip, next, the
 // progress bar, the top bar), the basket bar and the banner keep out of the free area, and the
-// closet view and every storage's view fit in it:
+// closet view and every storage's view fit in it, and a toast lies in it too:
 //   closet view   the closet's and every storage's tap rectangle lie in the free area;
 //   storage view  the storage's grid lies whole in it and fills at least half its width or
 //                 height, and the aim point of every cell lies in it;
@@ -31,6 +31,7 @@
 #include "feedback/animations.h"
 #include "feedback/camera_blend_controller.h"
 #include "feedback/play_area_fit.h"
+#include "feedback/toast.h"
 #include "game/level_rules.h"
 #include "menus/main_menu.h"
 #include "session/screen_places.h"
@@ -161,7 +162,8 @@ TEST_P(PlayAreaLayout, NoControlCoversTheClosetOrAStorageAndEveryViewFillsTheFre
     EXPECT_TRUE(inside(free, fit.designArea()) && inside(fit.designArea(), free))
         << "the cameras are made for this screen's free area " << text(free);
   }
-  for (const Control& c : controls()) {
+  const std::vector<Control> hud = controls();
+  for (const Control& c : hud) {
     EXPECT_FALSE(overlap(c.rect, free))
         << c.what << " at " << text(c.rect) << " reaches into the free area " << text(free);
     if (c.hud) {
@@ -170,6 +172,16 @@ TEST_P(PlayAreaLayout, NoControlCoversTheClosetOrAStorageAndEveryViewFillsTheFre
       EXPECT_TRUE(inside(c.rect, area))
           << c.what << " at " << text(c.rect) << " is not in the safe area";
     }
+  }
+
+  // A toast ("Ad not Available !") rests over the play area, clear of the bar and every control.
+  const eng::Node* toast = Toast::instance ? &Toast::instance->node() : nullptr;
+  ASSERT_TRUE(toast);
+  const eng::Rect message = screen_places::uiPlace(*toast).rect;
+  EXPECT_TRUE(inside(message, free)) << "the toast at " << text(message);
+  for (const Control& c : hud) {
+    EXPECT_FALSE(overlap(c.rect, message))
+        << c.what << " at " << text(c.rect) << " lies under the toast at " << text(message);
   }
 
   const bool phone = shape.screen == kPhone;
@@ -318,7 +330,8 @@ INSTANTIATE_TEST_SUITE_P(
         Shape{"3:4 1536 x 2048", {1536, 2048}, {}, 0.25f},
         Shape{
             "9:20 1080 x 2400, a notch and a home indicator", {1080, 2400}, {120, 0, 60, 0}, 0.18f},
-        Shape{"9:20 1080 x 2400, rounded sides", {1080, 2400}, {0, 40, 0, 40}, 0.18f}),
+        Shape{"9:20 1080 x 2400, rounded sides", {1080, 2400}, {0, 40, 0, 40}, 0.18f},
+        Shape{"a 412 x 915 page", {412, 915}, {}, 0.2f}),
     [](const auto& info) {
       const eng::SafeArea& in = info.param.insets;
       return std::to_string(static_cast<int>(info.param.screen.x)) + "x" +
