@@ -323,15 +323,16 @@ TEST_P(PlayAreaLayout, TheClosedClosetFillsTheRoomTheHomeIconsLeave) {
 
 INSTANTIATE_TEST_SUITE_P(
     EveryShape, PlayAreaLayout,
-    ::testing::Values(
-        Shape{"9:16 1080 x 1920", {1080, 1920}, {}, 0.11f},
-        Shape{"9:20 1080 x 2400", {1080, 2400}, {}, 0.2f},
-        Shape{"9:20 1440 x 3200", {1440, 3200}, {}, 0.2f},
-        Shape{"3:4 1536 x 2048", {1536, 2048}, {}, 0.25f},
-        Shape{
-            "9:20 1080 x 2400, a notch and a home indicator", {1080, 2400}, {120, 0, 60, 0}, 0.18f},
-        Shape{"9:20 1080 x 2400, rounded sides", {1080, 2400}, {0, 40, 0, 40}, 0.18f},
-        Shape{"a 412 x 915 page", {412, 915}, {}, 0.2f}),
+    ::testing::Values(Shape{"9:16 1080 x 1920", {1080, 1920}, {}, 0.11f},
+                      Shape{"9:20 1080 x 2400", {1080, 2400}, {}, 0.2f},
+                      Shape{"9:20 1440 x 3200", {1440, 3200}, {}, 0.2f},
+                      Shape{"3:4 1536 x 2048", {1536, 2048}, {}, 0.25f},
+                      Shape{"9:20 1080 x 2400, a notch and a home indicator",
+                            {1080, 2400},
+                            {120, 0, 60, 0},
+                            0.18f},
+                      Shape{"9:20 1080 x 2400, rounded sides", {1080, 2400}, {0, 40, 0, 40}, 0.18f},
+                      Shape{"a 412 x 915 page", {412, 915}, {}, 0.2f}),
     [](const auto& info) {
       const eng::SafeArea& in = info.param.insets;
       return std::to_string(static_cast<int>(info.param.screen.x)) + "x" +
