@@ -1,6 +1,7 @@
 #include "search/closet_state.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "closet/basket.h"
 #include "closet/grid_cell.h"
@@ -61,7 +62,7 @@ bool mayTakeBack(const ClosetState& closet, int item) {
 }
 
 void takeBack(ClosetState& closet, int item) {
-  const PlacedItem p = closet.items[item];
+  const PlacedItem p = std::move(closet.items[item]);
   closet.items.erase(closet.items.begin() + item);
   StorageState& s = closet.storages[p.storage];
   readyForUndo(s.cells);
