@@ -299,6 +299,17 @@ function listenToAudio(page) {
   });
 }
 
+/// Waits until what the page has started (listenToAudio) `holds`: the browser's audio may start
+/// a while after it is asked to, on a busy machine seconds after.
+async function untilHeard(page, holds, what) {
+  try {
+    await page.waitForFunction(`(${holds})(window.heard)`, {timeout: 20000});
+  } catch (e) {
+    throw new Error(`${what} never heard; heard: ${
+        JSON.stringify(await page.evaluate(() => window.heard))}`);
+  }
+}
+
 browserTest('the game sounds through Web Audio, and a hidden page is silent', async () => {
   const page = await newPage(browser);
   await listenToAudio(page);
@@ -384,6 +395,8 @@ browserTest(
     async () => {
       const page = await newPage(browser);
       // A phone's browser: the page's audio context is held until the player touches the page.
+      // The touch's resume() lets it go; it then runs once the browser's own context does, which
+      // on a busy machine may be a while after the touch, and says so as a browser does.
       await page.evaluateOnNewDocument(() => {
         window.heard = [];
         const start = AudioBufferSourceNode.prototype.start;
@@ -401,10 +414,13 @@ browserTest(
             return this.held ? 'suspended' : super.state;
           }
           resume() {
-            if (!this.held) return super.resume();
-            this.held = false;
-            if (this.onstatechange) this.onstatechange();
-            return Promise.resolve();
+            if (this.held) {
+              this.held = false;
+              // Already running underneath, the browser's context has no change of its own to
+              // announce; otherwise its resume below announces it.
+              if (super.state === 'running') this.dispatchEvent(new Event('statechange'));
+            }
+            return super.resume();
           }
         };
       });
@@ -419,7 +435,7 @@ browserTest(
       await waitForState(
           page, (s) => s.sounds.some((p) => p.clip.endsWith('/doorsOpen')),
           'the doors heard opening');
-      await sleep(200);
+      await untilHeard(page, (heard) => heard.some((h) => h.loop), 'the music');
       const heard = await page.evaluate(() => window.heard);
       assert.equal(heard.filter((h) => h.loop).length, 1, 'the music begins at the first touch');
       assert.ok(heard.some((h) => !h.loop), 'the doors are heard');
