@@ -159,6 +159,13 @@ export async function waitForState(page, holds, what, timeoutMs = 10000) {
       `the game never got to ${what}; its level: ${JSON.stringify(last && last.level)}`);
 }
 
+/// Waits until the rewarded video on screen has played to its end: 5 s of the game's time, which
+/// a busy machine draws at a few frames a second, each moving the game on by at most 0.3 s, so
+/// twice that or more.
+export function untilVideoWatched(page) {
+  return waitForState(page, (s) => s.adService.rewardEarned, 'the video watched to its end', 30000);
+}
+
 export function sleep(ms) {
   return new Promise((resolve) => setTimeout(resolve, ms));
 }

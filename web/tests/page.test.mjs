@@ -6,7 +6,7 @@ import os from 'node:os';
 import path from 'node:path';
 import {after, before, test} from 'node:test';
 
-import {asked, canvasSize, countWhatIsAsked, launch, layoutFaults, newPage, openGame, openLevel, pictureDifference, picturePath, pictureStats, pngSize, returningPlayer, serve, site, sleep, state, store, swipe, tap, target, untilStill, waitForHomeIcons, waitForState} from './harness.mjs';
+import {asked, canvasSize, countWhatIsAsked, launch, layoutFaults, newPage, openGame, openLevel, pictureDifference, picturePath, pictureStats, pngSize, returningPlayer, serve, site, sleep, state, store, swipe, tap, target, untilStill, untilVideoWatched, waitForHomeIcons, waitForState} from './harness.mjs';
 
 let server;
 let browser;
@@ -122,7 +122,7 @@ browserTest('coins earned from a video are still there after a reload', async ()
   // The shop grows in over 0.25 s; a tap while it grows would leave the button under the finger.
   await sleep(600);
   await tap(page, '@button:WatchAdButton');
-  await waitForState(page, (s) => s.adService.rewardEarned, 'the video watched to its end');
+  await untilVideoWatched(page);
   await tap(page, '@ad:close');
   await waitForState(page, (s) => s.menu.coins.stored === 100, 'the coins paid');
   // Kept in the browser's storage at once, in the game's own form.
@@ -209,7 +209,7 @@ browserTest(
       await waitForState(page, (s) => s.menu.panel === 'ShopPanel', 'the shop open');
       await sleep(600);
       await tap(page, '@button:WatchAdButton');
-      await waitForState(page, (s) => s.adService.rewardEarned, 'the video watched to its end');
+      await untilVideoWatched(page);
       await tap(page, '@ad:close');
       await waitForState(page, (s) => s.menu.coins.stored === 140, 'the coins paid');
       assert.equal(await page.evaluate(() => localStorage.getItem('tidy-closet/Coins')), 'i:40');
@@ -907,7 +907,7 @@ for (const shape of [
     await tap(page, '@button:ShopButton');
     await sleep(700);
     await tap(page, '@button:WatchAdButton');
-    await waitForState(page, (s) => s.adService.rewardEarned, 'the video watched to its end');
+    await untilVideoWatched(page);
     const close = await target(page, '@ad:close');
     assert.ok(close.y > notch && close.y < shape.height && close.x > 0 && close.x < shape.width,
               `the ad's close button at ${close.x}, ${close.y} lies inside the safe area`);
