@@ -159,6 +159,25 @@ export async function waitForState(page, holds, what, timeoutMs = 10000) {
       `the game never got to ${what}; its level: ${JSON.stringify(last && last.level)}`);
 }
 
+/// Waits until the menu panel `name` has grown or slid in: shown, and the same on two frames
+/// (its tween moves it on every frame until it is done).
+export function untilPanelIn(page, name) {
+  let last = null;
+  return waitForState(page, (s) => {
+    const panel = s.screen.panels.find((p) => p.name === name && p.shown);
+    const seen = panel && {frame: s.frame, rect: JSON.stringify(panel.rect)};
+    const still = seen && last && seen.frame > last.frame && seen.rect === last.rect;
+    if (seen && (!last || seen.frame > last.frame)) last = seen;
+    return still;
+  }, `${name} in place`);
+}
+
+/// Waits until the menu panel `name` has shrunk or slid away and is put away.
+export function untilPanelAway(page, name) {
+  return waitForState(
+      page, (s) => !s.screen.panels.some((p) => p.name === name && p.shown), `${name} put away`);
+}
+
 /// Waits until the rewarded video on screen has played to its end: 5 s of the game's time, which
 /// a busy machine draws at a few frames a second, each moving the game on by at most 0.3 s, so
 /// twice that or more.

@@ -6,7 +6,7 @@ import os from 'node:os';
 import path from 'node:path';
 import {after, before, test} from 'node:test';
 
-import {asked, canvasSize, countWhatIsAsked, launch, layoutFaults, newPage, openGame, openLevel, pictureDifference, picturePath, pictureStats, pngSize, returningPlayer, serve, site, sleep, state, store, swipe, tap, target, untilStill, untilVideoWatched, waitForHomeIcons, waitForState} from './harness.mjs';
+import {asked, canvasSize, countWhatIsAsked, launch, layoutFaults, newPage, openGame, openLevel, pictureDifference, picturePath, pictureStats, pngSize, returningPlayer, serve, site, sleep, state, store, swipe, tap, target, untilPanelAway, untilPanelIn, untilStill, untilVideoWatched, waitForHomeIcons, waitForState} from './harness.mjs';
 
 let server;
 let browser;
@@ -896,16 +896,14 @@ for (const shape of [
       ['OffersButton', 'OffersPanel', 'CloseOffersButton'],
     ]) {
       await tap(page, `@button:${open}`);
-      await waitForState(page, (s) => s.screen.panels.some((p) => p.name === panel && p.shown),
-                         `${panel} open`);
-      await sleep(700);  // grown or slid in
+      await untilPanelIn(page, panel);
       await look(panel);
       await tap(page, `@button:${close}`);
-      await sleep(700);
+      await untilPanelAway(page, panel);
     }
     // A rewarded video on screen: its close button inside the safe area, where a finger reaches.
     await tap(page, '@button:ShopButton');
-    await sleep(700);
+    await untilPanelIn(page, 'ShopPanel');
     await tap(page, '@button:WatchAdButton');
     await untilVideoWatched(page);
     const close = await target(page, '@ad:close');
