@@ -159,17 +159,30 @@ export async function waitForState(page, holds, what, timeoutMs = 10000) {
       `the game never got to ${what}; its level: ${JSON.stringify(last && last.level)}`);
 }
 
-/// Waits until the menu panel `name` has grown or slid in: shown, and the same on two frames
-/// (its tween moves it on every frame until it is done).
-export function untilPanelIn(page, name) {
+/// Waits until `rectOf(state)` is a rectangle with an area and the same on two frames: what
+/// comes in by a tween moves on every frame until it is where it stays.
+function untilInPlace(page, rectOf, what) {
   let last = null;
   return waitForState(page, (s) => {
-    const panel = s.screen.panels.find((p) => p.name === name && p.shown);
-    const seen = panel && {frame: s.frame, rect: JSON.stringify(panel.rect)};
+    const r = rectOf(s);
+    const seen = r && r[2] > r[0] && r[3] > r[1] && {frame: s.frame, rect: JSON.stringify(r)};
     const still = seen && last && seen.frame > last.frame && seen.rect === last.rect;
     if (seen && (!last || seen.frame > last.frame)) last = seen;
     return still;
-  }, `${name} in place`);
+  }, what);
+}
+
+/// Waits until the menu panel `name` has grown or slid in.
+export function untilPanelIn(page, name) {
+  return untilInPlace(
+      page, (s) => s.screen.panels.find((p) => p.name === name && p.shown)?.rect, `${name} in place`);
+}
+
+/// Waits until the level takes closet taps and its closet has come in: a tap before then lands
+/// where the closet is not yet.
+export function untilClosetTaps(page) {
+  return untilInPlace(page, (s) => s.level.isClosetDetectable && s.screen.closet,
+                      'the closet in place, taking taps');
 }
 
 /// Waits until the menu panel `name` has shrunk or slid away and is put away.

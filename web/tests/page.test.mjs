@@ -6,7 +6,7 @@ import os from 'node:os';
 import path from 'node:path';
 import {after, before, test} from 'node:test';
 
-import {asked, canvasSize, countWhatIsAsked, launch, layoutFaults, newPage, openGame, openLevel, pictureDifference, picturePath, pictureStats, pngSize, returningPlayer, serve, site, sleep, state, store, swipe, tap, target, untilPanelAway, untilPanelIn, untilStill, untilVideoWatched, waitForHomeIcons, waitForState} from './harness.mjs';
+import {asked, canvasSize, countWhatIsAsked, launch, layoutFaults, newPage, openGame, openLevel, pictureDifference, picturePath, pictureStats, pngSize, returningPlayer, serve, site, sleep, state, store, swipe, tap, target, untilClosetTaps, untilPanelAway, untilPanelIn, untilStill, untilVideoWatched, waitForHomeIcons, waitForState} from './harness.mjs';
 
 let server;
 let browser;
@@ -73,7 +73,7 @@ browserTest('a first visit opens the tutorial full size, first frame in real col
 browserTest('touches open the closet and focus a storage, as the game state says', async () => {
   const page = await newPage(browser);
   await openLevel(page, server.url);
-  await waitForState(page, (s) => s.level.isClosetDetectable, 'taking closet taps');
+  await untilClosetTaps(page);
   const closed = await page.screenshot({path: picturePath('closet-closed.png')});
   assert.equal((await state(page)).level.isClosetOpen, false);
 
@@ -244,7 +244,7 @@ browserTest(
       const page = await newPage(browser);
       await store(page, server.url, returningPlayer);
       await openLevel(page, server.url);
-      await waitForState(page, (s) => s.level.isClosetDetectable, 'taking closet taps');
+      await untilClosetTaps(page);
       // The page is hidden (or shown), and the game's state is read in the same moment: no frame
       // comes in between, as none would while a page is really hidden.
       const setHidden = (hidden) => page.evaluate((h) => {
@@ -314,7 +314,7 @@ browserTest('the game sounds through Web Audio, and a hidden page is silent', as
   const page = await newPage(browser);
   await listenToAudio(page);
   await openLevel(page, server.url);
-  await waitForState(page, (s) => s.level.isClosetDetectable, 'taking closet taps');
+  await untilClosetTaps(page);
   await tap(page, '@closet');
   const s = await waitForState(
       page, (s) => s.sounds.some((p) => p.clip.endsWith('/doorsOpen')), 'the doors heard opening');
@@ -347,7 +347,7 @@ browserTest('a refused swipe thuds through Web Audio once a press, unless the so
         await store(page, server.url, {...returningPlayer, IsSoundOn: soundOn ? 'i:1' : 'i:0'});
         await openLevel(page, server.url);
         // Closet 1: the drawer box (storage 0) takes no eggs (basket 1).
-        await waitForState(page, (s) => s.level.isClosetDetectable, 'taking closet taps');
+        await untilClosetTaps(page);
         await tap(page, '@closet');
         await waitForState(page, (s) => s.level.isClosetOpen, 'the closet open');
         await tap(page, '@storage:0');
@@ -377,7 +377,7 @@ browserTest('with nothing to sound, the audio is suspended until the next sound'
   await listenToAudio(page);
   await store(page, server.url, {...returningPlayer, IsBgMusicOn: 'i:0'});
   await openLevel(page, server.url);
-  await waitForState(page, (s) => s.level.isClosetDetectable, 'taking closet taps');
+  await untilClosetTaps(page);
   const contextState = () => page.evaluate(() => window.audioContext.state);
   await sleep(1500);
   assert.equal(await contextState(), 'suspended', 'a silent page keeps its audio running');
@@ -425,7 +425,7 @@ browserTest(
         };
       });
       await openLevel(page, server.url);
-      await waitForState(page, (s) => s.level.isClosetDetectable, 'taking closet taps');
+      await untilClosetTaps(page);
       const played = (await state(page)).sounds.map((p) => p.clip);
       assert.ok(played.includes('sounds/music'), JSON.stringify(played));
       assert.deepEqual(
@@ -923,6 +923,7 @@ browserTest('a hint is paid from the counter and its hand points where a tap doe
       browser, {width: 412, height: 915, deviceScaleFactor: 2.625, isMobile: true, hasTouch: true});
   await store(page, server.url, {...returningPlayer, Coins: 'i:120'});
   await openLevel(page, server.url);
+  await untilClosetTaps(page);
   await tap(page, '@closet');
   await waitForState(page, (s) => s.level.isClosetOpen && s.level.isClosetDetectable &&
                                  s.level.hud.hintShown, 'the closet open');
