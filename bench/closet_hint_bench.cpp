@@ -10,13 +10,9 @@
 
 #include <algorithm>
 #include <numeric>
-#include <random>
 #include <vector>
 
-#include "engine/resources.h"
-#include "search/closet_search.h"
-#include "solver/played_closet.h"
-#include "tests/random_closet_states.h"
+#include "bench/hint_states.h"
 
 namespace {
 
@@ -26,36 +22,8 @@ double threadMilliseconds() {
   return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
 }
 
-constexpr int kLastCloset = 74;
-constexpr int kStatesPerCloset = 40;
-constexpr int kStates = (kLastCloset + 1) * kStatesPerCloset;
-
-struct States {
-  std::vector<ClosetState> all;
-  int deadEnds = 0;
-};
-
-const States& states() {
-  static const States s = [] {
-    eng::Resources::setContentRoot(CLOSET_SOURCE_DIR "/content");
-    States made;
-    std::mt19937 random(26);
-    for (int n = 0; n <= kLastCloset; ++n) {
-      const ClosetState start = PlayedCloset(n).state();
-      const int items = start.itemsLeft();
-      for (int i = 0; i < kStatesPerCloset; ++i) {
-        ClosetState state = randomMidLevel(start, random, 1 + static_cast<int>(random() % items));
-        if (!solveCloset(state).solved) ++made.deadEnds;
-        made.all.push_back(std::move(state));
-      }
-    }
-    return made;
-  }();
-  return s;
-}
-
 void BM_HintFromRandomMidLevelStates(benchmark::State& state) {
-  const States& s = states();
+  const HintStates& s = hintStates();
   std::vector<double> took;
   long placements = 0;
   int wholeTypes = 0;
@@ -81,6 +49,6 @@ void BM_HintFromRandomMidLevelStates(benchmark::State& state) {
   state.counters["dead_ends"] = s.deadEnds;
   state.counters["whole_types"] = wholeTypes;
 }
-BENCHMARK(BM_HintFromRandomMidLevelStates)->Unit(benchmark::kMicrosecond)->Iterations(kStates);
+BENCHMARK(BM_HintFromRandomMidLevelStates)->Unit(benchmark::kMicrosecond)->Iterations(HintStates::kCount);
 
 }  // namespace
