@@ -3,26 +3,9 @@
 // the hint, the next move that keeps the closet finishable. `closet-solve` proves the shipped
 // closets with it from their start; the game's Hint button asks it from the level as it is.
 //
-// The search fills one storage at a time, always at its first free cell (lowest layer, then
-// row, then column): either some item covers that cell, hit at its footprint's centre, or the
-// cell is left empty for good. Every cell before the first free one is decided, so an item
-// covering it starts there, whatever the player has put in already. A state whose open cells
-// cannot hold the items left is not searched: for each kind of item, and for the kinds from the
-// biggest down, the cells of the places an item could still take (inside the open cells, with a
-// bottom cell a finger can still hit) must be as many as the items' cells. A dead branch is
-// undone and remembered, so the same storage state with the same items left is never searched
-// twice; the searches of one hint share what they remember, keyed also on the storages still
-// to fill. Storage types never share baskets, so each type is searched on its own.
-//
+// Storage types never share baskets, so each type is searched on its own (search/type_proof.h).
 // When the items left of a type cannot all be put away, the hint takes the fewest of the
-// player's items of that type back first. One or two items: each that may be taken back, and
-// each pair, on its own, which is exact and costs a few tries a set; then each three of one
-// storage, where a storage packed badly is the common dead end. More: a search from the
-// state with all of them taken back that can be, which puts each back where it was at its
-// first cell or leaves it out, three left out at most, then four, and so on;
-// an item whose cells another item takes, that rests on one left out, or that would hide the
-// cell a new item is hit at, is left out. A way it finds counts only when taking back just the
-// items it left out, in an order the game allows, lets the plain search put everything away.
+// player's items of that type back first (search/take_backs.h).
 // A hint has a budget of tries (kHintPlacementLimit: placements, items put back, cells left
 // empty, sets of items taken back); a type the search cannot settle within it counts as stuck, and
 // when the take-backs run past it too, every item of the stuck types goes back: their storages are

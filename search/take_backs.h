@@ -1,0 +1,37 @@
+#pragma once
+// Taking a player's items back for the hint, when the items left of a type cannot all be put
+// away: the fewest of the player's items of that type go back first. One or two items: each
+// that may be taken back, and each pair, on its own, which is exact and costs a few tries a set;
+// then each three of one storage, where a storage packed badly is the common dead end. More: a
+// search from the state with all of them taken back that can be, which puts each back where it
+// was at its first cell or leaves it out, three left out at most, then four, and so on; an item
+// whose cells another item takes, that rests on one left out, or that would hide the cell a new
+// item is hit at, is left out. A way it finds counts only when taking back just the items it
+// left out, in an order the game allows, lets the plain search put everything away.
+
+#include <vector>
+
+#include "search/type_proof.h"
+
+namespace closet_search {
+
+/// Whether a finger in undo mode reaches a cell of item `item`.
+bool reachable(const ClosetState& closet, int item);
+
+/// Takes back the items `set` holds (by index into closet.items) in an order in which each may
+/// go; false when some can never go, leaving `closet` as it was. `order` gets the items taken,
+/// and `taken` their indices.
+bool takeBackAll(ClosetState& closet, std::vector<char> set, std::vector<PlacedItem>& order,
+                 std::vector<int>* taken = nullptr);
+
+/// The fewest of the player's items of `type` to take back from `start` so that every item of
+/// the type can be put away, into `out` (by index into start.items): each item on its own
+/// first, then each pair, then each three of one storage; then a search from the state with every
+/// one of them taken back that can go, which puts them back where they were but for three at most,
+/// then four, and so on. A way that leaves items out is kept only when taking back just them, in
+/// the game, lets the plain search put everything away. False when the tries ran out first
+/// (`gaveUp`) or no take-back helps.
+bool fewestTakeBacks(const ClosetState& start, StorageType type, const SearchOptions& options,
+                     long& tried, DeadStates& failed, std::vector<char>& out, bool& gaveUp);
+
+}  // namespace closet_search
