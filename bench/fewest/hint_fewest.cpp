@@ -6,8 +6,10 @@
 // items is in it too, so only such sets are tried. The hint's own answer, once checked, bounds
 // the sizes tried. Slow (minutes on a few threads); not part of the test suite.
 //
-//   hint-fewest [--threads N] [--list]
+//   hint-fewest [--threads N] [--list] [--fewest FILE]
 //
+// --fewest keeps the fewest found in FILE, a line per state, and reads them from it when it is
+// there: they do not change with the hint's search.
 // It prints, by the fewest items to take back: the dead ends, the hints that take back exactly
 // that many, the ones that take back more (by how many), and the hints that ran out of tries and
 // fell back (how many they take back, against the fewest and against every item of the stuck
@@ -145,13 +147,14 @@ struct Row {
   bool undecided = false;
 };
 
-Row measure(const ClosetState& state) {
+/// `known`: the fewest, when already found; -1 to find it.
+Row measure(const ClosetState& state, int known) {
   Row row;
   SearchOptions hintOptions;
   hintOptions.placementLimit = kHintPlacementLimit;
   const Hint hint = findHint(state, hintOptions);
   row.hint = static_cast<int>(hint.takeBack.size());
-  row.fallback = hint.wholeTypes;
+  row.fallback = hint.ranOut;
   for (StorageType type : {StorageType::hang, StorageType::place, StorageType::stand,
                            StorageType::iceCream, StorageType::eggs}) {
     const ClosetState only = onlyType(state, type);
@@ -180,10 +183,12 @@ Row measure(const ClosetState& state) {
     else
       row.hintValid = false;
     if (tryTakingBack(only, whole) != Outcome::solved) row.hintValid = false;
+    if (known >= 0) continue;
     const TypeFewest f = fewestOfType(only, type, bound);
     row.fewest += f.fewest;
     row.undecided |= f.undecided;
   }
+  if (known >= 0) row.fewest = known;
   return row;
 }
 
@@ -192,25 +197,54 @@ Row measure(const ClosetState& state) {
 int main(int argc, char** argv) {
   int threads = 1;
   bool list = false;
+  const char* cache = nullptr;
   for (int i = 1; i < argc; ++i) {
     if (!std::strcmp(argv[i], "--threads") && i + 1 < argc)
       threads = std::max(1, std::atoi(argv[++i]));
     else if (!std::strcmp(argv[i], "--list"))
       list = true;
+    else if (!std::strcmp(argv[i], "--fewest") && i + 1 < argc)
+      cache = argv[++i];
     else {
-      std::fprintf(stderr, "usage: hint-fewest [--threads N] [--list]\n");
+      std::fprintf(stderr, "usage: hint-fewest [--threads N] [--list] [--fewest FILE]\n");
       return 2;
     }
   }
   const HintStates& states = hintStates();
   std::vector<Row> rows(states.all.size());
+  std::vector<int> known(states.all.size(), -1);
+  std::vector<char> knownUndecided(states.all.size(), 0);
+  FILE* in = cache ? std::fopen(cache, "r") : nullptr;
+  if (in) {
+    for (size_t i = 0; i < known.size(); ++i) {
+      int undecided = 0;
+      if (std::fscanf(in, "%d %d", &known[i], &undecided) != 2) {
+        std::fprintf(stderr, "%s: line %zu is not \"fewest undecided\"\n", cache, i + 1);
+        return 2;
+      }
+      knownUndecided[i] = static_cast<char>(undecided);
+    }
+    std::fclose(in);
+  }
   std::atomic<size_t> next{0};
   std::vector<std::thread> workers;
   for (int t = 0; t < threads; ++t)
     workers.emplace_back([&] {
-      for (size_t i; (i = next++) < rows.size();) rows[i] = measure(states.all[i]);
+      for (size_t i; (i = next++) < rows.size();) {
+        rows[i] = measure(states.all[i], known[i]);
+        if (known[i] >= 0) rows[i].undecided = knownUndecided[i];
+      }
     });
   for (std::thread& w : workers) w.join();
+  if (cache && !in) {
+    FILE* outFile = std::fopen(cache, "w");
+    if (!outFile) {
+      std::fprintf(stderr, "%s: cannot be written\n", cache);
+      return 2;
+    }
+    for (const Row& r : rows) std::fprintf(outFile, "%d %d\n", r.fewest, r.undecided ? 1 : 0);
+    std::fclose(outFile);
+  }
 
   struct Class {
     int states = 0, exact = 0, longer = 0, longerBy = 0, longestBy = 0;
@@ -221,7 +255,7 @@ int main(int argc, char** argv) {
   int invalid = 0, undecided = 0;
   for (size_t i = 0; i < rows.size(); ++i) {
     const Row& r = rows[i];
-    if (!r.deadEnd) continue;
+    if (!r.deadEnd && r.hint == 0) continue;  // finishable as it is, and the hint says so
     if (list)
       std::printf("state %zu closet %d fewest %d hint %d whole %d%s%s%s\n", i, states.closet[i],
                   r.fewest, r.hint, r.wholeType, r.fallback ? " fallback" : "",
@@ -273,8 +307,8 @@ int main(int argc, char** argv) {
     all.fallbackOver += c.fallbackOver;
     all.worstOver = std::max(all.worstOver, c.worstOver);
     if (c.worstShorter >= 0)
-      all.worstShorter = all.worstShorter < 0 ? c.worstShorter
-                                              : std::min(all.worstShorter, c.worstShorter);
+      all.worstShorter =
+          all.worstShorter < 0 ? c.worstShorter : std::min(all.worstShorter, c.worstShorter);
   }
   std::printf("%-7s %6d %6d %7d %8.2f %8d %9d %9.2f %9.2f %5.2f/%-3d\n", "all", all.states,
               all.exact, all.longer, all.longer ? double(all.longerBy) / all.longer : 0.0,
