@@ -13,6 +13,7 @@ constexpr eng::IVec2 kNone{-1, -1};
 template <class V>
 class ReachedCells {
  public:
+  explicit ReachedCells(size_t most) { entries.reserve(most); }
   bool contains(eng::IVec2 p) const {
     return std::any_of(entries.begin(), entries.end(), [p](const auto& e) { return e.first == p; });
   }
@@ -47,8 +48,16 @@ std::optional<eng::IVec2> findFootprint(const CellState* layer, eng::IVec2 layer
   const eng::IVec2 half{itemSize.x / 2, itemSize.z / 2};
   const eng::IVec2 first{(1 - itemSize.x) / 2, (1 - itemSize.z) / 2};
 
-  ReachedCells<bool> reachable;    // free cells the walk reached; true inside the centre window
-  ReachedCells<float> candidates;  // the reached cells inside the window, by distance
+  // Room for as many as the walk can reach, inside the layer, so that neither list grows on
+  // the way.
+  auto cellsUpTo = [&](int columns, int rows) {
+    return static_cast<size_t>(std::clamp(columns, 1, std::max(1, layerSize.x)) *
+                               std::clamp(rows, 1, std::max(1, layerSize.y)));
+  };
+  // Free cells the walk reached; true inside the centre window.
+  ReachedCells<bool> reachable(cellsUpTo(2 * itemSize.x - 1, 2 * itemSize.z - 1));
+  // The reached cells inside the window, by distance.
+  ReachedCells<float> candidates(cellsUpTo(2 * half.x + 1, 2 * half.y + 1));
   auto reach = [&](eng::IVec2 p, bool inWindow, float distance) {
     reachable.add(p, inWindow);
     if (inWindow) candidates.add(p, distance);
@@ -97,8 +106,12 @@ std::optional<eng::IVec2> findFootprint(const CellState* layer, eng::IVec2 layer
     }
   }
 
-  std::stable_sort(candidates.entries.begin(), candidates.entries.end(),
-                   [](const auto& a, const auto& b) { return a.second < b.second; });
+  // Nearest first, equals in the order reached: an insertion sort, as there are few of them and
+  // a stable sort would want a buffer of its own.
+  auto& found = candidates.entries;
+  auto nearer = [](const auto& a, const auto& b) { return a.second < b.second; };
+  for (auto i = found.begin(); i != found.end(); ++i)
+    std::rotate(std::upper_bound(found.begin(), i, *i, nearer), i, i + 1);
   for (const auto& [centre, distance] : candidates.entries) {
     const eng::IVec2 start = centre + first;
     bool fits = true;

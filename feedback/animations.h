@@ -128,7 +128,8 @@ class Animations : public eng::ComponentOf<Animations> {
   void ShakeUndoItems(eng::Node* storage, StorageType storageType, Storage* currentStorage);
   void StopShakeUndoItems(eng::Node* storage, StorageType storageType);
   /// Points arrows at the baskets whose items would fit a storage of this type and size (items
-  /// left, same type, item size within the width and height), with a haptic pulse.
+  /// left, same type, item size within the width and height), with a haptic pulse. Where none of
+  /// them lies in the bar's view, the bar scrolls the nearest one in, so an arrow shows.
   void AnimateArrowHint(eng::Node* contentPanel, StorageType storageType, int storageWidth,
                         int storageHeight);
   void HideArrowHints(eng::Node* contentPanel);
@@ -153,6 +154,11 @@ class Animations : public eng::ComponentOf<Animations> {
 
   /// The refusal pulse, at most once a frame.
   void pulse();
+  /// Scrolls the bar, over the selection's scroll time, to show slot `slot` of `panel` about its
+  /// middle.
+  void scrollBarTowards(const eng::Node& panel, int slot);
+  /// Whether bar slot `slot` lies in the bar's view, all but a sliver (true without a view).
+  bool slotInBarView(const eng::Node& slot) const;
 
   long pulseFrame_ = -1;           ///< the frame of the last refusal pulse
   long thudFrame_ = -1;            ///< and of the last refusal sound

@@ -2,6 +2,7 @@
 // sliding in and out, the empty-basket bounce and the hint arrows.
 
 #include <algorithm>
+#include <cmath>
 
 #include "closet/basket.h"
 #include "engine/media/mesh_renderer.h"
@@ -9,6 +10,7 @@
 #include "engine/rect_transform.h"
 #include "engine/time.h"
 #include "engine/tweener.h"
+#include "engine/ui/canvas.h"
 #include "engine/ui/scroll_rect.h"
 #include "feedback/animations.h"
 #include "feedback/sound_manager.h"
@@ -100,18 +102,41 @@ void Animations::SelectBasket(eng::Node* basket) {
   eng::Tweener::moveLocal(*basket, {at.x, kSelectedY, kSelectedZ}, kSelectSeconds);
   eng::Node* slot = basket->parent();
   eng::Node* panel = slot ? slot->parent() : nullptr;
-  if (basketScroller && panel) {
-    const int slots = panel->childCount();
-    // A bar of one slot has nowhere to scroll.
-    const float target = slots > 1 ? static_cast<float>(slot->siblingIndex()) / (slots - 1) : 0;
-    basketScroll_ = eng::Tweener::value(node(), basketScroller->horizontalNormalizedPosition(),
-                                        target, kScrollSeconds)
-                        .ease(eng::Ease::Linear)
-                        .onUpdate(*this, "moveBasketScroller");
-  }
+  if (panel) scrollBarTowards(*panel, slot->siblingIndex());
   if (eng::Node* s = sticker(*basket))
     eng::Tweener::rotateLocal(*s, eng::Axis::Z, kStickerUp, kSelectSeconds);
   eng::Tweener::scale(*basket, eng::Vec3(kSelectedScale), kSelectSeconds);
+}
+
+namespace {
+
+/// The share of a slot's width that may lie beyond the bar's view while it counts as in view.
+constexpr float kSliverShare = 0.1f;
+
+/// The bar's position that shows slot `index` of `slots` (cells of one width) about its middle.
+float barPositionShowing(int index, int slots) {
+  // A bar of one slot has nowhere to scroll.
+  return slots > 1 ? static_cast<float>(index) / static_cast<float>(slots - 1) : 0;
+}
+
+}  // namespace
+
+void Animations::scrollBarTowards(const eng::Node& panel, int slot) {
+  if (!basketScroller) return;
+  basketScroll_ = eng::Tweener::value(node(), basketScroller->horizontalNormalizedPosition(),
+                                      barPositionShowing(slot, panel.childCount()), kScrollSeconds)
+                      .ease(eng::Ease::Linear)
+                      .onUpdate(*this, "moveBasketScroller");
+}
+
+bool Animations::slotInBarView(const eng::Node& slot) const {
+  const eng::RectTransform* view = basketScroller ? basketScroller->viewportRect() : nullptr;
+  const auto* cell = slot.getComponent<eng::RectTransform>();
+  if (!view || !cell) return true;
+  // Whole, but for a sliver: a basket cut in half at the bar's edge shows its arrow cut too.
+  const eng::Rect shown = eng::screenRect(*view), r = eng::screenRect(*cell);
+  const float sliver = kSliverShare * r.size.x;
+  return r.min.x >= shown.min.x - sliver && r.max().x <= shown.max().x + sliver;
 }
 
 void Animations::moveBasketScroller(float position) {
@@ -198,6 +223,11 @@ void Animations::ReturnAnimationEmptyBasket(eng::Node* basket) {
 void Animations::AnimateArrowHint(eng::Node* contentPanel, StorageType storageType,
                                   int storageWidth, int storageHeight) {
   if (isArrowActive || !contentPanel) return;
+  // The arrowed slot nearest the bar's position, and whether any arrow lies in the bar's view.
+  int nearest = -1;
+  float nearestAway = 2;
+  bool arrowInView = false;
+  const int slots = contentPanel->childCount();
   for (const auto& slot : contentPanel->children()) {
     eng::Node* basketNode = basketIn(*slot);
     if (!basketNode) continue;
@@ -208,6 +238,12 @@ void Animations::AnimateArrowHint(eng::Node* contentPanel, StorageType storageTy
     eng::Node* a = arrow(*basketNode);
     if (!a) continue;
     a->setActive(true);
+    arrowInView = arrowInView || slotInBarView(*slot);
+    const int index = slot->siblingIndex();
+    const float away =
+        std::abs(barPositionShowing(index, slots) -
+                 (basketScroller ? basketScroller->horizontalNormalizedPosition() : 0));
+    if (away < nearestAway) nearest = index, nearestAway = away;
     if (eng::Tweener::isPaused(*a)) {
       eng::Tweener::resume(*a);
     } else {
@@ -216,6 +252,8 @@ void Animations::AnimateArrowHint(eng::Node* contentPanel, StorageType storageTy
           .loop(eng::Loop::PingPong);
     }
   }
+  // An arrow the player cannot see points at nothing: the bar brings the nearest one in.
+  if (!arrowInView && nearest >= 0) scrollBarTowards(*contentPanel, nearest);
   isArrowActive = true;
   pulse();
 }

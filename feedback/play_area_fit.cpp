@@ -1,10 +1,20 @@
 #include "feedback/play_area_fit.h"
 
+#include <algorithm>
+#include <utility>
+
 #include "engine/ad_service.h"
 #include "engine/camera.h"
 #include "engine/engine.h"
 #include "engine/node.h"
 #include "engine/ui/canvas.h"
+
+namespace {
+
+/// Between the basket bar's top edge and the toast, in the toast canvas's units.
+constexpr float kToastAboveBar = 24;
+
+}  // namespace
 
 const eng::TypeInfo& PlayAreaFit::Type() {
   static const eng::TypeInfo type = eng::describe<PlayAreaFit>("PlayAreaFit")
@@ -13,7 +23,8 @@ const eng::TypeInfo& PlayAreaFit::Type() {
                                         .field("designAreaMax", &PlayAreaFit::designAreaMax)
                                         .field("topBand", &PlayAreaFit::topBand)
                                         .field("hud", &PlayAreaFit::hud)
-                                        .field("basketBar", &PlayAreaFit::basketBar);
+                                        .field("basketBar", &PlayAreaFit::basketBar)
+                                        .field("toast", &PlayAreaFit::toast);
   return type;
 }
 
@@ -75,12 +86,80 @@ void PlayAreaFit::place() {
     remember(barAt_, *rect);
     rect->anchoredPosition.y = barAt_.y + eng::bannerBand().max().y / scale;
   }
+  // Its lower edge a little above the bar's upper edge, wherever the bar has risen to.
+  if (eng::RectTransform* rect = element(toast.get(), scale)) {
+    const float above = freeArea().min.y + kToastAboveBar * scale - eng::screenRect(*rect).min.y;
+    rect->anchoredPosition.y += above / scale;
+  }
 }
 
 void PlayAreaFit::fit() {
   fittedFor_ = eng::Engine::current().screenSize();
   insetsFittedFor_ = eng::Engine::current().safeArea();
   place();
+  const eng::Rect free = freeArea();
   if (auto* camera = node().getComponent<eng::Camera>())
-    camera->fitScreen(designScreen, designArea(), freeArea());
+    camera->fitScreen(designScreen, designArea(), free);
+  fitBesideView(free);
+}
+
+void PlayAreaFit::fitBeside(eng::VirtualCamera& view, ControlsRoom room) {
+  besideView_ = &view;
+  besideFrame_ = {view.frameMin, view.frameMax - view.frameMin};
+  besideRoom_ = std::move(room);
+  fit();
+}
+
+namespace {
+
+bool overlap(const eng::Rect& a, const eng::Rect& b) {
+  return std::min(a.max().x, b.max().x) > std::max(a.min.x, b.min.x) &&
+         std::min(a.max().y, b.max().y) > std::max(a.min.y, b.min.y);
+}
+
+/// How much the fit enlarges `frame` to fill `area`; 0 when the area is empty.
+float fillScale(const eng::Rect& frame, const eng::Rect& area) {
+  if (area.size.x <= 0 || area.size.y <= 0) return 0;
+  return std::min(area.size.x / frame.size.x, area.size.y / frame.size.y);
+}
+
+/// The part of `free` clear of `room`, a little apart from it, in which `frame` is shown: beside
+/// the room and as far in from the other side, so the view stays in the middle of the screen,
+/// unless below or above the room, across the width, shows it clearly larger.
+eng::Rect clearOf(const eng::Rect& free, const eng::Rect& room, const eng::Rect& frame) {
+  if (!overlap(free, room)) return free;
+  constexpr float kClearlyLarger = 1.05f;
+  const float gap = 0.005f * free.size.x;
+  const float side = room.center().x > free.center().x ? free.max().x - room.min.x + gap
+                                                       : room.max().x - free.min.x + gap;
+  const eng::Rect beside{{free.min.x + side, free.min.y}, {free.size.x - 2 * side, free.size.y}};
+  const float across = free.size.x - 2 * gap;
+  const eng::Rect below{{free.min.x + gap, free.min.y}, {across, room.min.y - gap - free.min.y}};
+  const float aboveFrom = room.max().y + gap;
+  const eng::Rect above{{free.min.x + gap, aboveFrom}, {across, free.max().y - aboveFrom}};
+  eng::Rect best = beside;
+  float bestScale = kClearlyLarger * fillScale(frame, beside);
+  for (const eng::Rect& area : {below, above})
+    if (const float scale = fillScale(frame, area); scale > bestScale)
+      best = area, bestScale = scale;
+  return best;
+}
+
+}  // namespace
+
+void PlayAreaFit::fitBesideView(const eng::Rect& free) {
+  eng::VirtualCamera* view = besideView_.get();
+  const eng::Rect& frame = besideFrame_;
+  if (!view || frame.size.x <= 0 || frame.size.y <= 0 || free.size.x <= 0 || free.size.y <= 0)
+    return;
+  const std::optional<eng::Rect> room = besideRoom_ ? besideRoom_() : std::nullopt;
+  const eng::Rect area = room ? clearOf(free, *room, frame) : free;
+  const float scale = fillScale(frame, area);
+  if (scale <= 0) return;
+  // The frame the camera's fit puts, scaled by `scale`, over the whole free area: the authored
+  // one then lands centred in `area`.
+  const eng::Vec2 size = free.size / scale;
+  const eng::Vec2 centre = frame.center() - (area.center() - free.center()) / scale;
+  view->frameMin = centre - size * 0.5f;
+  view->frameMax = centre + size * 0.5f;
 }

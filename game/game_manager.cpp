@@ -4,10 +4,13 @@
 
 #include "closet/closet_catalog.h"
 #include "closet/storage.h"
+#include "engine/camera.h"
 #include "engine/engine.h"
 #include "engine/node.h"
 #include "engine/prefab.h"
 #include "engine/resources.h"
+#include "engine/virtual_camera.h"
+#include "feedback/play_area_fit.h"
 #include "menus/main_menu.h"
 #include "services/ad_manager.h"
 #include "values/global_values.h"
@@ -42,6 +45,14 @@ void GameManager::initialize_Closet() {
   auto model = eng::Resources::Load<eng::Prefab>(closetModelPath(n));
   if (!model) return;  // reported as a content error by Resources
   takeCloset(*eng::Engine::current().instantiate(model->root()), 2);
+  // The closed closet is framed clear of the home icons, which show over it until it opens.
+  auto* fit = mainCamera ? mainCamera->node().getComponent<PlayAreaFit>() : nullptr;
+  auto* closedView = startCam ? startCam->getComponent<eng::VirtualCamera>() : nullptr;
+  if (fit && closedView)
+    fit->fitBeside(*closedView, [menu = mainMenu]() -> std::optional<eng::Rect> {
+      const MainMenu* m = menu.get();
+      return m ? m->homeIconsShownRect() : std::nullopt;
+    });
 }
 
 void GameManager::SelectBasket(Basket* selected) { selectBasketDeeds(selected); }

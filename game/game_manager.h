@@ -67,6 +67,12 @@ class GameManager : public eng::ComponentOf<GameManager, LevelRules> {
   std::vector<HintGuide::Step> guideSteps();
   /// The middle of HUD button `child` on the screen (none when it has no rectangle).
   std::vector<eng::Vec2> hudButtonPoint(int child) const;
+  /// HUD button `child`'s rectangle on the screen, where the hand may press it.
+  std::optional<eng::Rect> hudButtonRect(int child) const;
+  /// The screen rectangles of the controls a player may want while the hand shows a step: every
+  /// button shown on the screen but `target`, and the baskets in the bar's view but slot
+  /// `basket` (-1: all of them).
+  std::vector<eng::Rect> controlsBesides(const eng::Node* target, int basket) const;
   /// Storage `index`'s tap point: the middle of its tap rectangle on the screen.
   std::optional<eng::Vec2> storagePoint(int index) const;
   /// The first of an item's `cells` in storage `index` that a finger reaches in undo mode.

@@ -1,12 +1,15 @@
 #include "game/hint_guide.h"
 
 #include <algorithm>
+#include <glm/geometric.hpp>
 
 #include "engine/easing.h"
+#include "engine/engine.h"
 #include "engine/input.h"
 #include "engine/node.h"
 #include "engine/time.h"
 #include "engine/tweener.h"
+#include "engine/ui/canvas.h"
 #include "feedback/hand_pointer_motion.h"
 
 namespace {
@@ -18,6 +21,8 @@ constexpr double kTapSeconds = 1.5;
 constexpr double kPressWait = 0.5;
 constexpr float kLegSeconds = 0.25f;
 constexpr double kBetweenSteps = 0.25;
+/// A tap's target that moves further than this in a frame has its pose checked again.
+constexpr float kMovedPixels = 0.5f;
 
 }  // namespace
 
@@ -52,6 +57,30 @@ eng::Vec2 HintGuide::screenPoint() const {
   return p ? eng::Vec2(p->position()) : eng::Vec2(0);
 }
 
+eng::Rect HintGuide::handRect() const {
+  const eng::Node* h = hand.get();
+  const auto* rect = h ? h->getComponent<eng::RectTransform>() : nullptr;
+  return rect ? eng::screenRect(*rect) : eng::Rect{};
+}
+
+hand_pose::Picture HintGuide::picture() const {
+  const eng::Node* h = hand.get();
+  const auto* rect = h ? h->getComponent<eng::RectTransform>() : nullptr;
+  const eng::Canvas* canvas = h ? eng::Canvas::rootOf(*h) : nullptr;
+  if (!rect || !canvas) return {};
+  return {rect->sizeDelta * canvas->scaleFactor(), rect->pivot};
+}
+
+void HintGuide::takePose(const Step& step, const std::vector<eng::Vec2>& path) {
+  const std::vector<eng::Rect> controls =
+      step.keepClear ? step.keepClear() : std::vector<eng::Rect>{};
+  const std::optional<eng::Rect> area = step.area ? step.area() : std::nullopt;
+  const eng::Rect screen{eng::Vec2(0), eng::Engine::current().screenSize()};
+  pose_ = hand_pose::choose(picture(), path, area, controls, screen);
+  if (eng::Node* p = pointer.get()) p->setLocalScale(eng::Vec3(pose_.scale));
+  if (eng::Node* h = hand.get()) h->setLocalRotation(hand_pose::rotation(pose_));
+}
+
 void HintGuide::update() {
   if (shown() && eng::Input::pointer().wentDown && eng::Time::frameCount() != shownFrame_) Hide();
 }
@@ -70,23 +99,25 @@ eng::Sequence HintGuide::playSteps() {
       if (points.empty()) continue;
       pointsAt_ = step.target;
       if (points.size() == 1)
-        co_await tap(step.points);
+        co_await tap(step);
       else
-        co_await swipe(std::move(points));
+        co_await swipe(step, std::move(points));
       co_await eng::waitSeconds(kBetweenSteps);
     }
     co_await eng::nextFrame();  // never a loop without a wait, whatever the steps find
   }
 }
 
-eng::Sequence HintGuide::tap(std::function<std::vector<eng::Vec2>()> target) {
+eng::Sequence HintGuide::tap(Step step) {
   stopTweens();
   eng::Node* p = pointer.get();
   eng::Node* h = hand.get();
   eng::Node* r = ripple.get();
-  const std::vector<eng::Vec2> first = target();
+  const std::vector<eng::Vec2> first = step.points();
   if (!p || !h || !r || first.empty()) co_return;
-  p->setPosition({first.front(), 0});
+  takePose(step, {first.front()});
+  eng::Vec2 shownAt = first.front();
+  p->setPosition({shownAt + pose_.offset, 0});
   h->setLocalScale(eng::Vec3(1));
   r->setLocalScale(eng::Vec3(kRippleStart));
   p->setActive(true);
@@ -96,20 +127,31 @@ eng::Sequence HintGuide::tap(std::function<std::vector<eng::Vec2>()> target) {
   eng::Tweener::scale(*r, eng::Vec3(1), kRippleSeconds)
       .ease(eng::Ease::InOutSine)
       .loop(eng::Loop::Restart);
-  // The hand stays on its target while it moves: a button sliding in, the bar scrolling.
+  // The hand stays on its target while it moves (a button sliding in, the bar scrolling),
+  // taking another pose where the one it has comes to cover another control.
   for (double left = kTapSeconds; left > 0; left -= eng::Time::deltaTime()) {
     co_await eng::nextFrame();
-    const std::vector<eng::Vec2> at = target();
-    if (!at.empty()) p->setPosition({at.front(), 0});
+    const std::vector<eng::Vec2> at = step.points();
+    if (at.empty()) continue;
+    if (glm::distance(at.front(), shownAt) > kMovedPixels) {
+      shownAt = at.front();
+      const std::vector<eng::Rect> controls =
+          step.keepClear ? step.keepClear() : std::vector<eng::Rect>{};
+      const eng::Rect screen{eng::Vec2(0), eng::Engine::current().screenSize()};
+      if (!hand_pose::clear(picture(), pose_, {shownAt}, controls, screen))
+        takePose(step, {shownAt});
+    }
+    p->setPosition({shownAt + pose_.offset, 0});
   }
 }
 
-eng::Sequence HintGuide::swipe(std::vector<eng::Vec2> along) {
+eng::Sequence HintGuide::swipe(Step step, std::vector<eng::Vec2> along) {
   stopTweens();
   eng::Node* p = pointer.get();
   eng::Node* h = hand.get();
   eng::Node* r = ripple.get();
   if (!p || !h || !r) co_return;
+  takePose(step, along);
   p->setPosition({along.front(), 0});
   h->setLocalScale(eng::Vec3(1));
   r->setLocalScale(eng::Vec3(kRippleStart));

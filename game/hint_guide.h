@@ -4,19 +4,24 @@
 // cells; or tap Undo and swipe over the items to take back). The steps play in turn and start
 // over until the player's next touch, which hides the hand. A swipe's points are taken at the
 // start of its step, so the hand follows a camera that has moved since; a tap's every frame,
-// so it stays on a button that slides in.
+// so it stays on a button that slides in. Each step's hand takes the pose (hand_pose.h) that
+// leaves every other control the player may want uncovered: turned, mirrored, smaller, or its
+// fingertip moved within the button it taps.
 //
 // The component sits on an always active node of an overlay canvas; its `pointer` child (the
 // ripple, then the hand over it) is what is placed, shown and hidden, its world position being
 // its screen point.
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "engine/component.h"
 #include "engine/math.h"
+#include "engine/rect_transform.h"
 #include "engine/sequence.h"
+#include "game/hand_pose.h"
 
 class HintGuide : public eng::ComponentOf<HintGuide> {
  public:
@@ -30,6 +35,10 @@ class HintGuide : public eng::ComponentOf<HintGuide> {
     std::string target;  ///< what the hand points at: "storage", "basket", "undo", "cells"
     /// The screen points of the step, taken when it starts: one for a tap, more for a swipe.
     std::function<std::vector<eng::Vec2>()> points;
+    /// Where a tap's fingertip may lie instead (the button it presses); none: on the point.
+    std::function<std::optional<eng::Rect>()> area;
+    /// The screen rectangles of the other controls, which the hand must leave uncovered.
+    std::function<std::vector<eng::Rect>()> keepClear;
   };
   /// Plays `steps` in turn, over and over, until the next touch; replaces a guide showing.
   void Show(std::vector<Step> steps);
@@ -41,18 +50,25 @@ class HintGuide : public eng::ComponentOf<HintGuide> {
   const std::string& pointsAt() const { return pointsAt_; }
   /// The hand's screen point now.
   eng::Vec2 screenPoint() const;
+  /// The pose the hand is drawn in now, and the screen rectangle its picture covers.
+  const hand_pose::Pose& pose() const { return pose_; }
+  eng::Rect handRect() const;
 
  protected:
   void update() override;
 
  private:
   eng::Sequence playSteps();
-  eng::Sequence tap(std::function<std::vector<eng::Vec2>()> target);
-  eng::Sequence swipe(std::vector<eng::Vec2> along);
+  eng::Sequence tap(Step step);
+  eng::Sequence swipe(Step step, std::vector<eng::Vec2> along);
   void stopTweens();
+  /// Takes the pose that shows `path` clear of the step's other controls, and puts it on.
+  void takePose(const Step& step, const std::vector<eng::Vec2>& path);
+  hand_pose::Picture picture() const;
 
   std::vector<Step> steps_;
   std::string pointsAt_;
+  hand_pose::Pose pose_;
   /// The frame the guide began: a touch that went down then is the one that asked for it.
   long shownFrame_ = -1;
 };

@@ -2,6 +2,7 @@
 // ad. The payment and the count of hints are stored together before the hint shows.
 
 #include <algorithm>
+#include <glm/common.hpp>
 #include <string>
 
 #include "closet/basket.h"
@@ -10,9 +11,12 @@
 #include "closet/storage.h"
 #include "engine/analytics.h"
 #include "engine/camera.h"
+#include "engine/engine.h"
 #include "engine/node.h"
 #include "engine/prefs.h"
+#include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
+#include "engine/ui/canvas_group.h"
 #include "engine/ui/scroll_rect.h"
 #include "feedback/animations.h"
 #include "feedback/hud_children.h"
@@ -199,36 +203,57 @@ std::vector<HintGuide::Step> GameManager::guideSteps() {
     return {};
   }
   std::vector<HintGuide::Step> steps;
+  // Every step's hand keeps off the controls besides its own target.
+  const auto clearOf = [self](int hudButton, int basket) {
+    return [self, hudButton, basket] {
+      const GameManager* gm = self.get();
+      return gm ? gm->controlsBesides(gm->hudChild(hudButton), basket) : std::vector<eng::Rect>{};
+    };
+  };
+  const auto pressOn = [self](int hudButton) {
+    return [self, hudButton] {
+      const GameManager* gm = self.get();
+      return gm ? gm->hudButtonRect(hudButton) : std::nullopt;
+    };
+  };
   const Storage* focusedNow = detectingPlacement ? currentStorage.get() : nullptr;
   // Another storage in view: back to the closet view first.
   if (focusedNow && focusedNow->node().siblingIndex() != storage)
-    steps.push_back({"back", [self] {
-                       return self ? self->hudButtonPoint(hud_child::kBackButton) : Points{};
-                     }});
+    steps.push_back(
+        {"back", [self] { return self ? self->hudButtonPoint(hud_child::kBackButton) : Points{}; },
+         pressOn(hud_child::kBackButton), clearOf(hud_child::kBackButton, -1)});
   if (!focusedNow || focusedNow->node().siblingIndex() != storage)
-    steps.push_back({"storage", [self, storage] {
+    steps.push_back({"storage",
+                     [self, storage] {
                        const GameManager* gm = self.get();
                        const auto p = gm ? gm->storagePoint(storage) : std::nullopt;
                        return p ? Points{*p} : Points{};
-                     }});
+                     },
+                     {},
+                     clearOf(-1, -1)});
   if (!hint.takeBack.empty()) {
     if (!isUndoActive)
-      steps.push_back({"undo", [self] {
-                         return self ? self->hudButtonPoint(hud_child::kUndoButton) : Points{};
-                       }});
+      steps.push_back(
+          {"undo",
+           [self] { return self ? self->hudButtonPoint(hud_child::kUndoButton) : Points{}; },
+           pressOn(hud_child::kUndoButton), clearOf(hud_child::kUndoButton, -1)});
   } else {
     const int basket = hint.move->basket;
     const eng::Node* selected = currentBasket ? currentBasket->node().parent() : nullptr;
     if (!selected || selected->siblingIndex() != basket)
-      steps.push_back({"basket", [self, basket] {
+      steps.push_back({"basket",
+                       [self, basket] {
                          GameManager* gm = self.get();
                          const auto p = gm ? gm->basketInView(basket) : std::nullopt;
                          return p ? Points{*p} : Points{};
-                       }});
+                       },
+                       {},
+                       clearOf(-1, basket)});
   }
   const bool takingBack = !hint.takeBack.empty();
   for (const std::vector<eng::IVec3>& cells : swipes)
-    steps.push_back({"cells", [self, storage, cells, takingBack] {
+    steps.push_back({"cells",
+                     [self, storage, cells, takingBack] {
                        const GameManager* gm = self.get();
                        if (!gm) return Points{};
                        // An item to take back: on a cell of it that a finger reaches.
@@ -242,7 +267,9 @@ std::vector<HintGuide::Step> GameManager::guideSteps() {
                        // One cell is still a swipe: from the cell to itself.
                        if (points.size() == 1) points.push_back(points.front());
                        return points;
-                     }});
+                     },
+                     {},
+                     clearOf(-1, -1)});
   return steps;
 }
 
@@ -261,6 +288,48 @@ std::vector<eng::Vec2> GameManager::hudButtonPoint(int child) const {
   const auto* rect = button ? button->getComponent<eng::RectTransform>() : nullptr;
   if (!rect) return {};
   return {eng::screenRect(*rect).center()};
+}
+
+std::optional<eng::Rect> GameManager::hudButtonRect(int child) const {
+  const eng::Node* button = hudChild(child);
+  const auto* rect = button ? button->getComponent<eng::RectTransform>() : nullptr;
+  if (!rect) return std::nullopt;
+  return eng::screenRect(*rect);
+}
+
+std::vector<eng::Rect> GameManager::controlsBesides(const eng::Node* target, int basket) const {
+  std::vector<eng::Rect> controls;
+  const eng::Rect screen{eng::Vec2(0), eng::Engine::current().screenSize()};
+  const auto onScreen = [&screen](const eng::Rect& r) {
+    return r.size.x > 0 && r.size.y > 0 && r.max().x > screen.min.x && r.min.x < screen.max().x &&
+           r.max().y > screen.min.y && r.min.y < screen.max().y;
+  };
+  for (eng::Component* c : eng::Engine::current().scene().components()) {
+    const auto* button = dynamic_cast<const eng::Button*>(c);
+    if (!button || &button->node() == target || !button->node().activeInHierarchy() ||
+        eng::CanvasGroup::inherited(button->node()).alpha <= 0)
+      continue;
+    const auto* rect = button->node().getComponent<eng::RectTransform>();
+    if (!rect) continue;
+    const eng::Rect r = eng::screenRect(*rect);
+    if (onScreen(r)) controls.push_back(r);
+  }
+  // The baskets, as much of each cell as the bar's view shows.
+  const eng::Node* panel = contentPanel.get();
+  const eng::ScrollRect* scroll = nullptr;
+  for (const eng::Node* n = panel; n && !scroll; n = n->parent())
+    scroll = n->getComponent<eng::ScrollRect>();
+  const eng::RectTransform* viewRect = scroll ? scroll->viewportRect() : nullptr;
+  if (!panel || !viewRect) return controls;
+  const eng::Rect view = eng::screenRect(*viewRect);
+  for (int i = 0; i < panel->childCount(); ++i) {
+    const auto* rect = panel->child(i)->getComponent<eng::RectTransform>();
+    if (i == basket || !rect || !panel->child(i)->activeInHierarchy()) continue;
+    const eng::Rect cell = eng::screenRect(*rect);
+    const eng::Vec2 lo = glm::max(cell.min, view.min), hi = glm::min(cell.max(), view.max());
+    if (hi.x > lo.x && hi.y > lo.y) controls.push_back({lo, hi - lo});
+  }
+  return controls;
 }
 
 std::optional<eng::Vec2> GameManager::storagePoint(int index) const {

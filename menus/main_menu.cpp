@@ -1,8 +1,11 @@
 #include "menus/main_menu.h"
 
+#include <glm/common.hpp>
+
 #include "engine/node.h"
 #include "engine/rect_transform.h"
 #include "engine/ui/button.h"
+#include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
 #include "menus/coins_manager.h"
@@ -257,6 +260,39 @@ eng::Sequence MainMenu::slideHomeIcons(float x) {
     eng::Tweener::moveLocal(*icon, {x, icon->localPosition().y, 0}, kHomeIconSeconds)
         .ease(eng::Ease::Linear);
   }
+}
+
+namespace {
+
+/// Adds to `room` the screen rectangle of every UI element in `n`'s subtree, moved by `along`.
+void addScreenRects(const eng::Node& n, eng::Vec2 along, std::optional<eng::Rect>& room) {
+  if (const auto* rect = n.getComponent<eng::RectTransform>()) {
+    const eng::Rect r = eng::screenRect(*rect);
+    const eng::Vec2 lo = room ? glm::min(room->min, r.min + along) : r.min + along;
+    const eng::Vec2 hi = room ? glm::max(room->max(), r.max() + along) : r.max() + along;
+    room = eng::Rect{lo, hi - lo};
+  }
+  for (const auto& child : n.children())
+    if (child->activeSelf()) addScreenRects(*child, along, room);
+}
+
+}  // namespace
+
+std::optional<eng::Rect> MainMenu::homeIconsShownRect() const {
+  const eng::Node* icons = homeIcons ? homeIcons->child(1) : nullptr;
+  const eng::Canvas* canvas = icons ? eng::Canvas::rootOf(*icons) : nullptr;
+  if (!canvas || !icons->activeInHierarchy()) return std::nullopt;
+  std::optional<eng::Rect> room;
+  for (const auto& icon : icons->children()) {
+    if (!icon->activeSelf()) continue;
+    // Laid out where the icon is now; slid in, it lies that much further along x.
+    const eng::Vec3 now = icon->localPosition();
+    const eng::Vec3 shown{homeiconXPositionStart.x - kHomeIconsShownOffset, now.y, now.z};
+    const eng::Vec2 along = canvas->worldToScreen(icons->transformPoint(shown)) -
+                            canvas->worldToScreen(icons->transformPoint(now));
+    addScreenRects(*icon, along, room);
+  }
+  return room;
 }
 
 // ---- settings, rate-us and links (menu_settings.h) ---------------------------------------------

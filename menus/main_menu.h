@@ -52,11 +52,13 @@
 // canvas outlives the scene, every change the screen makes to its widgets is undone
 // (ResetLevel) before the next scene loads.
 
+#include <optional>
 #include <vector>
 
 #include "engine/asset.h"
 #include "engine/component.h"
 #include "engine/media/texture.h"
+#include "engine/rect_transform.h"
 #include "engine/tweener.h"
 
 namespace eng {
@@ -121,6 +123,9 @@ class MainMenu : public eng::ComponentOf<MainMenu> {
   /// where the icons end.
   void showHomeIcons();
   void hideHomeScreenIcons();
+  /// Where the home icons (their buttons and captions) lie on the screen once slid in, wherever
+  /// they are now: the room the closed closet keeps clear of. None while the canvas is inactive.
+  std::optional<eng::Rect> homeIconsShownRect() const;
 
   // ---- settings, rate-us and links (set in the content) ----------------------------------------
   eng::Handle<eng::Image> musicOn, musicOff, soundOn, soundOff, vibrationOn, vibrationOff;

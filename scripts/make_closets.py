@@ -1172,7 +1172,11 @@ def closet_prefab(number, closet, basket_numbers):
         node("Smoke", [node("Smoke L", components=[smoke], position=(0, split, zs[0] - 0.5)),
                        node("Smoke R", components=[smoke], position=(0, lo[1], zs[0] - 0.5))]),
     ])
+    # The closed closet's frame is its own, which the game fits beside or below the home icons;
+    # the tutorial's closet (0), which has no icons and its instruction line under it, keeps the
+    # far view over the whole free area.
     whole = ((FREE_AREA[0], FREE_AREA[1]), (FREE_AREA[2], FREE_AREA[3]))
+    closed_frame = whole if number == 0 else frame_of(start_cam, body, CLOSET_MARGIN)
     cameras = node("Cameras", [
         node("ClosetBounds", [node("LowerLeft", position=(lo[0], lo[1], 0.0)),
                               node("UpperRight", position=(hi[0], hi[1], 0.0)),
@@ -1183,7 +1187,7 @@ def closet_prefab(number, closet, basket_numbers):
                  frame_of(st["cam"], [st["pose_out"].world(c) for c in
                                       storage_box(st["grid"], st["s"])], SWIPE_MARGIN))
             for i, st in enumerate(storages)]),
-        vcam("StartView", start_cam, 1, whole),
+        vcam("StartView", start_cam, 1, closed_frame),
     ])
     prefabs = [storage_prefab(st, closet_cam, f"1/1/{i}", colour) for i, st in enumerate(storages)]
     floors = sorted({round(st["pose_in"].p[1] - st["s"] * st["k_in"] / 2, 4) for st in storages})

@@ -41,7 +41,7 @@ WATER_FULL = 590  # the height of a full gauge, as the game drives it
 COIN_SPRITES = 10
 CLOSETS = 75
 GRID_COLUMNS, CELL_STEP = 5, (120, 140)  # the level grid: columns, cell spacing
-HOME_ICON_HIDDEN_X = 140  # right of the screen's edge; shown 225 units to the left of it
+HOME_ICON_HIDDEN_X = 150  # right of the screen's edge; shown 225 units to the left of it
 TOP_BAR = 96  # below the safe area's top: the coin counter's room, which no panel covers
 PANEL_MARGIN = 12  # from the free area's edges to a panel's picture
 OFFER_COINS = (30, 40, 50)
@@ -249,7 +249,7 @@ def home_icons():
         icon["sprite"] = asset(sprite_folder + sprite)
         return Node(name, [], [
             Node(name + "Button", [rect((0, 0), (112, 112)), icon] + components,
-                 [label("Caption", caption, 24, (0, -72), (170, 36))])],
+                 [label("Caption", caption, 24, (0, -72), (140, 36))])],
             position=[HOME_ICON_HIDDEN_X, y, 0])
 
     slide = Node("SlideIcons", [rect((0, 0), (0, 0), anchor=(1, 1), pivot=(1, 1))], [

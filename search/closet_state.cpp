@@ -1,6 +1,7 @@
 #include "search/closet_state.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "closet/basket.h"
 #include "closet/grid_cell.h"
@@ -32,10 +33,13 @@ bool place(ClosetState& closet, int storage, int basket, eng::IVec3 hit,
   const CellState* layer = &s.cells[cellIndex(s.dims, {0, hit.y, 0})];
   const auto start = findFootprint(layer, {s.dims.x, s.dims.z}, {hit.x, hit.z}, b.size);
   if (!start) return false;
-  std::vector<eng::IVec3> above;
-  PlacedItem item{storage, basket, itemCells(*start, hit.y, b.size, s.dims.y, &above)};
+  PlacedItem item{storage, basket, itemCells(*start, hit.y, b.size, s.dims.y)};
   for (eng::IVec3 at : item.cells) s.cells[cellIndex(s.dims, at)] = kPlacedCell;
-  for (eng::IVec3 at : above) s.cells[cellIndex(s.dims, at)] = kFreeCell;  // the finger is lifted
+  // The finger is lifted: the cells over the item's top layer open.
+  const int above = hit.y + b.size.y;
+  if (above < s.dims.y)
+    for (eng::IVec3 at : item.cells)
+      if (at.y == above - 1) s.cells[cellIndex(s.dims, {at.x, above, at.z})] = kFreeCell;
   s.capacity -= static_cast<int>(item.cells.size());
   --b.count;
   if (claimed) *claimed = item.cells;
@@ -61,7 +65,7 @@ bool mayTakeBack(const ClosetState& closet, int item) {
 }
 
 void takeBack(ClosetState& closet, int item) {
-  const PlacedItem p = closet.items[item];
+  const PlacedItem p = std::move(closet.items[item]);
   closet.items.erase(closet.items.begin() + item);
   StorageState& s = closet.storages[p.storage];
   readyForUndo(s.cells);

@@ -7,6 +7,7 @@ namespace closet_search {
 
 std::vector<ItemKind> kindsOf(const ClosetState& c) {
   std::vector<ItemKind> kinds;
+  kinds.reserve(c.baskets.size());
   for (int b = 0; b < static_cast<int>(c.baskets.size()); ++b) {
     const BasketState& basket = c.baskets[b];
     auto same = std::find_if(kinds.begin(), kinds.end(), [&](const ItemKind& k) {
@@ -18,9 +19,13 @@ std::vector<ItemKind> kindsOf(const ClosetState& c) {
     }
     same->baskets.push_back(b);
   }
-  std::stable_sort(kinds.begin(), kinds.end(), [](const ItemKind& a, const ItemKind& b) {
+  // A closet has a few kinds: sorted by insertion, which keeps the order of equals and needs no
+  // buffer.
+  auto before = [](const ItemKind& a, const ItemKind& b) {
     return std::make_pair(a.volume(), a.height) > std::make_pair(b.volume(), b.height);
-  });
+  };
+  for (auto i = kinds.begin(); i != kinds.end(); ++i)
+    std::rotate(std::upper_bound(kinds.begin(), i, *i, before), i, i + 1);
   return kinds;
 }
 

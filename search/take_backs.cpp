@@ -1,6 +1,7 @@
 #include "search/take_backs.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <initializer_list>
 #include <utility>
 
@@ -17,23 +18,40 @@ bool reachable(const ClosetState& closet, int item) {
 
 bool takeBackAll(ClosetState& closet, std::vector<char> set, std::vector<PlacedItem>& order,
                  std::vector<int>* taken) {
-  ClosetState after = closet;
-  std::vector<int> ids;  // ids[i]: the original item now at after.items[i]
+  std::vector<int> ids;  // ids[i]: the original item now at closet.items[i]
   for (int i = 0; i < static_cast<int>(closet.items.size()); ++i) ids.push_back(i);
+  // Where each item taken so far was, and its storage's cells before, end to end: enough to put
+  // the closet back as it was when some item can never go.
+  std::vector<int> at;
+  std::vector<CellState> cellsBefore;
   order.clear();
   if (taken) taken->clear();
   for (int left = static_cast<int>(std::count(set.begin(), set.end(), 1)); left > 0; --left) {
     int found = -1;
-    for (int i = 0; i < static_cast<int>(after.items.size()) && found < 0; ++i)
-      if (set[ids[i]] && mayTakeBack(after, i) && reachable(after, i)) found = i;
-    if (found < 0) return false;
+    for (int i = 0; i < static_cast<int>(closet.items.size()) && found < 0; ++i)
+      if (set[ids[i]] && mayTakeBack(closet, i) && reachable(closet, i)) found = i;
+    if (found < 0) {
+      for (size_t t = at.size(); t-- > 0;) {
+        const PlacedItem& item = order[t];
+        StorageState& st = closet.storages[item.storage];
+        std::copy(cellsBefore.end() - static_cast<std::ptrdiff_t>(st.cells.size()),
+                  cellsBefore.end(), st.cells.begin());
+        cellsBefore.resize(cellsBefore.size() - st.cells.size());
+        st.capacity -= static_cast<int>(item.cells.size());
+        --closet.baskets[item.basket].count;
+        closet.items.insert(closet.items.begin() + at[t], item);
+      }
+      return false;
+    }
     set[ids[found]] = 0;
-    order.push_back(after.items[found]);
+    order.push_back(closet.items[found]);
     if (taken) taken->push_back(ids[found]);
-    takeBack(after, found);
+    const std::vector<CellState>& cells = closet.storages[closet.items[found].storage].cells;
+    cellsBefore.insert(cellsBefore.end(), cells.begin(), cells.end());
+    at.push_back(found);
+    takeBack(closet, found);
     ids.erase(ids.begin() + found);
   }
-  closet = std::move(after);
   return true;
 }
 

@@ -7,6 +7,35 @@
 
 namespace closet_search {
 
+namespace {
+
+/// `cells` onto `words`, sixteen a word, four bits each: a cell's state is below 16.
+void packCells(const std::vector<CellState>& cells, std::vector<uint64_t>& words) {
+  static_assert(cellStateOf(kOtherTag, true) < 16);
+  for (size_t i = 0; i < cells.size(); i += 16) {
+    uint64_t word = 0;
+    for (size_t j = i; j < std::min(cells.size(), i + 16); ++j)
+      word |= uint64_t{cells[j]} << 4 * (j - i);
+    words.push_back(word);
+  }
+}
+
+/// Cuts a stack back to the size it had when a node of the search began, however it leaves.
+template <class Stack>
+class StackTop {
+ public:
+  StackTop(Stack& stack, size_t size) : stack_(stack), size_(size) {}
+  ~StackTop() { stack_.resize(size_); }
+  StackTop(const StackTop&) = delete;
+  StackTop& operator=(const StackTop&) = delete;
+
+ private:
+  Stack& stack_;
+  size_t size_;
+};
+
+}  // namespace
+
 bool fitsBits(const ClosetState& closet, const std::vector<int>& storages, size_t kinds) {
   return kinds <= 32 && std::all_of(storages.begin(), storages.end(),
                                     [&](int i) { return closet.storages[i].cells.size() <= 64; });
@@ -22,7 +51,10 @@ TypeProof::TypeProof(ClosetState& closet, std::vector<int> storages,
       failed_(failed),
       tried_(tried),
       trial_(trial) {
-  for (int s : storages_) empty_.emplace_back(closet_.storages[s].cells.size(), 0);
+  for (int s : storages_) {
+    emptyFrom_.push_back(empty_.size());
+    empty_.resize(empty_.size() + closet_.storages[s].cells.size(), 0);
+  }
   bits_ = fitsBits(closet_, storages_, kinds_.size());
   takenIn_.resize(storages_.size());
   if (trial_) {
@@ -30,17 +62,19 @@ TypeProof::TypeProof(ClosetState& closet, std::vector<int> storages,
     for (size_t r = 0; r < trial_->items.size(); ++r)
       takenIn_[trial_->items[r].storage].push_back(static_cast<int>(r));
   }
-  // While storage s is filled, the ones after it are as they were when the search began.
-  for (size_t s = 0; s < storages_.size(); ++s) {
-    std::string cells;
-    for (size_t j = s + 1; j < storages_.size(); ++j)
-      for (CellState c : storage(static_cast<int>(j)).cells) cells.push_back(static_cast<char>(c));
-    laterStorages_.push_back(
-        failed_.laterStorages.emplace(std::move(cells), failed_.laterStorages.size())
-            .first->second);
+  // While storage s is filled, the ones after it are as they were when the search began. Their
+  // number is that of the next one's cells with the number of the ones after that.
+  laterStorages_.resize(storages_.size());
+  std::vector<uint64_t> later{~uint64_t{0}};  // after the last storage: none
+  for (int s = static_cast<int>(storages_.size()) - 1; s >= 0; --s) {
+    laterStorages_[s] = failed_.laterStorages.add(
+        {later.data(), static_cast<uint32_t>(later.size()), hashOf(later.data(), later.size())});
+    const std::vector<CellState>& cells = storage(s).cells;
+    later.assign({static_cast<uint64_t>(laterStorages_[s]), cells.size()});
+    packCells(cells, later);
   }
   for (size_t s = 0; s < storages_.size() && bits_; ++s) {
-    places_.push_back(placesIn(storage(s)));
+    addPlacesIn(storage(static_cast<int>(s)));
     const eng::IVec3 dims = storage(static_cast<int>(s)).dims;
     uint64_t hasFront = 0;
     for (int i = 0; i < dims.x * dims.y * dims.z; ++i) {
@@ -54,46 +88,63 @@ TypeProof::TypeProof(ClosetState& closet, std::vector<int> storages,
   // In the order groupCounts counts them.
   for (int k = 0; k < kindCount; ++k) groups_.push_back(1u << k);
   for (int k = 1; k < kindCount; ++k) groups_.push_back((2u << k) - 1);
-  for (const ItemKind* k : kinds_) left_.push_back(k->left(closet_));
+  for (size_t k = 0; k < kinds_.size(); ++k) left_[k] = kinds_[k]->left(closet_);
   // While storage s is filled, the ones after it are as they were, and so are the fates of
   // their taken-back items.
   const int count = static_cast<int>(storages_.size());
-  later_.assign(count, Room(groups_.size()));
-  laterTaken_.assign(count, std::vector<int>(kinds_.size(), 0));
+  const size_t n = kinds_.size();
+  later_.assign(count, Room{});
+  laterTaken_.assign(count * n, 0);
   for (int s = count - 2; s >= 0; --s) {
-    Room next(groups_.size());
+    Room next;
     roomIn(s + 1, openCells(s + 1, 0), next);
     later_[s] = later_[s + 1];
-    laterTaken_[s] = laterTaken_[s + 1];
+    std::copy_n(&laterTaken_[(s + 1) * n], n, &laterTaken_[s * n]);
     for (size_t g = 0; g < groups_.size(); ++g) {
       later_[s].base[g] += next.base[g];
       later_[s].allOut[g] += next.allOut[g];
       later_[s].bestGain[g] = std::max(later_[s].bestGain[g], next.bestGain[g]);
     }
-    for (int r : takenIn_[s + 1]) ++laterTaken_[s][trial_->items[r].kind];
+    for (int r : takenIn_[s + 1]) ++laterTaken_[s * n + trial_->items[r].kind];
   }
 }
 
-std::string TypeProof::stateKey(int s) const {
+void TypeProof::stateKey(int s) {
   const StorageState& st = storage(s);
-  std::string key;
-  key.reserve(8 + st.cells.size() + 2 * kinds_.size() + takenIn_[s].size());
-  key.push_back(static_cast<char>(st.type));
-  key.push_back(static_cast<char>(s));
-  const int later = laterStorages_[s];
-  key.append(reinterpret_cast<const char*>(&later), sizeof later);
-  for (size_t i = 0; i < st.cells.size(); ++i)
-    key.push_back(static_cast<char>(st.cells[i] | (empty_[s][i] ? 0x10 : 0)));
-  for (const ItemKind* k : kinds_) {
-    const int left = k->left(closet_);
-    key.push_back(static_cast<char>(left & 0xff));
-    key.push_back(static_cast<char>(left >> 8));
+  keys_.push_back(uint64_t{static_cast<uint8_t>(st.type)} << 32 | static_cast<uint32_t>(s));
+  keys_.push_back(static_cast<uint32_t>(laterStorages_[s]));
+  packCells(st.cells, keys_);
+  // A word of the cells left empty for each 64.
+  const size_t cells = st.cells.size();
+  const char* empty = leftEmpty(s);
+  for (size_t i = 0; i < cells; i += 64) {
+    uint64_t word = 0;
+    for (size_t j = i; j < std::min(cells, i + 64); ++j) word |= uint64_t{empty[j] != 0} << (j - i);
+    keys_.push_back(word);
+  }
+  for (size_t k = 0; k < kinds_.size(); k += 2) {
+    uint64_t word = static_cast<uint32_t>(kinds_[k]->left(closet_));
+    if (k + 1 < kinds_.size())
+      word |= uint64_t{static_cast<uint32_t>(kinds_[k + 1]->left(closet_))} << 32;
+    keys_.push_back(word);
   }
   if (trial_) {
-    key.push_back(static_cast<char>(trial_->budget - leftOut_));
-    for (int r : takenIn_[s]) key.push_back(fate_[r]);
+    keys_.push_back(static_cast<uint32_t>(trial_->budget - leftOut_));
+    // Two bits a fate.
+    const std::vector<int>& taken = takenIn_[s];
+    for (size_t i = 0; i < taken.size(); i += 32) {
+      uint64_t word = 0;
+      for (size_t j = i; j < std::min(taken.size(), i + 32); ++j)
+        word |= uint64_t{static_cast<uint8_t>(fate_[taken[j]])} << 2 * (j - i);
+      keys_.push_back(word);
+    }
   }
-  return key;
+}
+
+bool TypeProof::run() {
+  const bool done = search(0);
+  if (done) moves.assign(trail_.begin(), trail_.begin() + static_cast<std::ptrdiff_t>(depth_));
+  return done;
 }
 
 bool TypeProof::footprintFree(int s, eng::IVec3 at, eng::IVec3 size) const {
@@ -103,7 +154,7 @@ bool TypeProof::footprintFree(int s, eng::IVec3 at, eng::IVec3 size) const {
   for (int dx = 0; dx < size.x; ++dx)
     for (int dz = 0; dz < size.z; ++dz) {
       const int i = cellIndex(st.dims, {at.x + dx, at.y, at.z + dz});
-      if (empty_[s][i] || !isFree(st.cells[i])) return false;
+      if (leftEmpty(s)[i] || !isFree(st.cells[i])) return false;
     }
   return true;
 }
@@ -127,19 +178,19 @@ bool TypeProof::mayPutBack(int r) const {
   for (int i = 0; i < static_cast<int>(st.cells.size()); ++i) {
     if (!(taken.cells >> i & 1)) continue;
     const bool bottom = cellAddressOf(st.dims, i).y == layer;
-    if (empty_[taken.storage][i] || (bottom ? !isFree(st.cells[i]) : supports(st.cells[i])))
+    if (leftEmpty(taken.storage)[i] || (bottom ? !isFree(st.cells[i]) : supports(st.cells[i])))
       return false;
   }
   return std::all_of(taken.under.begin(), taken.under.end(),
                      [this](int u) { return fate_[u] == kPutBack; });
 }
 
-void TypeProof::loseUnder(int s, uint64_t cells, std::vector<int>& lost) {
+void TypeProof::loseUnder(int s, uint64_t cells) {
   for (int r : takenIn_[s])
     if (fate_[r] == kOut && (trial_->items[r].cells & cells) != 0) {
       fate_[r] = kLeftOut;
       ++leftOut_;
-      lost.push_back(r);
+      lost_.push_back(r);
     }
 }
 
@@ -156,16 +207,29 @@ uint64_t TypeProof::hidersOf(int s, eng::IVec3 hit) const {
   return hiders;
 }
 
-void TypeProof::restore(const std::vector<int>& lost) {
-  for (int r : lost) fate_[r] = kOut;
-  leftOut_ -= static_cast<int>(lost.size());
+void TypeProof::restore(size_t from) {
+  for (size_t i = from; i < lost_.size(); ++i) fate_[lost_[i]] = kOut;
+  leftOut_ -= static_cast<int>(lost_.size() - from);
+  lost_.resize(from);
+}
+
+size_t TypeProof::saveCells(const StorageState& st) {
+  const size_t from = saved_.size();
+  saved_.insert(saved_.end(), st.cells.begin(), st.cells.end());
+  return from;
+}
+
+void TypeProof::restoreCells(StorageState& st, size_t from) {
+  std::copy(saved_.begin() + from, saved_.begin() + from + st.cells.size(), st.cells.begin());
+  saved_.resize(from);
 }
 
 bool TypeProof::placeAndSearch(int s, int basket, eng::IVec3 hit, uint64_t hiders,
                                uint64_t putBackCells, int first, bool amongPutBack,
                                uint64_t& tried) {
   StorageState& st = closet_.storages[storages_[s]];
-  const std::vector<CellState> cellsBefore = st.cells;
+  const size_t before = saveCells(st);
+  const StackTop keepSaved(saved_, before);
   const int capacityBefore = st.capacity;
   // Among the items put back the footprint search walks another layer: it goes in as it
   // would with them there, and their cells stay as they are.
@@ -181,37 +245,42 @@ bool TypeProof::placeAndSearch(int s, int basket, eng::IVec3 hit, uint64_t hider
       }
     }
     if (!overlaid) {
-      st.cells = cellsBefore;
+      restoreCells(st, before);
       return false;
     }
   }
-  const std::vector<CellState> overlay = st.cells;
-  std::vector<eng::IVec3> claimed;
-  const bool placed = place(closet_, storages_[s], basket, hit, &claimed);
+  const size_t overlay = amongPutBack ? saveCells(st) : 0;
+  const bool placed = place(closet_, storages_[s], basket, hit, &claimed_);
   if (amongPutBack)
     for (int i = 0; i < static_cast<int>(st.cells.size()); ++i)
-      if ((overlaid >> i & 1) && st.cells[i] == overlay[i]) st.cells[i] = cellsBefore[i];
+      if ((overlaid >> i & 1) && st.cells[i] == saved_[overlay + i])
+        st.cells[i] = saved_[before + i];
   if (!placed) return false;
   const eng::IVec3 at = cellAddressOf(st.dims, first);
-  const bool coversFirst = std::find(claimed.begin(), claimed.end(), at) != claimed.end();
+  const bool coversFirst = std::find(claimed_.begin(), claimed_.end(), at) != claimed_.end();
   uint64_t claimedCells = 0;
   if (bits_)
-    for (eng::IVec3 c : claimed) claimedCells |= uint64_t{1} << cellIndex(st.dims, c);
+    for (eng::IVec3 c : claimed_) claimedCells |= uint64_t{1} << cellIndex(st.dims, c);
   // A take-back search tries a hit or a walk more only for other cells than the last.
   const bool fresh = !trial_ || (claimedCells != tried && claimedCells != putBackCells);
   tried = claimedCells;
   if (coversFirst && fresh) {
     ++tried_;
-    std::vector<int> lost;
-    if (trial_) loseUnder(s, claimedCells | hiders, lost);
-    moves.push_back({st.index, basket, hit, claimed});
+    const size_t lostFrom = lost_.size();
+    if (trial_) loseUnder(s, claimedCells | hiders);
+    if (depth_ == trail_.size()) trail_.emplace_back();
+    SearchMove& move = trail_[depth_++];
+    move.storage = st.index;
+    move.basket = basket;
+    move.hit = hit;
+    move.cells.assign(claimed_.begin(), claimed_.end());
     if (search(s)) return true;
-    moves.pop_back();
-    if (trial_) restore(lost);
+    --depth_;
+    if (trial_) restore(lostFrom);
   }
   closet_.items.pop_back();
   ++closet_.baskets[basket].count;
-  st.cells = cellsBefore;
+  restoreCells(st, before);
   st.capacity = capacityBefore;
   return false;
 }
@@ -229,21 +298,27 @@ bool TypeProof::search(int s) {
   StorageState& st = closet_.storages[storages_[s]];
   int first = -1;
   for (size_t i = 0; i < st.cells.size() && first < 0; ++i)
-    if (isFree(st.cells[i]) && !empty_[s][i]) first = static_cast<int>(i);
+    if (isFree(st.cells[i]) && !leftEmpty(s)[i]) first = static_cast<int>(i);
   if (!roomFor(s, first < 0 ? static_cast<int>(st.cells.size()) : first)) return false;
-  const std::string key = stateKey(s);
-  if (failed_.keys.count(key)) return false;
+  const size_t keyFrom = keys_.size();
+  const StackTop keepKeys(keys_, keyFrom);
+  stateKey(s);
+  const auto keySize = static_cast<uint32_t>(keys_.size() - keyFrom);
+  const uint64_t keyHash = hashOf(&keys_[keyFrom], keySize);
+  // Read again each time: the nodes below grow keys_.
+  auto key = [&] { return StateKey{&keys_[keyFrom], keySize, keyHash}; };
+  if (failed_.keys.find(key()) >= 0) return false;
   const long refusedBefore = refused_;
   auto remember = [&] {
-    if (!gaveUp_ && refused_ == refusedBefore) failed_.keys.insert(key);
+    if (!gaveUp_ && refused_ == refusedBefore) failed_.keys.add(key());
   };
 
   if (first < 0) {
     // What is still out of this storage's taken-back items stays out.
-    std::vector<int> lost;
-    if (trial_) loseUnder(s, ~uint64_t{0}, lost);
+    const size_t lostFrom = lost_.size();
+    if (trial_) loseUnder(s, ~uint64_t{0});
     const bool done = (!trial_ || leftOut_ <= trial_->budget) && search(s + 1);
-    if (trial_) restore(lost);
+    if (trial_) restore(lostFrom);
     if (!done) remember();
     return done;
   }
@@ -259,7 +334,7 @@ bool TypeProof::search(int s) {
     putBackKind = kinds_[taken.kind];
     const ItemKind& kind = *kinds_[taken.kind];
     const int basket = kind.next(closet_, -1);
-    const std::vector<CellState> cellsBefore = st.cells;
+    const size_t before = saveCells(st);
     for (int i = 0; i < static_cast<int>(st.cells.size()); ++i)
       if (taken.cells >> i & 1) {
         st.cells[i] = kPlacedCell;
@@ -276,7 +351,7 @@ bool TypeProof::search(int s) {
     fate_[r] = kOut;
     ++closet_.baskets[basket].count;
     st.capacity += size;
-    st.cells = cellsBefore;
+    restoreCells(st, before);
     if (gaveUp_) return false;
   }
 
@@ -316,12 +391,12 @@ bool TypeProof::search(int s) {
       }
   }
   ++tried_;
-  empty_[s][first] = 1;
-  std::vector<int> lost;
-  if (trial_) loseUnder(s, firstBit, lost);
+  leftEmpty(s)[first] = 1;
+  const size_t lostFrom = lost_.size();
+  if (trial_) loseUnder(s, firstBit);
   if (search(s)) return true;
-  if (trial_) restore(lost);
-  empty_[s][first] = 0;
+  if (trial_) restore(lostFrom);
+  leftEmpty(s)[first] = 0;
   remember();
   return false;
 }

@@ -13,32 +13,26 @@
 // twice; the searches of one hint share what they remember, keyed also on the storages still
 // to fill.
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
-#include <string>
-#include <unordered_map>
-#include <unordered_set>
 #include <vector>
 
 #include "search/closet_search.h"
+#include "search/dead_states.h"
 #include "search/item_kinds.h"
 
 namespace closet_search {
 
-/// States proved dead, by TypeProof::stateKey. One table serves every search of one hint, so
-/// the take-back trials, which differ only in a few storages, share what the others proved.
-struct DeadStates {
-  std::unordered_set<std::string> keys;
-  /// The cells of the storages after the one being filled, each state of them by a number, so
-  /// that a key names them in four bytes.
-  std::unordered_map<std::string, int> laterStorages;
-};
-
-/// Where an item may go in a storage: its cells and the ones of its bottom layer, as bits by
-/// cellIndex (grids have at most 64 cells).
-struct Place {
+/// Where the items of a kind may go in a storage, as bits by cellIndex (grids have at most 64
+/// cells): the item's cells and the ones of its bottom layer at the grid's first cell, and the
+/// cells it may start at. cellIndex is linear in the address, so the item starting at cell `a`
+/// takes `cells << a`.
+struct Places {
   uint64_t cells = 0;
   uint64_t bottom = 0;
+  uint64_t starts = 0;
 };
 
 /// Whether the room check's bits hold the storages and kinds of a search: a cell a bit, a kind
@@ -74,16 +68,24 @@ class TypeProof {
             const SearchOptions& options, long& tried, DeadStates& failed,
             const TakeBackTrial* trial = nullptr);
 
-  bool run() { return search(0); }
+  bool run();
   bool gaveUp() const { return gaveUp_; }
   std::vector<SearchMove> moves;
 
  private:
-  /// Per kind, every place an item of it fits in `st`; none where the storage refuses the kind.
-  std::vector<std::vector<Place>> placesIn(const StorageState& st) const;
+  // The room check counts with bits: at most 32 kinds (fitsBits), so at most 63 groups of them.
+  static constexpr size_t kMaxKinds = 32;
+  static constexpr size_t kMaxGroups = 2 * kMaxKinds - 1;
+  using PerKind = std::array<int, kMaxKinds>;
+  using Cover = std::array<uint64_t, kMaxKinds>;
+  using PerGroup = std::array<int, kMaxGroups>;
+
+  /// Onto places_, per kind, where an item of it fits in `st`; nowhere when the storage refuses
+  /// the kind.
+  void addPlacesIn(const StorageState& st);
   /// The cells of each group of kinds out of each kind's: the kinds on their own, then the
   /// kinds from the biggest down to each one.
-  void groupCounts(const std::vector<uint64_t>& cover, std::vector<int>& counts) const;
+  void groupCounts(const Cover& cover, PerGroup& counts) const;
   bool search(int s);
   /// All items are put away: true, or in a take-back search what `accept` says of the items left
   /// out.
@@ -91,9 +93,14 @@ class TypeProof {
   /// A taken-back item put back where it was: its cells free, and the items under it back.
   bool mayPutBack(int r) const;
   /// Taken-back items of storage `s` still out, whose cells `cells` now takes, are left out for
-  /// good; they go into `lost`.
-  void loseUnder(int s, uint64_t cells, std::vector<int>& lost);
-  void restore(const std::vector<int>& lost);
+  /// good; they go onto `lost_`.
+  void loseUnder(int s, uint64_t cells);
+  /// The items of `lost_` from `from` on out again.
+  void restore(size_t from);
+  /// `st`'s cells onto `saved_`, from the index it returns.
+  size_t saveCells(const StorageState& st);
+  /// `st`'s cells as saveCells put them from `from`; `saved_` back to `from`.
+  void restoreCells(StorageState& st, size_t from);
   /// The finger on `hit` with `basket` selected, then the search on, when the item covers the
   /// first free cell; the items of `hiders` left out. The placement is undone unless it leads
   /// to the end.
@@ -111,42 +118,55 @@ class TypeProof {
   uint64_t openCells(int s, int first) const;
   /// For each kind, the cells of storage `s` covered by its places inside `open` that a finger
   /// may still hit, were the storage's switched-on cells `active`.
-  void coverOf(int s, uint64_t open, uint64_t active, std::vector<uint64_t>& cover) const;
+  void coverOf(int s, uint64_t open, uint64_t active, Cover& cover) const;
   /// What the places of each group of kinds cover of storage `s`'s open cells: with the
   /// taken-back items still out put back where they were; the most any one of them, left out,
   /// adds to that, less its own cells; and with all of them left out, as two or more may open
   /// more than each on its own.
   struct Room {
-    explicit Room(size_t groups) : base(groups, 0), bestGain(groups, 0), allOut(groups, 0) {}
-    std::vector<int> base, bestGain, allOut;  ///< per group
+    PerGroup base{}, bestGain{}, allOut{};
   };
   void roomIn(int s, uint64_t open, Room& room) const;
-  /// Everything the search from storage `s` on depends on: the cells of that storage and the
-  /// ones after it (the ones before are decided), and the items left of each kind.
-  std::string stateKey(int s) const;
+  /// Everything the search from storage `s` on depends on, packed onto `keys_`: the cells of
+  /// that storage and the ones after it (the ones before are decided), and the items left of
+  /// each kind.
+  void stateKey(int s);
   bool footprintFree(int s, eng::IVec3 at, eng::IVec3 size) const;
   const StorageState& storage(int s) const { return closet_.storages[storages_[s]]; }
+  /// Per cell of storage `s`: left empty for good.
+  char* leftEmpty(int s) { return &empty_[emptyFrom_[s]]; }
+  const char* leftEmpty(int s) const { return &empty_[emptyFrom_[s]]; }
 
   ClosetState& closet_;
   std::vector<int> storages_;  ///< into closet_.storages
   std::vector<const ItemKind*> kinds_;
   const SearchOptions& options_;
-  std::vector<std::vector<char>> empty_;  ///< per storage and cell: left empty for good
+  std::vector<char> empty_;  ///< per storage and cell, from emptyFrom_: left empty for good
+  std::vector<size_t> emptyFrom_;
   DeadStates& failed_;
   std::vector<int> laterStorages_;  ///< per storage: DeadStates::laterStorages of the ones after
-  /// Per storage and kind: the cells of each place an item of the kind may take there.
-  std::vector<std::vector<std::vector<Place>>> places_;
+  /// Per storage and kind (at s * kinds + k): where an item of the kind may go there.
+  std::vector<Places> places_;
   /// The groups of kinds roomFor checks, as bits into kinds_.
   std::vector<uint32_t> groups_;
   /// Per storage: the Room of the storages after it, summed (the best gain the most of theirs).
   std::vector<Room> later_;
-  /// Per storage and kind: the taken-back items of the storages after it.
-  std::vector<std::vector<int>> laterTaken_;
+  /// Per storage and kind (at s * kinds + k): the taken-back items of the storages after it.
+  std::vector<int> laterTaken_;
   /// Per storage: the cells whose cell in front (a layer up, a row nearer) is in the grid.
   std::vector<uint64_t> hasFront_;
-  mutable std::vector<uint64_t> cover_;  ///< kept to spare an allocation a node
-  mutable Room here_{0};
-  mutable std::vector<int> outHere_, left_, need_, counts_;
+  mutable Cover cover_{};
+  mutable Room here_;
+  mutable PerKind outHere_{}, left_{};
+  mutable PerGroup need_{}, counts_{};
+  // Stacks the nodes of the search share, each node's part on top of its parent's, so that a
+  // node allocates nothing of its own.
+  std::vector<uint64_t> keys_;       ///< the state keys of the nodes on the way
+  std::vector<CellState> saved_;     ///< cells to restore when a placement is undone
+  std::vector<int> lost_;            ///< taken-back items left out, into trial_->items
+  std::vector<eng::IVec3> claimed_;  ///< the cells of the last placement
+  std::vector<SearchMove> trail_;    ///< the placements on the way: the first `depth_` of them
+  size_t depth_ = 0;
   long& tried_;
   bool bits_ = false;
   // A take-back search's own: each taken-back item out (not decided), put back, or left out.

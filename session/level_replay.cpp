@@ -134,7 +134,8 @@ void writeCells(eng::JsonWriter& w, const std::vector<eng::IVec3>& cells) {
   w.endArray();
 }
 
-/// The hint's hand: whether it shows, what it points at and where, in screen pixels.
+/// The hint's hand: whether it shows, what it points at and where, in screen pixels, and the
+/// rectangle its picture covers in the pose it takes.
 void writeHintGuide(eng::JsonWriter& w, const HintGuide* guide) {
   w.key("guide").beginObject();
   const bool shown = guide && guide->shown();
@@ -147,6 +148,20 @@ void writeHintGuide(eng::JsonWriter& w, const HintGuide* guide) {
   }
   const eng::Vec2 at = guide ? guide->screenPoint() : eng::Vec2(0);
   w.key("screen").beginArray().value(at.x).value(at.y).endArray();
+  // The hand's picture and its pose, null while it is hidden.
+  w.key("hand");
+  if (shown) {
+    const eng::Rect r = guide->handRect();
+    w.beginObject();
+    w.key("rect").beginArray().value(r.min.x).value(r.min.y).value(r.max().x).value(r.max().y);
+    w.endArray();
+    w.key("turn").value(guide->pose().turn);
+    w.key("mirrored").value(guide->pose().mirrored);
+    w.key("scale").value(guide->pose().scale);
+    w.endObject();
+  } else {
+    w.null();
+  }
   w.endObject();
 }
 

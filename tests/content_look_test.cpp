@@ -1,13 +1,16 @@
 // The shipped closets (the tutorial scene's closet 0 among them) and baskets as the player sees
 // them: every visible part has a mesh and a material once live, nothing visible catches rays meant
-// for the unit cells or the baskets, the shelf tops can fade and the ice block can melt.
+// for the unit cells or the baskets, the shelf tops can fade and the ice block can melt; and
+// every title and number in the scenes and prefabs takes the rounded face.
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <array>
 #include <filesystem>
+#include <fstream>
 #include <functional>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <utility>
 
@@ -196,4 +199,38 @@ TEST(ContentLook, BasketsShowABodyAStickerAndTheirItems) {
     f.engine.destroy(basket);
     f.frames(1);
   }
+}
+
+// Titles and numbers (the texts of 38 units and more: ribbons, counters, the loading screen's
+// name) are drawn in the rounded face; the plain one is for running words.
+TEST(ContentLook, EveryTitleAndNumberTakesTheRoundedFace) {
+  constexpr double kTitleSize = 38;
+  const std::filesystem::path content = CLOSET_SOURCE_DIR "/content";
+  int titles = 0;
+  std::function<void(const nlohmann::json&, const std::string&)> visit =
+      [&](const nlohmann::json& node, const std::string& where) {
+        const std::string here = where + "/" + node.value("name", "");
+        for (const auto& c : node.value("components", nlohmann::json::array()))
+          if (c.value("type", "") == "Text" && c.value("fontSize", 0.0) >= kTitleSize) {
+            ++titles;
+            EXPECT_TRUE(c.value("rounded", false))
+                << here << " (\"" << c.value("text", "") << "\") is a title in the plain face";
+          }
+        for (const auto& child : node.value("children", nlohmann::json::array()))
+          visit(child, here);
+      };
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(content)) {
+    const std::string folder = entry.path().parent_path().filename().string();
+    if (entry.path().extension() != ".json" || (folder != "scenes" && folder != "prefabs"))
+      continue;
+    std::ifstream in(entry.path());
+    const nlohmann::json file = nlohmann::json::parse(in, nullptr, false);
+    ASSERT_FALSE(file.is_discarded()) << entry.path();
+    const std::string name = entry.path().lexically_relative(content).string();
+    if (file.contains("roots"))
+      for (const auto& root : file["roots"]) visit(root, name);
+    else
+      visit(file, name);
+  }
+  EXPECT_GT(titles, 0) << "no title found: the walk misses the content's layout";
 }

@@ -34,9 +34,15 @@ class LevelHint : public SessionTest {
   nlohmann::json dump() const {
     return nlohmann::json::parse(replay::StateDump::write(session_->engine()));
   }
+  /// The screen the session is booted at.
+  eng::Vec2 screen_{1080, 1920};
+  void boot(int closet, const char* ads) {
+    ASSERT_NO_FATAL_FAILURE(bootSession(closet, ads));
+    engine().setScreenSize(screen_);
+  }
   /// Closet 1 opened with `coins` stored, ads as `ads`; then `script`.
   void openWith(int coins, const char* ads, const std::string& script) {
-    ASSERT_NO_FATAL_FAILURE(bootSession(1, ads));
+    ASSERT_NO_FATAL_FAILURE(boot(1, ads));
     eng::Prefs::SetInts({{"Coins", coins}, {"HintsUsed", 0}});
     ASSERT_TRUE(play("wait 1\ntap @closet\nwait 2\n" + script));
   }
@@ -343,8 +349,67 @@ TEST_F(HintFollower, FollowingHintsAloneFinishesEveryClosetFromARandomMidLevelSt
 // The hand of a hint, frame by frame on the real game scene: it taps the hinted storage where the
 // screen section says the storage is, then the basket where a tap takes it, in the bar's view,
 // then swipes from the first of the move's cells; the player's next touch sends it away.
-class HintHand : public LevelHint {
+namespace {
+
+struct Shape {
+  const char* name;
+  eng::Vec2 size;
+};
+
+/// Whether two screen rectangles [xMin, yMin, xMax, yMax] share more than an edge.
+bool overlap(const nlohmann::json& a, const nlohmann::json& b) {
+  constexpr float kEdge = 0.5f;
+  return std::min(a[2].get<float>(), b[2].get<float>()) >
+             std::max(a[0].get<float>(), b[0].get<float>()) + kEdge &&
+         std::min(a[3].get<float>(), b[3].get<float>()) >
+             std::max(a[1].get<float>(), b[1].get<float>()) + kEdge;
+}
+
+}  // namespace
+
+/// The hint's hand at every phone shape: it shows each step where a finger makes it, and its
+/// picture lies on the screen over no control but the one it points at.
+class HintHand : public LevelHint, public ::testing::WithParamInterface<Shape> {
  protected:
+  void SetUp() override {
+    LevelHint::SetUp();
+    screen_ = GetParam().size;
+  }
+  /// The hand's picture in dump `d`, pointing at `at`, covers no other control: no button shown
+  /// on the screen but its own, and no basket in the bar's view but the one it taps.
+  static void expectNothingElseCovered(const nlohmann::json& d, const std::string& at, int basket) {
+    const nlohmann::json& hand = d["level"]["hint"]["guide"]["hand"]["rect"];
+    const nlohmann::json& size = d["screen"]["size"];
+    const nlohmann::json& point = d["level"]["hint"]["guide"]["screen"];
+    SCOPED_TRACE("the hand's point " + point.dump());
+    const bool pointShown =
+        point[0] >= 0 && point[1] >= 0 && point[0] <= size[0] && point[1] <= size[1];
+    // (A storage out of the view the player is still in has its point off the screen.)
+    EXPECT_TRUE(!pointShown ||
+                (hand[0] >= -0.5f && hand[1] >= -0.5f && hand[2] <= size[0].get<float>() + 0.5f &&
+                 hand[3] <= size[1].get<float>() + 0.5f))
+        << "the hand on " << at << " at " << hand << " leaves the screen";
+    const std::string own = at == "back" ? "BackButton" : at == "undo" ? "UndoButton" : "";
+    const nlohmann::json screen = nlohmann::json::array({0, 0, size[0], size[1]});
+    for (const auto& b : d["screen"]["buttons"]) {
+      if (!b["shown"] || b["name"] == own || !overlap(b["rect"], screen)) continue;
+      EXPECT_FALSE(overlap(hand, b["rect"])) << "the hand on " << at << " at " << hand << " covers "
+                                             << b["name"] << " at " << b["rect"];
+    }
+    const nlohmann::json& view = d["screen"]["basketBar"]["view"];
+    const nlohmann::json& baskets = d["screen"]["baskets"];
+    for (int i = 0; i < static_cast<int>(baskets.size()); ++i) {
+      const nlohmann::json& r = baskets[i]["rect"];
+      if ((at == "basket" && i == basket) || !overlap(r, view)) continue;
+      const nlohmann::json shown =
+          nlohmann::json::array({std::max(r[0].get<float>(), view[0].get<float>()),
+                                 std::max(r[1].get<float>(), view[1].get<float>()),
+                                 std::min(r[2].get<float>(), view[2].get<float>()),
+                                 std::min(r[3].get<float>(), view[3].get<float>())});
+      EXPECT_FALSE(overlap(hand, shown))
+          << "the hand on " << at << " at " << hand << " covers basket " << i << " at " << shown;
+    }
+  }
   /// Follows the hand until it has pointed at `count` targets in turn; checks each point.
   std::vector<std::string> follow(size_t count) {
     const GameManager::ShownHint hint = gm().hint;
@@ -361,6 +426,7 @@ class HintHand : public LevelHint {
         break;
       }
       const std::string at = guide["pointsAt"];
+      expectNothingElseCovered(d, at, back ? -1 : hint.move->basket);
       if (!order.empty() && order.back() == at) continue;
       order.push_back(at);
       const float x = guide["screen"][0], y = guide["screen"][1];
@@ -401,14 +467,14 @@ class HintHand : public LevelHint {
   }
 };
 
-TEST_F(HintHand, InTheClosetViewItTapsTheStorageThenTheBasketThenSwipesUntilTheNextTouch) {
+TEST_P(HintHand, InTheClosetViewItTapsTheStorageThenTheBasketThenSwipesUntilTheNextTouch) {
   ASSERT_NO_FATAL_FAILURE(openWith(200, "all", "press HintButton"));
   ASSERT_TRUE(gm().hint.move);
   EXPECT_EQ(follow(3), (std::vector<std::string>{"storage", "basket", "cells"}));
   expectGoneAtTheNextTouch();
 }
 
-TEST_F(HintHand, WithTheStorageFocusedItTapsTheBasketThenSwipesFromTheFirstCell) {
+TEST_P(HintHand, WithTheStorageFocusedItTapsTheBasketThenSwipesFromTheFirstCell) {
   ASSERT_NO_FATAL_FAILURE(openWith(200, "all", "press HintButton\nframes 2"));
   ASSERT_TRUE(gm().hint.move);
   ASSERT_TRUE(focus(gm().hint.move->storage));
@@ -419,12 +485,12 @@ TEST_F(HintHand, WithTheStorageFocusedItTapsTheBasketThenSwipesFromTheFirstCell)
   expectGoneAtTheNextTouch();
 }
 
-TEST_F(HintHand, FromADeadEndItTapsUndoThenPressesTheItemsToTakeBack) {
+TEST_P(HintHand, FromADeadEndItTapsUndoThenPressesTheItemsToTakeBack) {
   // A first move the search says leaves the closet unfinishable, made by the finger, in the first
   // closet from 1 up that has one.
   std::optional<SearchMove> blocking;
   for (int closet = 1; closet <= 20 && !blocking; ++closet) {
-    ASSERT_NO_FATAL_FAILURE(bootSession(closet, "none"));
+    ASSERT_NO_FATAL_FAILURE(boot(closet, "none"));
     eng::Prefs::SetInts({{"Coins", 1000}, {"HintsUsed", 0}});
     ASSERT_TRUE(play("wait 1\ntap @closet\nwait 2"));
     const ClosetState start = gm().closetState();
@@ -450,7 +516,7 @@ TEST_F(HintHand, FromADeadEndItTapsUndoThenPressesTheItemsToTakeBack) {
   expectGoneAtTheNextTouch();
 }
 
-TEST_F(HintHand, WithAnotherStorageInViewItTapsBackFirst) {
+TEST_P(HintHand, WithAnotherStorageInViewItTapsBackFirst) {
   // Closet 1's egg storage (1) filled by hints while it is in view, until a hint names another.
   ASSERT_NO_FATAL_FAILURE(openWith(1000, "none", ""));
   ASSERT_TRUE(focus(1));
@@ -468,3 +534,10 @@ TEST_F(HintHand, WithAnotherStorageInViewItTapsBackFirst) {
   EXPECT_EQ(order[0], "back");
   EXPECT_EQ(order[1], "storage");
 }
+
+INSTANTIATE_TEST_SUITE_P(EveryShape, HintHand,
+                         ::testing::Values(Shape{"1080x1920", {1080, 1920}},
+                                           Shape{"1080x2400", {1080, 2400}},
+                                           Shape{"1536x2048", {1536, 2048}},
+                                           Shape{"412x915", {412, 915}}),
+                         [](const auto& info) { return std::string(info.param.name); });

@@ -314,3 +314,47 @@ TEST_F(LevelReplay, TheDumpListsTheToastsShownAndWhetherOneIsShowing) {
   EXPECT_EQ(after["alpha"], 0) << "faded out";
   EXPECT_EQ(after["shown"].size(), 2u);
 }
+
+// A refused swipe with no basket selected points arrows at the baskets that fit; where all of
+// them lie off the bar's view (closet 9's ice-cream basket, the bar's last, beside its
+// ice-cream storage 1; at 3:4 cut in half at its edge), the bar scrolls the nearest in whole, so
+// the player sees an arrow and can tap it at once. Where one already shows (the boxes' basket 0 for
+// the box storage 0), the bar stays.
+TEST_F(LevelReplay, ARefusalWhoseFittingBasketsLieOffTheBarBringsTheNearestIntoView) {
+  struct Case {
+    const char* screen;
+    int storage;
+    int fitting;
+    bool scrolls;
+  } cases[] = {
+      {"1080x1920", 1, 3, true},
+      {"1080x2400", 1, 3, true},
+      {"1536x2048", 1, 3, true},  // cut in half at the bar's edge: its arrow too
+      {"1080x2400", 0, 0, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.screen) + ", storage " + std::to_string(c.storage));
+    ASSERT_NO_FATAL_FAILURE(bootSession(9, "all"));
+    const std::string size = c.screen;
+    engine().setScreenSize(
+        {std::stof(size.substr(0, size.find('x'))), std::stof(size.substr(size.find('x') + 1))});
+    const std::string storage = std::to_string(c.storage);
+    ASSERT_TRUE(play("wait 1\ntap @closet\nwait 2\ntap @storage:" + storage + "\nwait 1.6"));
+    const nlohmann::json before = dump();
+    const auto whole = [](const nlohmann::json& d, int slot) {
+      const nlohmann::json &r = d["screen"]["baskets"][slot]["rect"],
+                           &view = d["screen"]["basketBar"]["view"];
+      return r[0] >= view[0].get<float>() - 1 && r[2] <= view[2].get<float>() + 1;
+    };
+    EXPECT_EQ(whole(before, c.fitting), !c.scrolls);
+    ASSERT_TRUE(play("swipe @cell:" + storage + ":0,0,0 @cell:" + storage + ":1,0,0\nwait 1"));
+    const nlohmann::json after = dump();
+    EXPECT_EQ(after["level"]["baskets"][c.fitting]["arrowShown"], true);
+    EXPECT_TRUE(whole(after, c.fitting)) << "the arrowed basket is not whole in the bar's view";
+    EXPECT_EQ(after["screen"]["basketBar"]["scroll"] != before["screen"]["basketBar"]["scroll"],
+              c.scrolls);
+    // The finger taps it where it is: the bar needs no drag.
+    ASSERT_TRUE(play("tap @basket:" + std::to_string(c.fitting) + "\nwait 0.5"));
+    EXPECT_EQ(dump()["level"]["baskets"][c.fitting]["selected"], true);
+  }
+}

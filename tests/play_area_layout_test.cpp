@@ -1,7 +1,7 @@
 // Every closet at every phone shape, in the real game scene with its HUD, basket bar and menu:
 // the HUD's controls, shown all at once where they come to rest (back, undo, skip, next, the
 // progress bar, the top bar), the basket bar and the banner keep out of the free area, and the
-// closet view and every storage's view fit in it:
+// closet view and every storage's view fit in it, and a toast lies in it too:
 //   closet view   the closet's and every storage's tap rectangle lie in the free area;
 //   storage view  the storage's grid lies whole in it and fills at least half its width or
 //                 height, and the aim point of every cell lies in it;
@@ -24,13 +24,16 @@
 #include "closet/storage.h"
 #include "engine/ad_service.h"
 #include "engine/camera.h"
+#include "engine/media/primitive_mesh.h"
 #include "engine/node.h"
 #include "engine/ui/button.h"
 #include "engine/ui/text.h"
 #include "feedback/animations.h"
 #include "feedback/camera_blend_controller.h"
 #include "feedback/play_area_fit.h"
+#include "feedback/toast.h"
 #include "game/level_rules.h"
+#include "menus/main_menu.h"
 #include "session/screen_places.h"
 #include "tests/session_fixture.h"
 #include "values/global_values.h"
@@ -48,6 +51,9 @@ struct Shape {
   const char* name;
   eng::Vec2 screen;
   eng::SafeArea insets;
+  /// The least share of the free area the closed closet covers (its box on the screen), beside
+  /// or below the home icons.
+  float closedFill;
 };
 
 std::string text(const eng::Rect& r) {
@@ -156,7 +162,8 @@ TEST_P(PlayAreaLayout, NoControlCoversTheClosetOrAStorageAndEveryViewFillsTheFre
     EXPECT_TRUE(inside(free, fit.designArea()) && inside(fit.designArea(), free))
         << "the cameras are made for this screen's free area " << text(free);
   }
-  for (const Control& c : controls()) {
+  const std::vector<Control> hud = controls();
+  for (const Control& c : hud) {
     EXPECT_FALSE(overlap(c.rect, free))
         << c.what << " at " << text(c.rect) << " reaches into the free area " << text(free);
     if (c.hud) {
@@ -165,6 +172,16 @@ TEST_P(PlayAreaLayout, NoControlCoversTheClosetOrAStorageAndEveryViewFillsTheFre
       EXPECT_TRUE(inside(c.rect, area))
           << c.what << " at " << text(c.rect) << " is not in the safe area";
     }
+  }
+
+  // A toast ("Ad not Available !") rests over the play area, clear of the bar and every control.
+  const eng::Node* toast = Toast::instance ? &Toast::instance->node() : nullptr;
+  ASSERT_TRUE(toast);
+  const eng::Rect message = screen_places::uiPlace(*toast).rect;
+  EXPECT_TRUE(inside(message, free)) << "the toast at " << text(message);
+  for (const Control& c : hud) {
+    EXPECT_FALSE(overlap(c.rect, message))
+        << c.what << " at " << text(c.rect) << " lies under the toast at " << text(message);
   }
 
   const bool phone = shape.screen == kPhone;
@@ -240,13 +257,82 @@ TEST_P(PlayAreaLayout, NoControlCoversTheClosetOrAStorageAndEveryViewFillsTheFre
             << smallestFill << " of the free area's width or height\n";
 }
 
+/// Where the closed closet shows: the box round its doors and cabinet (every primitive under
+/// them, by its size), through the main camera.
+eng::Rect closedClosetOnScreen(const eng::Node& closet, const eng::Camera& camera) {
+  eng::Vec2 lo{1e9f}, hi{-1e9f};
+  const auto add = [&](const eng::Node& n, const auto& self) -> void {
+    if (const auto* mesh = n.getComponent<eng::PrimitiveMesh>())
+      for (float x : {-0.5f, 0.5f})
+        for (float y : {-0.5f, 0.5f})
+          for (float z : {-0.5f, 0.5f}) {
+            const eng::Vec3 at = n.transformPoint(mesh->size * eng::Vec3(x, y, z));
+            lo = glm::min(lo, eng::Vec2(camera.worldToScreenPoint(at)));
+            hi = glm::max(hi, eng::Vec2(camera.worldToScreenPoint(at)));
+          }
+    for (const auto& child : n.children())
+      if (child->activeSelf()) self(*child, self);
+  };
+  for (const auto& part : closet.children())
+    if (part->name == "Doors" || part->name == "Body") add(*part, add);
+  return {lo, hi - lo};
+}
+
+// The closed closet, as each level starts: with the home icons slid in beside it (the game
+// scene) it lies in the free area clear of every icon and its caption, and fills a fair share
+// of the free area (beside the icons' column on 9:16 and 3:4, across the width below it on a
+// taller phone); in the tutorial, with no icons, it lies in the free area.
+TEST_P(PlayAreaLayout, TheClosedClosetFillsTheRoomTheHomeIconsLeave) {
+  const Shape& shape = GetParam();
+  ASSERT_NO_FATAL_FAILURE(bootSession(1, "always"));
+  engine().setScreenSize(shape.screen);
+  engine().setSafeArea(shape.insets);
+  float smallestFill = 1e9f;
+  for (int number = 0; number <= kLastCloset; ++number) {
+    SCOPED_TRACE("closet " + std::to_string(number));
+    load(number);
+    frames(60);  // the home icons slide in
+    const eng::Rect free = level().mainCamera->node().getComponent<PlayAreaFit>()->freeArea();
+    const eng::Rect closed = closedClosetOnScreen(*level().closet, camera());
+    // A pixel more: the boxes round the rounded parts stand a little outside them.
+    const eng::Rect roomy{free.min - eng::Vec2(1), free.size + eng::Vec2(2)};
+    EXPECT_TRUE(inside(closed, roomy))
+        << "the closed closet at " << text(closed) << " is not in " << text(free);
+    if (number == 0) continue;
+    const eng::Node* icons = level().mainMenu->homeIcons->child(1);
+    ASSERT_EQ(icons->childCount(), 3);
+    for (const auto& icon : icons->children()) {
+      const eng::Node& button = *icon->child(0);
+      for (const eng::Node* part : {&button, static_cast<const eng::Node*>(button.child(0))}) {
+        const screen_places::Place at = screen_places::uiPlace(*part);
+        EXPECT_TRUE(at.shown && inside(at.rect, engine().safeRect()))
+            << part->name << " of " << icon->name << " at " << text(at.rect);
+        EXPECT_FALSE(overlap(at.rect, closed))
+            << part->name << " of " << icon->name << " at " << text(at.rect)
+            << " lies over the closed closet at " << text(closed);
+      }
+    }
+    const float fill = closed.size.x * closed.size.y / (free.size.x * free.size.y);
+    EXPECT_GE(fill, shape.closedFill)
+        << "the closed closet at " << text(closed) << " in " << text(free);
+    smallestFill = std::min(smallestFill, fill);
+  }
+  std::cout << shape.name << ": the closed closet covers at least " << smallestFill
+            << " of the free area\n";
+}
+
 INSTANTIATE_TEST_SUITE_P(
     EveryShape, PlayAreaLayout,
-    ::testing::Values(
-        Shape{"9:16 1080 x 1920", {1080, 1920}, {}}, Shape{"9:20 1080 x 2400", {1080, 2400}, {}},
-        Shape{"9:20 1440 x 3200", {1440, 3200}, {}}, Shape{"3:4 1536 x 2048", {1536, 2048}, {}},
-        Shape{"9:20 1080 x 2400, a notch and a home indicator", {1080, 2400}, {120, 0, 60, 0}},
-        Shape{"9:20 1080 x 2400, rounded sides", {1080, 2400}, {0, 40, 0, 40}}),
+    ::testing::Values(Shape{"9:16 1080 x 1920", {1080, 1920}, {}, 0.11f},
+                      Shape{"9:20 1080 x 2400", {1080, 2400}, {}, 0.2f},
+                      Shape{"9:20 1440 x 3200", {1440, 3200}, {}, 0.2f},
+                      Shape{"3:4 1536 x 2048", {1536, 2048}, {}, 0.25f},
+                      Shape{"9:20 1080 x 2400, a notch and a home indicator",
+                            {1080, 2400},
+                            {120, 0, 60, 0},
+                            0.18f},
+                      Shape{"9:20 1080 x 2400, rounded sides", {1080, 2400}, {0, 40, 0, 40}, 0.18f},
+                      Shape{"a 412 x 915 page", {412, 915}, {}, 0.2f}),
     [](const auto& info) {
       const eng::SafeArea& in = info.param.insets;
       return std::to_string(static_cast<int>(info.param.screen.x)) + "x" +

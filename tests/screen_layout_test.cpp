@@ -4,8 +4,8 @@
 // every control a finger can reach lies inside the screen's safe area and clear of the banner's
 // band, takes touches over 48 dp or more either way (a small text link over a wider hit area),
 // no two of them, nor their touch areas, overlap, a control put away lies wholly off the screen
-// (never half on it), and every open panel lies inside the free area. One game per shape plays
-// every screen.
+// (never half on it), and every open panel lies inside the free area; on the home screen no
+// control lies over the closed closet. One game per shape plays every screen.
 
 #include <gtest/gtest.h>
 
@@ -191,6 +191,13 @@ TEST_P(ScreenLayout, EveryScreenLiesInsideTheSafeAreaAboveTheBannerWithNoControl
   ASSERT_NO_FATAL_FAILURE(boot());
   ASSERT_TRUE(play("wait 2"));
   expectLaidOut("the home screen");
+  // The closed closet, which the player taps to begin, lies clear of every control over it.
+  const json home = screen();
+  ASSERT_TRUE(home["closet"].is_array());
+  const Box closet(home["closet"]);
+  for (const json& b : home["buttons"])
+    EXPECT_FALSE(b["reachable"] && Box(b["touch"]).overlaps(closet))
+        << b["name"] << " takes touches over " << Box(b["touch"]) << ", on the closet " << closet;
   const struct {
     const char* open;
     const char* panel;
