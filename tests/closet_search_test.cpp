@@ -206,6 +206,29 @@ TEST(ClosetHint, OutOfTriesTakesBackOnlyTheLastItemsThatAreInTheWay) {
   EXPECT_TRUE(solveCloset(after).solved) << "the take-back leaves a closet that can be finished";
 }
 
+TEST(ClosetHint, OutOfTriesStillFindsTheOneItemInTheWayThatWasNotPlacedLast) {
+  // The three-wide item needs the long shelf's first three columns, where the second small
+  // item from the end went; the last one, at the fourth column, is not in the way. Too few
+  // tries for each item on its own: the runs of the last placed items need both back, and the
+  // search that leaves items out finds the one.
+  ClosetState closet;
+  closet.storages = {shelf(0, 4), shelf(1, 2, 2)};
+  closet.baskets = {items(3, 1), items(1, 5)};
+  for (eng::IVec3 at : {eng::IVec3(0, 0, 0), eng::IVec3(1, 0, 0), eng::IVec3(0, 0, 1)})
+    ASSERT_TRUE(place(closet, 1, 1, at));
+  ASSERT_TRUE(place(closet, 0, 1, {1, 0, 0}));
+  ASSERT_TRUE(place(closet, 0, 1, {3, 0, 0}));
+  SearchOptions few;
+  few.placementLimit = 6;
+  const Hint hint = findHint(closet, few);
+  ASSERT_TRUE(hint.found);
+  ASSERT_EQ(hint.takeBack.size(), 1u);
+  EXPECT_EQ(hint.takeBack[0].storage, 0);
+  EXPECT_EQ(hint.takeBack[0].cells, std::vector<eng::IVec3>{eng::IVec3(1, 0, 0)});
+  EXPECT_FALSE(hint.ranOut) << "one item, and the closet is proved a dead end as it is";
+  EXPECT_TRUE(followsHintsToTheEnd(closet));
+}
+
 TEST(ClosetHint, AGridOfMoreThanSixtyFourCellsIsSearchedWithoutTheRoomCheck) {
   // 8 x 9 cells and two-wide items to fill them exactly; one item at the second column leaves
   // the first cell on its own.
