@@ -146,10 +146,10 @@ void GameManager::giveHint(int cost) {
   bool found = !takeBack.empty();
   if (!found) {
     Hint search = findHint(closet, options);
-    if (search.wholeTypes && (options.storage >= 0 || options.basket >= 0)) {
+    if (search.ranOut && (options.storage >= 0 || options.basket >= 0)) {
       // Out of placements while keeping to the focused storage and the selected basket, the
-      // search takes back every item of the stuck types. The same level asked without them (as
-      // from the closet view) may find the few items to take back.
+      // search takes back a run of the last placed items, which may be more than needed. The
+      // same level asked without them (as from the closet view) may find fewer.
       SearchOptions plain;
       plain.placementLimit = kHintPlacementLimit;
       Hint unpreferred = findHint(closet, plain);

@@ -8,7 +8,9 @@
 
 using closet_search::DeadStates;
 using closet_search::fewestTakeBacks;
+using closet_search::kLastPlacedTries;
 using closet_search::reachable;
+using closet_search::shortestLastPlaced;
 using closet_search::solveType;
 using closet_search::takeBackAll;
 
@@ -68,44 +70,25 @@ Hint findHint(const ClosetState& start, const SearchOptions& options) {
     return hint;
   }
 
-  auto isStuckItem = [&](const PlacedItem& item) {
-    return std::find(stuck.begin(), stuck.end(), start.storages[item.storage].type) != stuck.end();
-  };
   // The fewest take-backs of each stuck type on its own: types never share items.
   std::vector<char> out(start.items.size(), 0);
-  bool gaveUp = false;
+  // Where the tries ran out first, a short run of the last placed items, in tries of its own.
+  SearchOptions runs = options;
+  long runTries = 0;
+  runs.placementLimit = kLastPlacedTries;
   for (StorageType type : stuck) {
     std::vector<char> ofType;
-    if (!fewestTakeBacks(start, type, options, hint.placementsTried, failed, ofType, gaveUp)) {
-      gaveUp = true;
-      break;
+    if (!fewestTakeBacks(start, type, options, hint.placementsTried, failed, ofType)) {
+      hint.ranOut = true;
+      const int whole = static_cast<int>(std::count(ofType.begin(), ofType.end(), 1));
+      shortestLastPlaced(start, type, runs, runTries, failed, whole, ofType);
     }
     for (size_t i = 0; i < out.size(); ++i) out[i] |= ofType[i];
   }
+  hint.placementsTried += runTries;
   ClosetState after = start;
-  if (!gaveUp && takeBackAll(after, out, hint.takeBack)) {
-    hint.found = true;
-    return hint;
-  }
-
-  // Past the budget: every item of the stuck types goes back.
-  ClosetState trial = start;
-  std::vector<PlacedItem> taken;
-  for (bool again = true; again;) {
-    again = false;
-    for (int i = 0; i < static_cast<int>(trial.items.size()); ++i)
-      if (isStuckItem(trial.items[i]) && mayTakeBack(trial, i) && reachable(trial, i)) {
-        taken.push_back(trial.items[i]);
-        takeBack(trial, i);
-        again = true;
-        break;
-      }
-  }
-  // Their storages are then as the level began, which the content check proves finishable.
-  hint.found = true;
-  hint.wholeTypes = true;
-  hint.takeBack = std::move(taken);
-  if (hint.takeBack.empty()) {
+  hint.found = takeBackAll(after, out, hint.takeBack);
+  if (hint.found && hint.takeBack.empty()) {
     // Nothing of theirs to take back: the search ran out of tries on the level's start
     // itself, and a search of its own finds the move.
     SearchOptions fresh = options;

@@ -24,14 +24,30 @@ bool reachable(const ClosetState& closet, int item);
 bool takeBackAll(ClosetState& closet, std::vector<char> set, std::vector<PlacedItem>& order,
                  std::vector<int>* taken = nullptr);
 
+/// The tries a hint has, beyond its budget, for the runs of last placed items of the types whose
+/// fewest take-backs ran out of it (shortestLastPlaced), and what one run's search may spend.
+inline constexpr long kLastPlacedTries = 2000;
+inline constexpr long kRunCheckTries = 200;
+
+/// A short run of `type`'s items in `start`, the last placed first, fewer than `shorterThan`,
+/// whose take-back lets every item of the type be put away: of all the type's items, then of
+/// one storage's, each length found by halving between one that does not do and one that does.
+/// Its length, with the items in `out` (by index into start.items); -1 when none is found within
+/// `options`' tries. The last placed of a storage may always be taken back, so each run is an
+/// order the game allows, and one the search could not settle counts as not doing: a run it
+/// gives is never a dead end.
+int shortestLastPlaced(const ClosetState& start, StorageType type, const SearchOptions& options,
+                       long& tried, DeadStates& failed, int shorterThan, std::vector<char>& out);
+
 /// The fewest of the player's items of `type` to take back from `start` so that every item of
 /// the type can be put away, into `out` (by index into start.items): each item on its own
 /// first, then each pair, then each three of one storage; then a search from the state with every
 /// one of them taken back that can go, which puts them back where they were but for three at most,
 /// then four, and so on. A way that leaves items out is kept only when taking back just them, in
-/// the game, lets the plain search put everything away. False when the tries ran out first
-/// (`gaveUp`) or no take-back helps.
+/// the game, lets the plain search put everything away. False when the tries ran out first: `out`
+/// then holds every item of the type, which leaves its storages as at the level's start, which
+/// the content check proves finishable.
 bool fewestTakeBacks(const ClosetState& start, StorageType type, const SearchOptions& options,
-                     long& tried, DeadStates& failed, std::vector<char>& out, bool& gaveUp);
+                     long& tried, DeadStates& failed, std::vector<char>& out);
 
 }  // namespace closet_search
