@@ -23,6 +23,12 @@ constexpr float kLegSeconds = 0.25f;
 constexpr double kBetweenSteps = 0.25;
 /// A tap's target that moves further than this in a frame has its pose checked again.
 constexpr float kMovedPixels = 0.5f;
+/// The longest the hand waits, after a touch that carries it on, for the game to settle (a
+/// camera move takes 1.2 s); the steps left show then, however the game is.
+constexpr double kMostSettleSeconds = 3;
+/// Frames after the touch lifts before the game is asked whether it has settled: a button's
+/// click comes as the finger lifts, and the camera starts to move from there.
+constexpr int kFramesToTakeATouch = 2;
 
 }  // namespace
 
@@ -34,18 +40,22 @@ const eng::TypeInfo& HintGuide::Type() {
   return type;
 }
 
-void HintGuide::Show(std::vector<Step> steps) {
+void HintGuide::Show(std::vector<Step> steps, Onward onward) {
   Hide();
   if (steps.empty()) return;
   steps_ = std::move(steps);
+  onward_ = std::move(onward);
   shownFrame_ = eng::Time::frameCount();
   startSequence(playSteps(), "playSteps");
 }
 
 void HintGuide::Hide() {
   stopSequence("playSteps");
+  stopSequence("goOn");
   stopTweens();
   steps_.clear();
+  onward_ = {};
+  goingOn_ = false;
   pointsAt_.clear();
   if (eng::Node* p = pointer.get()) p->setActive(false);
 }
@@ -82,7 +92,37 @@ void HintGuide::takePose(const Step& step, const std::vector<eng::Vec2>& path) {
 }
 
 void HintGuide::update() {
-  if (shown() && eng::Input::pointer().wentDown && eng::Time::frameCount() != shownFrame_) Hide();
+  const eng::PointerState& touch = eng::Input::pointer();
+  if ((!shown() && !goingOn_) || !touch.wentDown || eng::Time::frameCount() == shownFrame_) return;
+  const Step* first = steps_.empty() || goingOn_ ? nullptr : &steps_.front();
+  const std::optional<eng::Rect> target =
+      first && first->touchedIn && onward_.steps ? first->touchedIn() : std::nullopt;
+  if (!target || !target->contains(touch.position)) {
+    Hide();
+    return;
+  }
+  stopSequence("playSteps");
+  stopTweens();
+  pointsAt_.clear();
+  if (eng::Node* p = pointer.get()) p->setActive(false);
+  goingOn_ = true;
+  startSequence(goOn(), "goOn");
+}
+
+eng::Sequence HintGuide::goOn() {
+  while (eng::Input::pointer().held) co_await eng::nextFrame();
+  for (int i = 0; i < kFramesToTakeATouch; ++i) co_await eng::nextFrame();
+  for (double waited = 0; waited < kMostSettleSeconds && !(onward_.settled && onward_.settled());
+       waited += eng::Time::deltaTime())
+    co_await eng::nextFrame();
+  goingOn_ = false;
+  steps_ = onward_.steps();
+  shownFrame_ = eng::Time::frameCount();
+  if (steps_.empty()) {
+    onward_ = {};
+    co_return;
+  }
+  startSequence(playSteps(), "playSteps");
 }
 
 void HintGuide::stopTweens() {
