@@ -8,10 +8,10 @@
 // player's items of that type back first (search/take_backs.h).
 // A hint has a budget of tries (kHintPlacementLimit: placements, items put back, cells left
 // empty, sets of items taken back); a type the search cannot settle within it counts as stuck, and
-// when the take-backs run past it too, the hint takes back the shortest run of the stuck type's
-// last placed items it found that lets the closet be finished, or at most every item of the
-// type: its storages are then as at the level's start, which the content check proves
-// finishable.
+// when the take-backs run past it too, they go on in a few spare tries: a short run of the stuck
+// type's last placed items that lets the closet be finished, then fewer items than that where the
+// search finds them, or at most every item of the type: its storages are then as at the level's
+// start, which the content check proves finishable.
 
 #include <optional>
 #include <string>
@@ -59,8 +59,8 @@ struct Hint {
   std::optional<SearchMove> move;
   long placementsTried = 0;
   /// The search ran out of tries before it settled the fewest items to take back: `takeBack` is
-  /// the shortest run of the stuck types' last placed items it found, every item of a type at
-  /// most.
+  /// the fewest it found in its spare tries (a run of the stuck types' last placed items, or
+  /// fewer), every item of a type at most.
   bool ranOut = false;
 };
 
