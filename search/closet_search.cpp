@@ -8,9 +8,7 @@
 
 using closet_search::DeadStates;
 using closet_search::fewestTakeBacks;
-using closet_search::kLastPlacedTries;
 using closet_search::reachable;
-using closet_search::shortestLastPlaced;
 using closet_search::solveType;
 using closet_search::takeBackAll;
 
@@ -53,6 +51,7 @@ Hint findHint(const ClosetState& start, const SearchOptions& options) {
   DeadStates failed;
   // Which types are stuck, each searched on its own.
   std::vector<StorageType> stuck;
+  std::vector<char> dead;  // per stuck type: proved a dead end, not only out of tries
   std::optional<SearchMove> first;
   for (StorageType type : typesToSearch(start, options)) {
     ClosetState closet = start;
@@ -62,6 +61,7 @@ Hint findHint(const ClosetState& start, const SearchOptions& options) {
       if (!first && !moves.empty()) first = moves.front();
     } else {
       stuck.push_back(type);
+      dead.push_back(!gaveUp);
     }
   }
   if (stuck.empty()) {
@@ -72,20 +72,16 @@ Hint findHint(const ClosetState& start, const SearchOptions& options) {
 
   // The fewest take-backs of each stuck type on its own: types never share items.
   std::vector<char> out(start.items.size(), 0);
-  // Where the tries ran out first, a short run of the last placed items, in tries of its own.
-  SearchOptions runs = options;
-  long runTries = 0;
-  runs.placementLimit = kLastPlacedTries;
-  for (StorageType type : stuck) {
+  // Out of the budget, the take-backs have spare tries of their own, shared by the stuck types.
+  closet_search::SpareTries spare;
+  for (size_t t = 0; t < stuck.size(); ++t) {
     std::vector<char> ofType;
-    if (!fewestTakeBacks(start, type, options, hint.placementsTried, failed, ofType)) {
+    if (!fewestTakeBacks(start, stuck[t], options, dead[t], hint.placementsTried, failed, spare,
+                         ofType))
       hint.ranOut = true;
-      const int whole = static_cast<int>(std::count(ofType.begin(), ofType.end(), 1));
-      shortestLastPlaced(start, type, runs, runTries, failed, whole, ofType);
-    }
     for (size_t i = 0; i < out.size(); ++i) out[i] |= ofType[i];
   }
-  hint.placementsTried += runTries;
+  hint.placementsTried += spare.runs + spare.fewer;
   ClosetState after = start;
   hint.found = takeBackAll(after, out, hint.takeBack);
   if (hint.found && hint.takeBack.empty()) {

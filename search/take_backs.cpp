@@ -135,7 +135,8 @@ int shortestLastPlaced(const ClosetState& start, StorageType type, const SearchO
 }
 
 bool fewestTakeBacks(const ClosetState& start, StorageType type, const SearchOptions& options,
-                     long& tried, DeadStates& failed, std::vector<char>& out) {
+                     bool dead, long& tried, DeadStates& failed, SpareTries& spare,
+                     std::vector<char>& out) {
   std::vector<char> all(start.items.size(), 0);
   for (size_t i = 0; i < start.items.size(); ++i)
     all[i] = start.storages[start.items[i].storage].type == type;
@@ -197,6 +198,9 @@ bool fewestTakeBacks(const ClosetState& start, StorageType type, const SearchOpt
       });
       if (rests) trial.items[r].under.push_back(static_cast<int>(u));
     }
+  // The searches that leave items out spend the hint's budget, or once it is spent, the spare.
+  const SearchOptions* trialOptions = &options;
+  long* trialTried = &tried;
   trial.accept = [&](const std::vector<int>& left) {
     std::vector<char> set(start.items.size(), 0);
     for (int r : left) set[trial.items[r].item] = 1;
@@ -205,7 +209,7 @@ bool fewestTakeBacks(const ClosetState& start, StorageType type, const SearchOpt
     std::vector<SearchMove> moves;
     bool spent = false;
     if (!takeBackAll(after, set, taken) ||
-        !solveType(after, type, options, tried, moves, spent, failed))
+        !solveType(after, type, *trialOptions, *trialTried, moves, spent, failed))
       return false;
     out = set;
     return true;
@@ -223,14 +227,44 @@ bool fewestTakeBacks(const ClosetState& start, StorageType type, const SearchOpt
     return solved;
   };
   auto spent = [&] { return tried >= options.placementLimit; };
+  const bool bits = fitsBits(cleared, scope.storages, scope.typeKinds.size());
+  DeadStates trialFailed;
+  enum class Trial { found, none, ranOut };
+  // A search from `cleared` that leaves at most `budget` of the items out.
+  auto leaveOut = [&](int budget) {
+    trial.budget = budget;
+    ClosetState closet = cleared;
+    TypeProof proof(closet, scope.storages, scope.typeKinds, *trialOptions, *trialTried,
+                    trialFailed, &trial);
+    if (proof.run()) return Trial::found;
+    return proof.gaveUp() || *trialTried >= trialOptions->placementLimit ? Trial::ranOut
+                                                                         : Trial::none;
+  };
+  // Out of tries, with no way found of fewer than `fewest` items (none ruled out unless the
+  // state is proved a dead end): in the spare tries, the shortest run of the last placed items,
+  // then the searches that leave items out from one fewer than that down, each way found being
+  // shorter. True when one finds a way of `fewest`.
+  SearchOptions runs = options, fewer = options;
+  runs.placementLimit = kLastPlacedTries;
+  fewer.placementLimit = kFewerOutTries;
+  auto ranOut = [&](int fewest) {
+    if (!dead) fewest = 0;
+    int best = shortestLastPlaced(start, type, runs, spare.runs, failed, whole, out);
+    if (best < 0) best = whole;
+    trialOptions = &fewer;
+    trialTried = &spare.fewer;
+    while (bits && best > std::max(fewest, 1) && leaveOut(best - 1) == Trial::found)
+      best = static_cast<int>(std::count(out.begin(), out.end(), 1));
+    return best == fewest;
+  };
   for (int id : ids) {
     if (solvesWith({id})) return true;
-    if (spent()) return false;
+    if (spent()) return ranOut(1);
   }
   for (size_t a = 0; a < ids.size(); ++a)
     for (size_t b = a + 1; b < ids.size(); ++b) {
       if (solvesWith({ids[a], ids[b]})) return true;
-      if (spent()) return false;
+      if (spent()) return ranOut(2);
     }
   // Three of one storage, where one storage packed badly is the common dead end.
   auto sameStorage = [&](size_t a, size_t b) {
@@ -242,18 +276,15 @@ bool fewestTakeBacks(const ClosetState& start, StorageType type, const SearchOpt
       for (size_t c = b + 1; c < ids.size(); ++c) {
         if (!sameStorage(a, c)) continue;
         if (solvesWith({ids[a], ids[b], ids[c]})) return true;
-        if (spent()) return false;
+        if (spent()) return ranOut(3);
       }
     }
 
-  if (!fitsBits(cleared, scope.storages, scope.typeKinds.size()))
-    return false;  // too big for the search that leaves items out
-  DeadStates trialFailed;
-  for (trial.budget = 3; trial.budget < whole; ++trial.budget) {
-    ClosetState closet = cleared;
-    TypeProof proof(closet, scope.storages, scope.typeKinds, options, tried, trialFailed, &trial);
-    if (proof.run()) return true;
-    if (proof.gaveUp() || tried >= options.placementLimit) return false;
+  if (!bits) return ranOut(3);  // too big for the search that leaves items out
+  for (int budget = 3; budget < whole; ++budget) {
+    const Trial t = leaveOut(budget);
+    if (t == Trial::found) return true;
+    if (t == Trial::ranOut) return ranOut(budget);
   }
   return true;
 }

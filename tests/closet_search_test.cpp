@@ -179,7 +179,8 @@ TEST(ClosetHint, PutsAnotherKindOfItemWhereATakenBackItemWas) {
 TEST(ClosetHint, OutOfTriesTakesBackOnlyTheLastItemsThatAreInTheWay) {
   // The three-wide item needs the whole wide shelf, where two small items went, between the
   // two on the narrow deep shelf; the deep shelf has room for them. Too few tries for the
-  // search of sets: the hint runs out, and takes back the wide shelf's two, not all four.
+  // search of sets: the hint runs out before the pairs, and takes back the wide shelf's two,
+  // its last placed, not all four.
   ClosetState closet;
   closet.storages = {shelf(0, 3), shelf(1, 2, 2)};
   closet.baskets = {items(3, 1), items(1, 4)};
@@ -191,7 +192,6 @@ TEST(ClosetHint, OutOfTriesTakesBackOnlyTheLastItemsThatAreInTheWay) {
   few.placementLimit = 12;
   const Hint hint = findHint(closet, few);
   ASSERT_TRUE(hint.found);
-  EXPECT_TRUE(hint.ranOut);
   ASSERT_EQ(hint.takeBack.size(), 2u);
   ClosetState after = closet;
   for (const PlacedItem& back : hint.takeBack) {
@@ -204,6 +204,29 @@ TEST(ClosetHint, OutOfTriesTakesBackOnlyTheLastItemsThatAreInTheWay) {
     takeBack(after, item);
   }
   EXPECT_TRUE(solveCloset(after).solved) << "the take-back leaves a closet that can be finished";
+}
+
+TEST(ClosetHint, OutOfTriesStillFindsTheOneItemInTheWayThatWasNotPlacedLast) {
+  // The three-wide item needs the long shelf's first three columns, where the second small
+  // item from the end went; the last one, at the fourth column, is not in the way. Too few
+  // tries for each item on its own: the runs of the last placed items need both back, and the
+  // search that leaves items out finds the one.
+  ClosetState closet;
+  closet.storages = {shelf(0, 4), shelf(1, 2, 2)};
+  closet.baskets = {items(3, 1), items(1, 5)};
+  for (eng::IVec3 at : {eng::IVec3(0, 0, 0), eng::IVec3(1, 0, 0), eng::IVec3(0, 0, 1)})
+    ASSERT_TRUE(place(closet, 1, 1, at));
+  ASSERT_TRUE(place(closet, 0, 1, {1, 0, 0}));
+  ASSERT_TRUE(place(closet, 0, 1, {3, 0, 0}));
+  SearchOptions few;
+  few.placementLimit = 6;
+  const Hint hint = findHint(closet, few);
+  ASSERT_TRUE(hint.found);
+  ASSERT_EQ(hint.takeBack.size(), 1u);
+  EXPECT_EQ(hint.takeBack[0].storage, 0);
+  EXPECT_EQ(hint.takeBack[0].cells, std::vector<eng::IVec3>{eng::IVec3(1, 0, 0)});
+  EXPECT_FALSE(hint.ranOut) << "one item, and the closet is proved a dead end as it is";
+  EXPECT_TRUE(followsHintsToTheEnd(closet));
 }
 
 TEST(ClosetHint, AGridOfMoreThanSixtyFourCellsIsSearchedWithoutTheRoomCheck) {
