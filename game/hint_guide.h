@@ -69,6 +69,8 @@ class HintGuide : public eng::ComponentOf<HintGuide> {
   /// The pose the hand is drawn in now, and the screen rectangle its picture covers.
   const hand_pose::Pose& pose() const { return pose_; }
   eng::Rect handRect() const;
+  /// The square round the ripple's ring grown as far as the pose lets it, where the hand is now.
+  eng::Rect ringRect() const;
 
  protected:
   void update() override;

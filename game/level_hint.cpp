@@ -15,6 +15,7 @@
 #include "engine/engine.h"
 #include "engine/node.h"
 #include "engine/prefs.h"
+#include "engine/tweener.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/canvas_group.h"
@@ -194,7 +195,14 @@ HintGuide::Onward GameManager::guideOnward() {
   const eng::Handle<GameManager> self(this);
   return {[self] {
             const GameManager* gm = self.get();
-            return !gm || gm->isLevelOver || gm->isClosetDetectable || gm->detectingPlacement;
+            if (!gm || gm->isLevelOver) return true;
+            // The buttons and the bar a step points at slide in as a view comes.
+            const eng::Node* moving[] = {gm->hudChild(hud_child::kBackButton),
+                                         gm->hudChild(hud_child::kUndoButton),
+                                         gm->contentPanel.get()};
+            for (const eng::Node* n : moving)
+              if (n && eng::Tweener::isTweening(*n)) return false;
+            return gm->isClosetDetectable || gm->detectingPlacement;
           },
           [self] {
             GameManager* gm = self.get();

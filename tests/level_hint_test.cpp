@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <map>
 #include <nlohmann/json.hpp>
@@ -370,6 +371,17 @@ bool inside(const nlohmann::json& p, const nlohmann::json& r) {
   return p[0] >= r[0] && p[0] <= r[2] && p[1] >= r[1] && p[1] <= r[3];
 }
 
+/// Whether the circle in square `ring` covers more than an edge of rectangle `r`.
+bool ringCrosses(const nlohmann::json& ring, const nlohmann::json& r) {
+  constexpr float kEdge = 0.5f;
+  const float cx = (ring[0].get<float>() + ring[2].get<float>()) / 2;
+  const float cy = (ring[1].get<float>() + ring[3].get<float>()) / 2;
+  const float radius = (ring[2].get<float>() - ring[0].get<float>()) / 2;
+  const float dx = std::clamp(cx, r[0].get<float>(), r[2].get<float>()) - cx;
+  const float dy = std::clamp(cy, r[1].get<float>(), r[3].get<float>()) - cy;
+  return std::sqrt(dx * dx + dy * dy) < radius - kEdge;
+}
+
 }  // namespace
 
 /// The hint's hand at every phone shape: it shows each step where a finger makes it, and its
@@ -392,12 +404,16 @@ class HintHand : public LevelHint, public ::testing::WithParamInterface<Shape> {
     EXPECT_TRUE(hand[0] >= -0.5f && hand[1] >= -0.5f && hand[2] <= size[0].get<float>() + 0.5f &&
                 hand[3] <= size[1].get<float>() + 0.5f)
         << "the hand on " << at << " at " << hand << " leaves the screen";
+    // The ripple's ring round the fingertip, fully grown: a circle in that square.
+    const nlohmann::json& ring = d["level"]["hint"]["guide"]["hand"]["ring"];
     const std::string own = at == "back" ? "BackButton" : at == "undo" ? "UndoButton" : "";
     const nlohmann::json screen = nlohmann::json::array({0, 0, size[0], size[1]});
     for (const auto& b : d["screen"]["buttons"]) {
       if (!b["shown"] || b["name"] == own || !overlap(b["rect"], screen)) continue;
       EXPECT_FALSE(overlap(hand, b["rect"])) << "the hand on " << at << " at " << hand << " covers "
                                              << b["name"] << " at " << b["rect"];
+      EXPECT_FALSE(ringCrosses(ring, b["rect"])) << "the ring on " << at << " at " << ring
+                                                 << " covers " << b["name"] << " at " << b["rect"];
       EXPECT_FALSE(inside(point, b["rect"]))
           << "the hand on " << at << " points under " << b["name"] << " at " << b["rect"];
     }
@@ -413,6 +429,8 @@ class HintHand : public LevelHint, public ::testing::WithParamInterface<Shape> {
                                  std::min(r[3].get<float>(), view[3].get<float>())});
       EXPECT_FALSE(overlap(hand, shown))
           << "the hand on " << at << " at " << hand << " covers basket " << i << " at " << shown;
+      EXPECT_FALSE(ringCrosses(ring, shown))
+          << "the ring on " << at << " at " << ring << " covers basket " << i << " at " << shown;
       EXPECT_FALSE(inside(point, shown))
           << "the hand on " << at << " points under basket " << i << " at " << shown;
     }
@@ -463,6 +481,32 @@ class HintHand : public LevelHint, public ::testing::WithParamInterface<Shape> {
     }
     return order;
   }
+  /// A first move the search says leaves the closet unfinishable, made by the finger, in the
+  /// first closet from 1 up that has one; the storage it went in stays in view.
+  void makeADeadEnd() {
+    std::optional<SearchMove> blocking;
+    for (int closet = 1; closet <= 20 && !blocking; ++closet) {
+      ASSERT_NO_FATAL_FAILURE(boot(closet, "none"));
+      eng::Prefs::SetInts({{"Coins", 1000}, {"HintsUsed", 0}});
+      ASSERT_TRUE(play("wait 1\ntap @closet\nwait 2"));
+      const ClosetState start = gm().closetState();
+      SearchOptions options;
+      options.placementLimit = kHintPlacementLimit;
+      for (int s = 0; s < static_cast<int>(start.storages.size()) && !blocking; ++s)
+        for (int b = 0; b < static_cast<int>(start.baskets.size()) && !blocking; ++b)
+          for (int i = 0; i < static_cast<int>(start.storages[s].cells.size()) && !blocking; ++i) {
+            const eng::IVec3 at = cellAddressOf(start.storages[s].dims, i);
+            ClosetState trial = start;
+            if (!mayGoIn(trial.storages[s], trial.baskets[b]) ||
+                !fingerReaches(trial.storages[s], at, false) || !place(trial, s, b, at))
+              continue;
+            if (!findHint(trial, options).takeBack.empty())
+              blocking = SearchMove{start.storages[s].index, b, at, {}};
+          }
+    }
+    ASSERT_TRUE(blocking) << "no closet has a dead end one move in";
+    ASSERT_TRUE(placeItem(blocking->storage, blocking->basket, blocking->hit));
+  }
   void expectGoneAtTheNextTouch() {
     // Around again until the player touches the screen.
     ASSERT_TRUE(play("wait 3"));
@@ -493,34 +537,27 @@ TEST_P(HintHand, WithTheStorageFocusedItTapsTheBasketThenSwipesFromTheFirstCell)
 }
 
 TEST_P(HintHand, FromADeadEndItTapsUndoThenPressesTheItemsToTakeBack) {
-  // A first move the search says leaves the closet unfinishable, made by the finger, in the first
-  // closet from 1 up that has one.
-  std::optional<SearchMove> blocking;
-  for (int closet = 1; closet <= 20 && !blocking; ++closet) {
-    ASSERT_NO_FATAL_FAILURE(boot(closet, "none"));
-    eng::Prefs::SetInts({{"Coins", 1000}, {"HintsUsed", 0}});
-    ASSERT_TRUE(play("wait 1\ntap @closet\nwait 2"));
-    const ClosetState start = gm().closetState();
-    SearchOptions options;
-    options.placementLimit = kHintPlacementLimit;
-    for (int s = 0; s < static_cast<int>(start.storages.size()) && !blocking; ++s)
-      for (int b = 0; b < static_cast<int>(start.baskets.size()) && !blocking; ++b)
-        for (int i = 0; i < static_cast<int>(start.storages[s].cells.size()) && !blocking; ++i) {
-          const eng::IVec3 at = cellAddressOf(start.storages[s].dims, i);
-          ClosetState trial = start;
-          if (!mayGoIn(trial.storages[s], trial.baskets[b]) ||
-              !fingerReaches(trial.storages[s], at, false) || !place(trial, s, b, at))
-            continue;
-          if (!findHint(trial, options).takeBack.empty())
-            blocking = SearchMove{start.storages[s].index, b, at, {}};
-        }
-  }
-  ASSERT_TRUE(blocking) << "no closet has a dead end one move in";
-  ASSERT_TRUE(placeItem(blocking->storage, blocking->basket, blocking->hit));
+  ASSERT_NO_FATAL_FAILURE(makeADeadEnd());
   ASSERT_TRUE(play("press HintButton"));
   ASSERT_FALSE(gm().hint.takeBack.empty());
   EXPECT_EQ(follow(2), (std::vector<std::string>{"undo", "cells"}));
   expectGoneAtTheNextTouch();
+}
+
+TEST_P(HintHand, FromADeadEndInTheClosetViewItTapsTheStorageAloneAndUndoOnceItIsInView) {
+  ASSERT_NO_FATAL_FAILURE(makeADeadEnd());
+  ASSERT_TRUE(play("tap @hud:back\nwait 1.5"));
+  ASSERT_TRUE(gm().isClosetDetectable);
+  ASSERT_TRUE(play("press HintButton"));
+  ASSERT_FALSE(gm().hint.takeBack.empty());
+  // Undo is not on the screen in the closet view: the storage goes round alone.
+  EXPECT_EQ(follow(2), (std::vector<std::string>{"storage"}));
+  const nlohmann::json guide = dump()["level"]["hint"]["guide"];
+  ASSERT_TRUE(play("tap " + std::to_string(guide["screen"][0].get<float>()) + "," +
+                   std::to_string(guide["screen"][1].get<float>())));
+  for (int frame = 0; frame < 240 && !dump()["level"]["hint"]["guide"]["shown"]; ++frame) frames(1);
+  EXPECT_EQ(focused(), gm().hint.takeBack.front().storage);
+  EXPECT_EQ(follow(2), (std::vector<std::string>{"undo", "cells"}));
 }
 
 TEST_P(HintHand, WithAnotherStorageInViewItTapsBackAloneThenTheStorageAndFollowingItPutsTheItemIn) {
