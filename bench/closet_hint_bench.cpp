@@ -2,21 +2,18 @@
 // time of one hint as the Hint button asks for it, on one core (run it under `taskset -c N`),
 // counted as the thread's own processor time so that other work on the core does not count.
 // Counters: `mean_ms`, `p99_ms` and `worst_ms` over the states; `dead_ends`, the states that can
-// no longer be finished as they are; `whole_types`, the hints that ran out of tries and take back
-// every item of a stuck type instead of the fewest.
+// no longer be finished as they are; `ran_out`, the hints that ran out of tries and take back
+// the shortest run of last placed items they found instead of the fewest (bench/fewest/ measures
+// how far those are from the fewest).
 
 #include <benchmark/benchmark.h>
 #include <time.h>
 
 #include <algorithm>
 #include <numeric>
-#include <random>
 #include <vector>
 
-#include "engine/resources.h"
-#include "search/closet_search.h"
-#include "solver/played_closet.h"
-#include "tests/random_closet_states.h"
+#include "bench/hint_states.h"
 
 namespace {
 
@@ -26,39 +23,11 @@ double threadMilliseconds() {
   return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
 }
 
-constexpr int kLastCloset = 74;
-constexpr int kStatesPerCloset = 40;
-constexpr int kStates = (kLastCloset + 1) * kStatesPerCloset;
-
-struct States {
-  std::vector<ClosetState> all;
-  int deadEnds = 0;
-};
-
-const States& states() {
-  static const States s = [] {
-    eng::Resources::setContentRoot(CLOSET_SOURCE_DIR "/content");
-    States made;
-    std::mt19937 random(26);
-    for (int n = 0; n <= kLastCloset; ++n) {
-      const ClosetState start = PlayedCloset(n).state();
-      const int items = start.itemsLeft();
-      for (int i = 0; i < kStatesPerCloset; ++i) {
-        ClosetState state = randomMidLevel(start, random, 1 + static_cast<int>(random() % items));
-        if (!solveCloset(state).solved) ++made.deadEnds;
-        made.all.push_back(std::move(state));
-      }
-    }
-    return made;
-  }();
-  return s;
-}
-
 void BM_HintFromRandomMidLevelStates(benchmark::State& state) {
-  const States& s = states();
+  const HintStates& s = hintStates();
   std::vector<double> took;
   long placements = 0;
-  int wholeTypes = 0;
+  int ranOut = 0;
   for (auto _ : state) {
     const ClosetState& closet = s.all[took.size() % s.all.size()];
     const double start = threadMilliseconds();
@@ -66,7 +35,7 @@ void BM_HintFromRandomMidLevelStates(benchmark::State& state) {
     options.placementLimit = kHintPlacementLimit;
     const Hint hint = findHint(closet, options);
     took.push_back(threadMilliseconds() - start);
-    wholeTypes += hint.wholeTypes ? 1 : 0;
+    ranOut += hint.ranOut ? 1 : 0;
     placements += hint.placementsTried;
     if (!hint.found) state.SkipWithError("a state with no hint");
     benchmark::DoNotOptimize(hint);
@@ -79,8 +48,10 @@ void BM_HintFromRandomMidLevelStates(benchmark::State& state) {
       benchmark::Counter(static_cast<double>(placements), benchmark::Counter::kAvgIterations);
   state.counters["states"] = static_cast<double>(s.all.size());
   state.counters["dead_ends"] = s.deadEnds;
-  state.counters["whole_types"] = wholeTypes;
+  state.counters["ran_out"] = ranOut;
 }
-BENCHMARK(BM_HintFromRandomMidLevelStates)->Unit(benchmark::kMicrosecond)->Iterations(kStates);
+BENCHMARK(BM_HintFromRandomMidLevelStates)
+    ->Unit(benchmark::kMicrosecond)
+    ->Iterations(HintStates::kCount);
 
 }  // namespace

@@ -61,10 +61,15 @@ class GameManager : public eng::ComponentOf<GameManager, LevelRules> {
  private:
   /// Finds the hint from the level as it is, shows it and records its use.
   void giveHint(int cost);
-  /// The hand's steps for the hint given: Back when another storage is in view, the storage,
-  /// then the basket or Undo, then the cells; a step already done (the storage focused, the
-  /// basket selected, undo mode on) left out.
+  /// The hand's steps for the hint given, from the view the player is in: Back alone when
+  /// another storage is in view; in the closet view the storage, then the basket and the cells
+  /// (for a take-back the storage alone: Undo shows only in the storage's view); with the
+  /// storage in view the basket or Undo, then the cells. A step already done (the basket
+  /// selected, undo mode on) is left out.
   std::vector<HintGuide::Step> guideSteps();
+  /// How the hand goes on when the player does its first step: the steps from the view the
+  /// player comes to, once the camera is there.
+  HintGuide::Onward guideOnward();
   /// The middle of HUD button `child` on the screen (none when it has no rectangle).
   std::vector<eng::Vec2> hudButtonPoint(int child) const;
   /// HUD button `child`'s rectangle on the screen, where the hand may press it.
@@ -73,8 +78,13 @@ class GameManager : public eng::ComponentOf<GameManager, LevelRules> {
   /// button shown on the screen but `target`, and the baskets in the bar's view but slot
   /// `basket` (-1: all of them).
   std::vector<eng::Rect> controlsBesides(const eng::Node* target, int basket) const;
-  /// Storage `index`'s tap point: the middle of its tap rectangle on the screen.
+  /// Storage `index`'s tap rectangle on the screen, and its middle.
+  std::optional<eng::Rect> storageRect(int index) const;
   std::optional<eng::Vec2> storagePoint(int index) const;
+  /// As much of the bar's slot `index` as the bar's view shows; none when it shows none of it.
+  std::optional<eng::Rect> basketRectInView(int index) const;
+  /// As much of `rect` as the screen shows; none when it shows none of it.
+  std::optional<eng::Rect> inViewOf(const std::optional<eng::Rect>& rect) const;
   /// The first of an item's `cells` in storage `index` that a finger reaches in undo mode.
   std::vector<eng::IVec3> reachableCell(int index, const std::vector<eng::IVec3>& cells) const;
   /// The screen points of cells of storage `index` that its grid has.

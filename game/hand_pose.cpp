@@ -21,8 +21,10 @@ constexpr struct {
               {90, false}, {90, true}, {180, false}, {180, true}};
 /// A tap's fingertip may move within its button, no nearer its edges than this share of its size.
 constexpr float kAreaInset = 0.1f;
-/// Pixels between a moved hand's picture and the control it keeps clear of.
+/// Pixels between a moved hand's picture, or the ring, and the control it keeps clear of.
 constexpr float kPastEdge = 1;
+/// The least the ring grows to, where the controls stand closer: its start.
+constexpr float kLeastRing = 0.1f;
 
 float overlapArea(const eng::Rect& a, const eng::Rect& b) {
   const float w = std::min(a.max().x, b.max().x) - std::max(a.min.x, b.min.x);
@@ -88,6 +90,26 @@ eng::Rect pictureRect(const Picture& picture, const Pose& pose, eng::Vec2 point)
   return {min, max - min};
 }
 
+eng::Rect ringRect(const Picture& picture, const Pose& pose, eng::Vec2 point) {
+  const float diameter = picture.ring * pose.scale * pose.ring;
+  return {point + pose.offset - eng::Vec2(diameter * 0.5f), eng::Vec2(diameter)};
+}
+
+float ringFit(const Picture& picture, const Pose& pose, const std::vector<eng::Vec2>& path,
+              const std::vector<eng::Rect>& controls) {
+  const float full = picture.ring * pose.scale * 0.5f;
+  if (full <= 0) return 1;
+  float radius = full;
+  for (eng::Vec2 p : path)
+    for (const eng::Rect& c : controls) {
+      const eng::Vec2 tip = p + pose.offset;
+      // A control under the fingertip is covered by the hand's own point whatever the ring does.
+      if (c.contains(tip)) continue;
+      radius = std::min(radius, glm::length(glm::clamp(tip, c.min, c.max()) - tip) - kPastEdge);
+    }
+  return std::clamp(radius / full, kLeastRing, 1.0f);
+}
+
 eng::Quat rotation(const Pose& pose) {
   const eng::Quat turn = glm::angleAxis(glm::radians(pose.turn), eng::Vec3(0, 0, 1));
   const eng::Quat mirror =
@@ -126,11 +148,15 @@ Pose choose(const Picture& picture, const std::vector<eng::Vec2>& path,
     for (const auto& t : kTurns)
       for (eng::Vec2 offset :
            offsets(picture, {t.turn, t.mirrored, scale, {}}, path.front(), tapArea, controls)) {
-        const Pose pose{t.turn, t.mirrored, scale, offset};
-        if (clear(picture, pose, path, controls, screen)) return pose;
+        Pose pose{t.turn, t.mirrored, scale, offset};
+        if (clear(picture, pose, path, controls, screen)) {
+          pose.ring = ringFit(picture, pose, path, controls);
+          return pose;
+        }
         const float c = covered(picture, pose, path, controls, screen);
         if (c < leastCovered) leastCovered = c, least = pose;
       }
+  least.ring = ringFit(picture, least, path, controls);
   return least;
 }
 

@@ -23,6 +23,12 @@ constexpr float kLegSeconds = 0.25f;
 constexpr double kBetweenSteps = 0.25;
 /// A tap's target that moves further than this in a frame has its pose checked again.
 constexpr float kMovedPixels = 0.5f;
+/// The longest the hand waits, after a touch that carries it on, for the game to settle (a
+/// camera move takes 1.2 s); the steps left show then, however the game is.
+constexpr double kMostSettleSeconds = 3;
+/// Frames after the touch lifts before the game is asked whether it has settled: a button's
+/// click comes as the finger lifts, and the camera starts to move from there.
+constexpr int kFramesToTakeATouch = 2;
 
 }  // namespace
 
@@ -34,18 +40,22 @@ const eng::TypeInfo& HintGuide::Type() {
   return type;
 }
 
-void HintGuide::Show(std::vector<Step> steps) {
+void HintGuide::Show(std::vector<Step> steps, Onward onward) {
   Hide();
   if (steps.empty()) return;
   steps_ = std::move(steps);
+  onward_ = std::move(onward);
   shownFrame_ = eng::Time::frameCount();
   startSequence(playSteps(), "playSteps");
 }
 
 void HintGuide::Hide() {
   stopSequence("playSteps");
+  stopSequence("goOn");
   stopTweens();
   steps_.clear();
+  onward_ = {};
+  goingOn_ = false;
   pointsAt_.clear();
   if (eng::Node* p = pointer.get()) p->setActive(false);
 }
@@ -68,7 +78,16 @@ hand_pose::Picture HintGuide::picture() const {
   const auto* rect = h ? h->getComponent<eng::RectTransform>() : nullptr;
   const eng::Canvas* canvas = h ? eng::Canvas::rootOf(*h) : nullptr;
   if (!rect || !canvas) return {};
-  return {rect->sizeDelta * canvas->scaleFactor(), rect->pivot};
+  const eng::Node* r = ripple.get();
+  const auto* ring = r ? r->getComponent<eng::RectTransform>() : nullptr;
+  return {rect->sizeDelta * canvas->scaleFactor(), rect->pivot,
+          ring ? ring->sizeDelta.x * canvas->scaleFactor() : 0};
+}
+
+eng::Rect HintGuide::ringRect() const {
+  hand_pose::Pose atTheFingertip = pose_;
+  atTheFingertip.offset = eng::Vec2(0);
+  return hand_pose::ringRect(picture(), atTheFingertip, screenPoint());
 }
 
 void HintGuide::takePose(const Step& step, const std::vector<eng::Vec2>& path) {
@@ -82,7 +101,37 @@ void HintGuide::takePose(const Step& step, const std::vector<eng::Vec2>& path) {
 }
 
 void HintGuide::update() {
-  if (shown() && eng::Input::pointer().wentDown && eng::Time::frameCount() != shownFrame_) Hide();
+  const eng::PointerState& touch = eng::Input::pointer();
+  if ((!shown() && !goingOn_) || !touch.wentDown || eng::Time::frameCount() == shownFrame_) return;
+  const Step* first = steps_.empty() || goingOn_ ? nullptr : &steps_.front();
+  const std::optional<eng::Rect> target =
+      first && first->touchedIn && onward_.steps ? first->touchedIn() : std::nullopt;
+  if (!target || !target->contains(touch.position)) {
+    Hide();
+    return;
+  }
+  stopSequence("playSteps");
+  stopTweens();
+  pointsAt_.clear();
+  if (eng::Node* p = pointer.get()) p->setActive(false);
+  goingOn_ = true;
+  startSequence(goOn(), "goOn");
+}
+
+eng::Sequence HintGuide::goOn() {
+  while (eng::Input::pointer().held) co_await eng::nextFrame();
+  for (int i = 0; i < kFramesToTakeATouch; ++i) co_await eng::nextFrame();
+  for (double waited = 0; waited < kMostSettleSeconds && !(onward_.settled && onward_.settled());
+       waited += eng::Time::deltaTime())
+    co_await eng::nextFrame();
+  goingOn_ = false;
+  steps_ = onward_.steps();
+  shownFrame_ = eng::Time::frameCount();
+  if (steps_.empty()) {
+    onward_ = {};
+    co_return;
+  }
+  startSequence(playSteps(), "playSteps");
 }
 
 void HintGuide::stopTweens() {
@@ -119,14 +168,18 @@ eng::Sequence HintGuide::tap(Step step) {
   eng::Vec2 shownAt = first.front();
   p->setPosition({shownAt + pose_.offset, 0});
   h->setLocalScale(eng::Vec3(1));
-  r->setLocalScale(eng::Vec3(kRippleStart));
   p->setActive(true);
   eng::Tweener::scale(*h, eng::Vec3(kPulseScale), kPulseSeconds)
       .ease(eng::Ease::InOutSine)
       .loop(eng::Loop::PingPong);
-  eng::Tweener::scale(*r, eng::Vec3(1), kRippleSeconds)
-      .ease(eng::Ease::InOutSine)
-      .loop(eng::Loop::Restart);
+  const auto growRipple = [this, r] {
+    eng::Tweener::stop(*r);
+    r->setLocalScale(eng::Vec3(std::min(kRippleStart, pose_.ring)));
+    eng::Tweener::scale(*r, eng::Vec3(pose_.ring), kRippleSeconds)
+        .ease(eng::Ease::InOutSine)
+        .loop(eng::Loop::Restart);
+  };
+  growRipple();
   // The hand stays on its target while it moves (a button sliding in, the bar scrolling),
   // taking another pose where the one it has comes to cover another control.
   for (double left = kTapSeconds; left > 0; left -= eng::Time::deltaTime()) {
@@ -138,8 +191,13 @@ eng::Sequence HintGuide::tap(Step step) {
       const std::vector<eng::Rect> controls =
           step.keepClear ? step.keepClear() : std::vector<eng::Rect>{};
       const eng::Rect screen{eng::Vec2(0), eng::Engine::current().screenSize()};
-      if (!hand_pose::clear(picture(), pose_, {shownAt}, controls, screen))
+      const float ring = pose_.ring;
+      if (!hand_pose::clear(picture(), pose_, {shownAt}, controls, screen)) {
         takePose(step, {shownAt});
+      } else {
+        pose_.ring = hand_pose::ringFit(picture(), pose_, {shownAt}, controls);
+      }
+      if (pose_.ring != ring) growRipple();
     }
     p->setPosition({shownAt + pose_.offset, 0});
   }
@@ -154,10 +212,10 @@ eng::Sequence HintGuide::swipe(Step step, std::vector<eng::Vec2> along) {
   takePose(step, along);
   p->setPosition({along.front(), 0});
   h->setLocalScale(eng::Vec3(1));
-  r->setLocalScale(eng::Vec3(kRippleStart));
+  r->setLocalScale(eng::Vec3(std::min(kRippleStart, pose_.ring)));
   p->setActive(true);
   eng::Tweener::scale(*h, eng::Vec3(kPulseScale), kPressSeconds).ease(eng::Ease::InOutSine);
-  eng::Tweener::scale(*r, eng::Vec3(1), kPressSeconds * 2).ease(eng::Ease::InOutSine);
+  eng::Tweener::scale(*r, eng::Vec3(pose_.ring), kPressSeconds * 2).ease(eng::Ease::InOutSine);
   co_await eng::waitSeconds(kPressWait);
   const float leg = std::max(kLegSeconds, kDragSeconds / static_cast<float>(along.size() - 1));
   for (size_t i = 1; i < along.size(); ++i) {

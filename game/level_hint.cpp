@@ -2,6 +2,7 @@
 // ad. The payment and the count of hints are stored together before the hint shows.
 
 #include <algorithm>
+#include <functional>
 #include <glm/common.hpp>
 #include <string>
 
@@ -14,6 +15,7 @@
 #include "engine/engine.h"
 #include "engine/node.h"
 #include "engine/prefs.h"
+#include "engine/tweener.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/canvas_group.h"
@@ -44,6 +46,13 @@ std::string cellsText(const std::vector<eng::IVec3>& cells) {
 
 bool sameItem(const PlacedItem& a, const PlacedItem& b) {
   return a.storage == b.storage && a.basket == b.basket && a.cells == b.cells;
+}
+
+/// The part of `r` inside `within`; none when they do not meet.
+std::optional<eng::Rect> clipped(const eng::Rect& r, const eng::Rect& within) {
+  const eng::Vec2 lo = glm::max(r.min, within.min), hi = glm::min(r.max(), within.max());
+  if (hi.x <= lo.x || hi.y <= lo.y) return std::nullopt;
+  return eng::Rect{lo, hi - lo};
 }
 
 bool holds(const std::vector<PlacedItem>& items, const PlacedItem& item) {
@@ -146,10 +155,10 @@ void GameManager::giveHint(int cost) {
   bool found = !takeBack.empty();
   if (!found) {
     Hint search = findHint(closet, options);
-    if (search.wholeTypes && (options.storage >= 0 || options.basket >= 0)) {
+    if (search.ranOut && (options.storage >= 0 || options.basket >= 0)) {
       // Out of placements while keeping to the focused storage and the selected basket, the
-      // search takes back every item of the stuck types. The same level asked without them (as
-      // from the closet view) may find the few items to take back.
+      // search takes back a run of the last placed items, which may be more than needed. The
+      // same level asked without them (as from the closet view) may find fewer.
       SearchOptions plain;
       plain.placementLimit = kHintPlacementLimit;
       Hint unpreferred = findHint(closet, plain);
@@ -179,7 +188,26 @@ void GameManager::giveHint(int cost) {
   }
   eng::analytics().designEvent(levelEventPrefix() + ":Level:" + n + ":Hint:" +
                                (cost > 0 ? std::to_string(cost) + " coins" : "ad") + ":" + what);
-  if (HintGuide* guide = hintGuide.get()) guide->Show(guideSteps());
+  if (HintGuide* guide = hintGuide.get()) guide->Show(guideSteps(), guideOnward());
+}
+
+HintGuide::Onward GameManager::guideOnward() {
+  const eng::Handle<GameManager> self(this);
+  return {[self] {
+            const GameManager* gm = self.get();
+            if (!gm || gm->isLevelOver) return true;
+            // The buttons and the bar a step points at slide in as a view comes.
+            const eng::Node* moving[] = {gm->hudChild(hud_child::kBackButton),
+                                         gm->hudChild(hud_child::kUndoButton),
+                                         gm->contentPanel.get()};
+            for (const eng::Node* n : moving)
+              if (n && eng::Tweener::isTweening(*n)) return false;
+            return gm->isClosetDetectable || gm->detectingPlacement;
+          },
+          [self] {
+            GameManager* gm = self.get();
+            return gm ? gm->guideSteps() : std::vector<HintGuide::Step>{};
+          }};
 }
 
 std::vector<HintGuide::Step> GameManager::guideSteps() {
@@ -216,27 +244,43 @@ std::vector<HintGuide::Step> GameManager::guideSteps() {
       return gm ? gm->hudButtonRect(hudButton) : std::nullopt;
     };
   };
+  const auto inView = [self](std::function<std::optional<eng::Rect>()> rect) {
+    return [self, rect] {
+      const GameManager* gm = self.get();
+      return gm ? gm->inViewOf(rect()) : std::nullopt;
+    };
+  };
   const Storage* focusedNow = detectingPlacement ? currentStorage.get() : nullptr;
-  // Another storage in view: back to the closet view first.
+  // Another storage in view: a tap on a storage is taken only in the closet view, so Back
+  // first, and the rest once the closet view has come.
   if (focusedNow && focusedNow->node().siblingIndex() != storage)
-    steps.push_back(
-        {"back", [self] { return self ? self->hudButtonPoint(hud_child::kBackButton) : Points{}; },
-         pressOn(hud_child::kBackButton), clearOf(hud_child::kBackButton, -1)});
-  if (!focusedNow || focusedNow->node().siblingIndex() != storage)
+    return {{"back",
+             [self] { return self ? self->hudButtonPoint(hud_child::kBackButton) : Points{}; },
+             pressOn(hud_child::kBackButton), clearOf(hud_child::kBackButton, -1),
+             inView(pressOn(hud_child::kBackButton))}};
+  if (!focusedNow) {
     steps.push_back({"storage",
                      [self, storage] {
                        const GameManager* gm = self.get();
-                       const auto p = gm ? gm->storagePoint(storage) : std::nullopt;
-                       return p ? Points{*p} : Points{};
+                       const auto r = gm ? gm->inViewOf(gm->storageRect(storage)) : std::nullopt;
+                       return r ? Points{r->center()} : Points{};
                      },
                      {},
-                     clearOf(-1, -1)});
+                     clearOf(-1, -1),
+                     inView([self, storage] {
+                       const GameManager* gm = self.get();
+                       return gm ? gm->storageRect(storage) : std::nullopt;
+                     })});
+    // Undo shows only with the storage in view: the rest once it is.
+    if (!hint.takeBack.empty()) return steps;
+  }
   if (!hint.takeBack.empty()) {
     if (!isUndoActive)
       steps.push_back(
           {"undo",
            [self] { return self ? self->hudButtonPoint(hud_child::kUndoButton) : Points{}; },
-           pressOn(hud_child::kUndoButton), clearOf(hud_child::kUndoButton, -1)});
+           pressOn(hud_child::kUndoButton), clearOf(hud_child::kUndoButton, -1),
+           inView(pressOn(hud_child::kUndoButton))});
   } else {
     const int basket = hint.move->basket;
     const eng::Node* selected = currentBasket ? currentBasket->node().parent() : nullptr;
@@ -248,7 +292,11 @@ std::vector<HintGuide::Step> GameManager::guideSteps() {
                          return p ? Points{*p} : Points{};
                        },
                        {},
-                       clearOf(-1, basket)});
+                       clearOf(-1, basket),
+                       [self, basket] {
+                         const GameManager* gm = self.get();
+                         return gm ? gm->basketRectInView(basket) : std::nullopt;
+                       }});
   }
   const bool takingBack = !hint.takeBack.empty();
   for (const std::vector<eng::IVec3>& cells : swipes)
@@ -269,7 +317,8 @@ std::vector<HintGuide::Step> GameManager::guideSteps() {
                        return points;
                      },
                      {},
-                     clearOf(-1, -1)});
+                     clearOf(-1, -1),
+                     {}});
   return steps;
 }
 
@@ -316,23 +365,30 @@ std::vector<eng::Rect> GameManager::controlsBesides(const eng::Node* target, int
   }
   // The baskets, as much of each cell as the bar's view shows.
   const eng::Node* panel = contentPanel.get();
+  for (int i = 0; panel && i < panel->childCount(); ++i)
+    if (i != basket)
+      if (const auto shown = basketRectInView(i)) controls.push_back(*shown);
+  return controls;
+}
+
+std::optional<eng::Rect> GameManager::basketRectInView(int index) const {
+  const eng::Node* panel = contentPanel.get();
   const eng::ScrollRect* scroll = nullptr;
   for (const eng::Node* n = panel; n && !scroll; n = n->parent())
     scroll = n->getComponent<eng::ScrollRect>();
   const eng::RectTransform* viewRect = scroll ? scroll->viewportRect() : nullptr;
-  if (!panel || !viewRect) return controls;
-  const eng::Rect view = eng::screenRect(*viewRect);
-  for (int i = 0; i < panel->childCount(); ++i) {
-    const auto* rect = panel->child(i)->getComponent<eng::RectTransform>();
-    if (i == basket || !rect || !panel->child(i)->activeInHierarchy()) continue;
-    const eng::Rect cell = eng::screenRect(*rect);
-    const eng::Vec2 lo = glm::max(cell.min, view.min), hi = glm::min(cell.max(), view.max());
-    if (hi.x > lo.x && hi.y > lo.y) controls.push_back({lo, hi - lo});
-  }
-  return controls;
+  const eng::Node* cell = panel ? panel->child(index) : nullptr;
+  const auto* rect = cell ? cell->getComponent<eng::RectTransform>() : nullptr;
+  if (!viewRect || !rect || !cell->activeInHierarchy()) return std::nullopt;
+  return clipped(eng::screenRect(*rect), eng::screenRect(*viewRect));
 }
 
-std::optional<eng::Vec2> GameManager::storagePoint(int index) const {
+std::optional<eng::Rect> GameManager::inViewOf(const std::optional<eng::Rect>& rect) const {
+  if (!rect) return std::nullopt;
+  return clipped(*rect, {eng::Vec2(0), eng::Engine::current().screenSize()});
+}
+
+std::optional<eng::Rect> GameManager::storageRect(int index) const {
   const eng::Node* list = storages.get();
   const eng::Node* node = list ? list->child(index) : nullptr;
   const Storage* s = node ? node->getComponent<Storage>() : nullptr;
@@ -340,11 +396,16 @@ std::optional<eng::Vec2> GameManager::storagePoint(int index) const {
   const eng::Camera* cam = mainCamera.get();
   if (!bounds || bounds->childCount() < 2 || !cam) return std::nullopt;
   // A closet tap is tested on the plane z = 0 against the x and y of the two corner markers.
-  const eng::Vec2 middle =
-      (eng::Vec2(bounds->child(0)->position()) + eng::Vec2(bounds->child(1)->position())) * 0.5f;
-  const eng::Vec3 p = cam->worldToScreenPoint({middle, 0});
-  if (p.z <= 0) return std::nullopt;
-  return eng::Vec2(p);
+  const eng::Vec3 lo = cam->worldToScreenPoint({eng::Vec2(bounds->child(0)->position()), 0});
+  const eng::Vec3 hi = cam->worldToScreenPoint({eng::Vec2(bounds->child(1)->position()), 0});
+  if (lo.z <= 0 || hi.z <= 0) return std::nullopt;
+  const eng::Vec2 min = glm::min(eng::Vec2(lo), eng::Vec2(hi));
+  return eng::Rect{min, glm::max(eng::Vec2(lo), eng::Vec2(hi)) - min};
+}
+
+std::optional<eng::Vec2> GameManager::storagePoint(int index) const {
+  const auto r = storageRect(index);
+  return r ? std::optional<eng::Vec2>(r->center()) : std::nullopt;
 }
 
 std::vector<eng::Vec2> GameManager::cellPoints(int index,

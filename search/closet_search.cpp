@@ -51,6 +51,7 @@ Hint findHint(const ClosetState& start, const SearchOptions& options) {
   DeadStates failed;
   // Which types are stuck, each searched on its own.
   std::vector<StorageType> stuck;
+  std::vector<char> dead;  // per stuck type: proved a dead end, not only out of tries
   std::optional<SearchMove> first;
   for (StorageType type : typesToSearch(start, options)) {
     ClosetState closet = start;
@@ -60,6 +61,7 @@ Hint findHint(const ClosetState& start, const SearchOptions& options) {
       if (!first && !moves.empty()) first = moves.front();
     } else {
       stuck.push_back(type);
+      dead.push_back(!gaveUp);
     }
   }
   if (stuck.empty()) {
@@ -68,44 +70,21 @@ Hint findHint(const ClosetState& start, const SearchOptions& options) {
     return hint;
   }
 
-  auto isStuckItem = [&](const PlacedItem& item) {
-    return std::find(stuck.begin(), stuck.end(), start.storages[item.storage].type) != stuck.end();
-  };
   // The fewest take-backs of each stuck type on its own: types never share items.
   std::vector<char> out(start.items.size(), 0);
-  bool gaveUp = false;
-  for (StorageType type : stuck) {
+  // Out of the budget, the take-backs have spare tries of their own, shared by the stuck types.
+  closet_search::SpareTries spare;
+  for (size_t t = 0; t < stuck.size(); ++t) {
     std::vector<char> ofType;
-    if (!fewestTakeBacks(start, type, options, hint.placementsTried, failed, ofType, gaveUp)) {
-      gaveUp = true;
-      break;
-    }
+    if (!fewestTakeBacks(start, stuck[t], options, dead[t], hint.placementsTried, failed, spare,
+                         ofType))
+      hint.ranOut = true;
     for (size_t i = 0; i < out.size(); ++i) out[i] |= ofType[i];
   }
+  hint.placementsTried += spare.runs + spare.fewer;
   ClosetState after = start;
-  if (!gaveUp && takeBackAll(after, out, hint.takeBack)) {
-    hint.found = true;
-    return hint;
-  }
-
-  // Past the budget: every item of the stuck types goes back.
-  ClosetState trial = start;
-  std::vector<PlacedItem> taken;
-  for (bool again = true; again;) {
-    again = false;
-    for (int i = 0; i < static_cast<int>(trial.items.size()); ++i)
-      if (isStuckItem(trial.items[i]) && mayTakeBack(trial, i) && reachable(trial, i)) {
-        taken.push_back(trial.items[i]);
-        takeBack(trial, i);
-        again = true;
-        break;
-      }
-  }
-  // Their storages are then as the level began, which the content check proves finishable.
-  hint.found = true;
-  hint.wholeTypes = true;
-  hint.takeBack = std::move(taken);
-  if (hint.takeBack.empty()) {
+  hint.found = takeBackAll(after, out, hint.takeBack);
+  if (hint.found && hint.takeBack.empty()) {
     // Nothing of theirs to take back: the search ran out of tries on the level's start
     // itself, and a search of its own finds the move.
     SearchOptions fresh = options;

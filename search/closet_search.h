@@ -8,8 +8,10 @@
 // player's items of that type back first (search/take_backs.h).
 // A hint has a budget of tries (kHintPlacementLimit: placements, items put back, cells left
 // empty, sets of items taken back); a type the search cannot settle within it counts as stuck, and
-// when the take-backs run past it too, every item of the stuck types goes back: their storages are
-// then as at the level's start, which the content check proves finishable.
+// when the take-backs run past it too, they go on in a few spare tries: a short run of the stuck
+// type's last placed items that lets the closet be finished, then fewer items than that where the
+// search finds them, or at most every item of the type: its storages are then as at the level's
+// start, which the content check proves finishable.
 
 #include <optional>
 #include <string>
@@ -56,13 +58,15 @@ struct Hint {
   /// The next placement, when nothing is to be taken back and an item is left.
   std::optional<SearchMove> move;
   long placementsTried = 0;
-  /// The search ran out of tries, and every item of the stuck types goes back.
-  bool wholeTypes = false;
+  /// The search ran out of tries before it settled the fewest items to take back: `takeBack` is
+  /// the fewest it found in its spare tries (a run of the stuck types' last placed items, or
+  /// fewer), every item of a type at most.
+  bool ranOut = false;
 };
 
 /// The tries one hint may make in all (SearchOptions::placementLimit). Every shipped closet is
 /// proved from its start in a few hundred; bench/closet_hint_bench.cpp measures what a hint
-/// takes from random mid-level states, and how often one runs out and takes whole types back.
+/// takes from random mid-level states, and how often one runs out before the fewest.
 inline constexpr long kHintPlacementLimit = 9000;
 
 Hint findHint(const ClosetState& closet, const SearchOptions& options = {});

@@ -57,20 +57,21 @@ void TypeProof::groupCounts(const Cover& cover, PerGroup& counts) const {
   }
 }
 
-uint64_t TypeProof::openCells(int s, int first) const {
+TypeProof::Cells TypeProof::cellsOf(int s, int first) const {
   // An item claims the cells above its bottom layer whatever their state, and opens the ones
   // over its top: a cell may take an item when it is free, or when the one below it may.
   const StorageState& st = storage(s);
   const int layer = st.dims.x * st.dims.z;
   const char* empty = leftEmpty(s);
-  uint64_t open = 0;
-  for (int i = first; i < static_cast<int>(st.cells.size()); ++i) {
-    if (empty[i]) continue;
+  Cells cells;
+  for (int i = 0; i < static_cast<int>(st.cells.size()); ++i) {
     const CellState c = st.cells[i];
-    const bool below = i >= layer && (open >> (i - layer) & 1);
-    if (isFree(c) || (below && tagOf(c) != kPlacedTag)) open |= uint64_t{1} << i;
+    if (isActive(c)) cells.active |= uint64_t{1} << i;
+    if (i < first || empty[i]) continue;
+    const bool below = i >= layer && (cells.open >> (i - layer) & 1);
+    if (isFree(c) || (below && tagOf(c) != kPlacedTag)) cells.open |= uint64_t{1} << i;
   }
-  return open;
+  return cells;
 }
 
 void TypeProof::coverOf(int s, uint64_t open, uint64_t active, Cover& cover) const {
@@ -95,11 +96,8 @@ void TypeProof::coverOf(int s, uint64_t open, uint64_t active, Cover& cover) con
   }
 }
 
-void TypeProof::roomIn(int s, uint64_t open, Room& room) const {
-  const StorageState& st = storage(s);
-  uint64_t active = 0;
-  for (int i = 0; i < static_cast<int>(st.cells.size()); ++i)
-    if (isActive(st.cells[i])) active |= uint64_t{1} << i;
+void TypeProof::roomIn(int s, int first, Room& room) const {
+  const auto [open, active] = cellsOf(s, first);
   // The taken-back items still out: their cells, and the ones over them that putting them back
   // switches on.
   uint64_t out = 0, outOn = 0;
@@ -137,7 +135,7 @@ bool TypeProof::roomFor(int s, int first) const {
   if (!bits_) return true;
   // The taken-back items still out go back where they were, but for at most `spare` of them.
   for (size_t k = 0; k < kinds_.size(); ++k) left_[k] = kinds_[k]->left(closet_);
-  roomIn(s, openCells(s, first), here_);
+  roomIn(s, first, here_);
   const int spare = trial_ ? trial_->budget - leftOut_ : 0;
   std::fill_n(outHere_.begin(), kinds_.size(), 0);
   for (int r : takenIn_[s])

@@ -24,14 +24,41 @@ bool reachable(const ClosetState& closet, int item);
 bool takeBackAll(ClosetState& closet, std::vector<char> set, std::vector<PlacedItem>& order,
                  std::vector<int>* taken = nullptr);
 
+/// The tries a hint has beyond its budget, once that is spent, shared by its stuck types: for
+/// the runs of last placed items (shortestLastPlaced), of which the search of one run may spend
+/// kRunCheckTries, and then for the searches that leave out fewer items than the run found.
+inline constexpr long kLastPlacedTries = 2000;
+inline constexpr long kRunCheckTries = 200;
+inline constexpr long kFewerOutTries = 2000;
+struct SpareTries {
+  long runs = 0;   ///< spent of kLastPlacedTries
+  long fewer = 0;  ///< spent of kFewerOutTries
+};
+
+/// A short run of `type`'s items in `start`, the last placed first, fewer than `shorterThan`,
+/// whose take-back lets every item of the type be put away: of all the type's items, then of
+/// one storage's, each length found by halving between one that does not do and one that does.
+/// Its length, with the items in `out` (by index into start.items); -1 when none is found within
+/// `options`' tries. The last placed of a storage may always be taken back, so each run is an
+/// order the game allows, and one the search could not settle counts as not doing: a run it
+/// gives is never a dead end.
+int shortestLastPlaced(const ClosetState& start, StorageType type, const SearchOptions& options,
+                       long& tried, DeadStates& failed, int shorterThan, std::vector<char>& out);
+
 /// The fewest of the player's items of `type` to take back from `start` so that every item of
 /// the type can be put away, into `out` (by index into start.items): each item on its own
 /// first, then each pair, then each three of one storage; then a search from the state with every
 /// one of them taken back that can go, which puts them back where they were but for three at most,
 /// then four, and so on. A way that leaves items out is kept only when taking back just them, in
-/// the game, lets the plain search put everything away. False when the tries ran out first
-/// (`gaveUp`) or no take-back helps.
+/// the game, lets the plain search put everything away. When the budget runs out first, in the
+/// tries of `spare`: the shortest run of the last placed items, then the searches that leave out
+/// one fewer than the best found, and again from each way they find. `dead`: the state is proved
+/// a dead end as it is, which rules out taking nothing back. False when that ends with more
+/// than the fewest the search has not ruled out: `out` then holds the best found, at worst
+/// every item of the type, which leaves its storages as at the level's start that the content
+/// check proves finishable.
 bool fewestTakeBacks(const ClosetState& start, StorageType type, const SearchOptions& options,
-                     long& tried, DeadStates& failed, std::vector<char>& out, bool& gaveUp);
+                     bool dead, long& tried, DeadStates& failed, SpareTries& spare,
+                     std::vector<char>& out);
 
 }  // namespace closet_search

@@ -97,7 +97,7 @@ TypeProof::TypeProof(ClosetState& closet, std::vector<int> storages,
   laterTaken_.assign(count * n, 0);
   for (int s = count - 2; s >= 0; --s) {
     Room next;
-    roomIn(s + 1, openCells(s + 1, 0), next);
+    roomIn(s + 1, 0, next);
     later_[s] = later_[s + 1];
     std::copy_n(&laterTaken_[(s + 1) * n], n, &laterTaken_[s * n]);
     for (size_t g = 0; g < groups_.size(); ++g) {

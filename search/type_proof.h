@@ -113,20 +113,24 @@ class TypeProof {
   /// the kinds from the biggest down to each one, the cells of the places an item of them could
   /// still take.
   bool roomFor(int s, int first) const;
-  /// The cells of storage `s` from `first` on that an item may still take: free, or above a
-  /// cell that may take one, and not left empty for good.
-  uint64_t openCells(int s, int first) const;
+  struct Cells {
+    /// From the first free cell on, the ones an item may still take: free, or above a cell
+    /// that may take one, and not left empty for good.
+    uint64_t open = 0;
+    uint64_t active = 0;  ///< switched on
+  };
+  Cells cellsOf(int s, int first) const;
   /// For each kind, the cells of storage `s` covered by its places inside `open` that a finger
   /// may still hit, were the storage's switched-on cells `active`.
   void coverOf(int s, uint64_t open, uint64_t active, Cover& cover) const;
-  /// What the places of each group of kinds cover of storage `s`'s open cells: with the
-  /// taken-back items still out put back where they were; the most any one of them, left out,
-  /// adds to that, less its own cells; and with all of them left out, as two or more may open
-  /// more than each on its own.
+  /// What the places of each group of kinds cover of storage `s`'s open cells from `first` on:
+  /// with the taken-back items still out put back where they were; the most any one of them,
+  /// left out, adds to that, less its own cells; and with all of them left out, as two or more
+  /// may open more than each on its own.
   struct Room {
     PerGroup base{}, bestGain{}, allOut{};
   };
-  void roomIn(int s, uint64_t open, Room& room) const;
+  void roomIn(int s, int first, Room& room) const;
   /// Everything the search from storage `s` on depends on, packed onto `keys_`: the cells of
   /// that storage and the ones after it (the ones before are decided), and the items left of
   /// each kind.

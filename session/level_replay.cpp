@@ -155,6 +155,9 @@ void writeHintGuide(eng::JsonWriter& w, const HintGuide* guide) {
     w.beginObject();
     w.key("rect").beginArray().value(r.min.x).value(r.min.y).value(r.max().x).value(r.max().y);
     w.endArray();
+    const eng::Rect ring = guide->ringRect();
+    w.key("ring").beginArray().value(ring.min.x).value(ring.min.y).value(ring.max().x);
+    w.value(ring.max().y).endArray();
     w.key("turn").value(guide->pose().turn);
     w.key("mirrored").value(guide->pose().mirrored);
     w.key("scale").value(guide->pose().scale);

@@ -79,7 +79,7 @@ TEST(ClosetHint, FromADeadEndTakesTheFewestItemsBackFirst) {
   ASSERT_EQ(hint.takeBack.size(), 1u) << "only the middle item is in the way";
   EXPECT_EQ(hint.takeBack[0].storage, 0);
   EXPECT_EQ(hint.takeBack[0].cells, std::vector<eng::IVec3>{eng::IVec3(1, 0, 0)});
-  EXPECT_FALSE(hint.wholeTypes);
+  EXPECT_FALSE(hint.ranOut);
   EXPECT_TRUE(followsHintsToTheEnd(closet));
 }
 
@@ -106,7 +106,7 @@ TEST(ClosetHint, TakesBackOneItemWhereTwoWouldAlsoDo) {
     o.storage = focused;
     const Hint hint = findHint(closet, o);
     ASSERT_TRUE(hint.found);
-    EXPECT_FALSE(hint.wholeTypes);
+    EXPECT_FALSE(hint.ranOut);
     ASSERT_EQ(hint.takeBack.size(), 1u);
     EXPECT_EQ(hint.takeBack[0].storage, 1);
     EXPECT_EQ(hint.takeBack[0].cells, std::vector<eng::IVec3>{eng::IVec3(0, 0, 0)});
@@ -131,7 +131,7 @@ TEST(ClosetHint, TakesBackWhatRestsOnAnItemBeforeTheItem) {
   ASSERT_EQ(hint.takeBack.size(), 2u);
   EXPECT_EQ(hint.takeBack[0].cells[0], eng::IVec3(0, 1, 0)) << "the top one first";
   EXPECT_EQ(hint.takeBack[1].cells[0], eng::IVec3(0, 0, 0));
-  EXPECT_FALSE(hint.wholeTypes);
+  EXPECT_FALSE(hint.ranOut);
   EXPECT_TRUE(followsHintsToTheEnd(closet));
 }
 
@@ -145,7 +145,7 @@ TEST(ClosetHint, TakesBackThreeItemsOfOneStorageAndNoMore) {
   ASSERT_TRUE(place(closet, 1, 1, {0, 0, 0}));
   const Hint hint = findHint(closet, hintOptions());
   ASSERT_TRUE(hint.found);
-  EXPECT_FALSE(hint.wholeTypes);
+  EXPECT_FALSE(hint.ranOut);
   ASSERT_EQ(hint.takeBack.size(), 3u);
   for (const PlacedItem& back : hint.takeBack) EXPECT_EQ(back.storage, 0);
   EXPECT_TRUE(followsHintsToTheEnd(closet));
@@ -171,8 +171,61 @@ TEST(ClosetHint, PutsAnotherKindOfItemWhereATakenBackItemWas) {
   ASSERT_TRUE(place(closet, 0, 0, {1, 0, 0}));
   const Hint hint = findHint(closet, hintOptions());
   ASSERT_TRUE(hint.found);
-  EXPECT_FALSE(hint.wholeTypes);
+  EXPECT_FALSE(hint.ranOut);
   EXPECT_EQ(hint.takeBack.size(), 2u);
+  EXPECT_TRUE(followsHintsToTheEnd(closet));
+}
+
+TEST(ClosetHint, OutOfTriesTakesBackOnlyTheLastItemsThatAreInTheWay) {
+  // The three-wide item needs the whole wide shelf, where two small items went, between the
+  // two on the narrow deep shelf; the deep shelf has room for them. Too few tries for the
+  // search of sets: the hint runs out before the pairs, and takes back the wide shelf's two,
+  // its last placed, not all four.
+  ClosetState closet;
+  closet.storages = {shelf(0, 3), shelf(1, 2, 2)};
+  closet.baskets = {items(3, 1), items(1, 4)};
+  ASSERT_TRUE(place(closet, 0, 1, {0, 0, 0}));
+  ASSERT_TRUE(place(closet, 1, 1, {0, 0, 0}));
+  ASSERT_TRUE(place(closet, 0, 1, {2, 0, 0}));
+  ASSERT_TRUE(place(closet, 1, 1, {1, 0, 0}));
+  SearchOptions few;
+  few.placementLimit = 12;
+  const Hint hint = findHint(closet, few);
+  ASSERT_TRUE(hint.found);
+  ASSERT_EQ(hint.takeBack.size(), 2u);
+  ClosetState after = closet;
+  for (const PlacedItem& back : hint.takeBack) {
+    EXPECT_EQ(back.storage, 0);
+    const auto it = std::find_if(after.items.begin(), after.items.end(),
+                                 [&](const PlacedItem& p) { return p.cells == back.cells; });
+    ASSERT_NE(it, after.items.end());
+    const int item = static_cast<int>(it - after.items.begin());
+    ASSERT_TRUE(mayTakeBack(after, item));
+    takeBack(after, item);
+  }
+  EXPECT_TRUE(solveCloset(after).solved) << "the take-back leaves a closet that can be finished";
+}
+
+TEST(ClosetHint, OutOfTriesStillFindsTheOneItemInTheWayThatWasNotPlacedLast) {
+  // The three-wide item needs the long shelf's first three columns, where the second small
+  // item from the end went; the last one, at the fourth column, is not in the way. Too few
+  // tries for each item on its own: the runs of the last placed items need both back, and the
+  // search that leaves items out finds the one.
+  ClosetState closet;
+  closet.storages = {shelf(0, 4), shelf(1, 2, 2)};
+  closet.baskets = {items(3, 1), items(1, 5)};
+  for (eng::IVec3 at : {eng::IVec3(0, 0, 0), eng::IVec3(1, 0, 0), eng::IVec3(0, 0, 1)})
+    ASSERT_TRUE(place(closet, 1, 1, at));
+  ASSERT_TRUE(place(closet, 0, 1, {1, 0, 0}));
+  ASSERT_TRUE(place(closet, 0, 1, {3, 0, 0}));
+  SearchOptions few;
+  few.placementLimit = 6;
+  const Hint hint = findHint(closet, few);
+  ASSERT_TRUE(hint.found);
+  ASSERT_EQ(hint.takeBack.size(), 1u);
+  EXPECT_EQ(hint.takeBack[0].storage, 0);
+  EXPECT_EQ(hint.takeBack[0].cells, std::vector<eng::IVec3>{eng::IVec3(1, 0, 0)});
+  EXPECT_FALSE(hint.ranOut) << "one item, and the closet is proved a dead end as it is";
   EXPECT_TRUE(followsHintsToTheEnd(closet));
 }
 

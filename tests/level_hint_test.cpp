@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <map>
 #include <nlohmann/json.hpp>
@@ -365,6 +366,22 @@ bool overlap(const nlohmann::json& a, const nlohmann::json& b) {
              std::max(a[1].get<float>(), b[1].get<float>()) + kEdge;
 }
 
+/// Whether screen point `p` lies inside rectangle `r` [xMin, yMin, xMax, yMax].
+bool inside(const nlohmann::json& p, const nlohmann::json& r) {
+  return p[0] >= r[0] && p[0] <= r[2] && p[1] >= r[1] && p[1] <= r[3];
+}
+
+/// Whether the circle in square `ring` covers more than an edge of rectangle `r`.
+bool ringCrosses(const nlohmann::json& ring, const nlohmann::json& r) {
+  constexpr float kEdge = 0.5f;
+  const float cx = (ring[0].get<float>() + ring[2].get<float>()) / 2;
+  const float cy = (ring[1].get<float>() + ring[3].get<float>()) / 2;
+  const float radius = (ring[2].get<float>() - ring[0].get<float>()) / 2;
+  const float dx = std::clamp(cx, r[0].get<float>(), r[2].get<float>()) - cx;
+  const float dy = std::clamp(cy, r[1].get<float>(), r[3].get<float>()) - cy;
+  return std::sqrt(dx * dx + dy * dy) < radius - kEdge;
+}
+
 }  // namespace
 
 /// The hint's hand at every phone shape: it shows each step where a finger makes it, and its
@@ -382,19 +399,23 @@ class HintHand : public LevelHint, public ::testing::WithParamInterface<Shape> {
     const nlohmann::json& size = d["screen"]["size"];
     const nlohmann::json& point = d["level"]["hint"]["guide"]["screen"];
     SCOPED_TRACE("the hand's point " + point.dump());
-    const bool pointShown =
-        point[0] >= 0 && point[1] >= 0 && point[0] <= size[0] && point[1] <= size[1];
-    // (A storage out of the view the player is still in has its point off the screen.)
-    EXPECT_TRUE(!pointShown ||
-                (hand[0] >= -0.5f && hand[1] >= -0.5f && hand[2] <= size[0].get<float>() + 0.5f &&
-                 hand[3] <= size[1].get<float>() + 0.5f))
+    EXPECT_TRUE(point[0] >= 0 && point[1] >= 0 && point[0] <= size[0] && point[1] <= size[1])
+        << "the hand on " << at << " points off the screen";
+    EXPECT_TRUE(hand[0] >= -0.5f && hand[1] >= -0.5f && hand[2] <= size[0].get<float>() + 0.5f &&
+                hand[3] <= size[1].get<float>() + 0.5f)
         << "the hand on " << at << " at " << hand << " leaves the screen";
+    // The ripple's ring round the fingertip, fully grown: a circle in that square.
+    const nlohmann::json& ring = d["level"]["hint"]["guide"]["hand"]["ring"];
     const std::string own = at == "back" ? "BackButton" : at == "undo" ? "UndoButton" : "";
     const nlohmann::json screen = nlohmann::json::array({0, 0, size[0], size[1]});
     for (const auto& b : d["screen"]["buttons"]) {
       if (!b["shown"] || b["name"] == own || !overlap(b["rect"], screen)) continue;
       EXPECT_FALSE(overlap(hand, b["rect"])) << "the hand on " << at << " at " << hand << " covers "
                                              << b["name"] << " at " << b["rect"];
+      EXPECT_FALSE(ringCrosses(ring, b["rect"])) << "the ring on " << at << " at " << ring
+                                                 << " covers " << b["name"] << " at " << b["rect"];
+      EXPECT_FALSE(inside(point, b["rect"]))
+          << "the hand on " << at << " points under " << b["name"] << " at " << b["rect"];
     }
     const nlohmann::json& view = d["screen"]["basketBar"]["view"];
     const nlohmann::json& baskets = d["screen"]["baskets"];
@@ -408,6 +429,10 @@ class HintHand : public LevelHint, public ::testing::WithParamInterface<Shape> {
                                  std::min(r[3].get<float>(), view[3].get<float>())});
       EXPECT_FALSE(overlap(hand, shown))
           << "the hand on " << at << " at " << hand << " covers basket " << i << " at " << shown;
+      EXPECT_FALSE(ringCrosses(ring, shown))
+          << "the ring on " << at << " at " << ring << " covers basket " << i << " at " << shown;
+      EXPECT_FALSE(inside(point, shown))
+          << "the hand on " << at << " points under basket " << i << " at " << shown;
     }
   }
   /// Follows the hand until it has pointed at `count` targets in turn; checks each point.
@@ -456,6 +481,32 @@ class HintHand : public LevelHint, public ::testing::WithParamInterface<Shape> {
     }
     return order;
   }
+  /// A first move the search says leaves the closet unfinishable, made by the finger, in the
+  /// first closet from 1 up that has one; the storage it went in stays in view.
+  void makeADeadEnd() {
+    std::optional<SearchMove> blocking;
+    for (int closet = 1; closet <= 20 && !blocking; ++closet) {
+      ASSERT_NO_FATAL_FAILURE(boot(closet, "none"));
+      eng::Prefs::SetInts({{"Coins", 1000}, {"HintsUsed", 0}});
+      ASSERT_TRUE(play("wait 1\ntap @closet\nwait 2"));
+      const ClosetState start = gm().closetState();
+      SearchOptions options;
+      options.placementLimit = kHintPlacementLimit;
+      for (int s = 0; s < static_cast<int>(start.storages.size()) && !blocking; ++s)
+        for (int b = 0; b < static_cast<int>(start.baskets.size()) && !blocking; ++b)
+          for (int i = 0; i < static_cast<int>(start.storages[s].cells.size()) && !blocking; ++i) {
+            const eng::IVec3 at = cellAddressOf(start.storages[s].dims, i);
+            ClosetState trial = start;
+            if (!mayGoIn(trial.storages[s], trial.baskets[b]) ||
+                !fingerReaches(trial.storages[s], at, false) || !place(trial, s, b, at))
+              continue;
+            if (!findHint(trial, options).takeBack.empty())
+              blocking = SearchMove{start.storages[s].index, b, at, {}};
+          }
+    }
+    ASSERT_TRUE(blocking) << "no closet has a dead end one move in";
+    ASSERT_TRUE(placeItem(blocking->storage, blocking->basket, blocking->hit));
+  }
   void expectGoneAtTheNextTouch() {
     // Around again until the player touches the screen.
     ASSERT_TRUE(play("wait 3"));
@@ -486,37 +537,30 @@ TEST_P(HintHand, WithTheStorageFocusedItTapsTheBasketThenSwipesFromTheFirstCell)
 }
 
 TEST_P(HintHand, FromADeadEndItTapsUndoThenPressesTheItemsToTakeBack) {
-  // A first move the search says leaves the closet unfinishable, made by the finger, in the first
-  // closet from 1 up that has one.
-  std::optional<SearchMove> blocking;
-  for (int closet = 1; closet <= 20 && !blocking; ++closet) {
-    ASSERT_NO_FATAL_FAILURE(boot(closet, "none"));
-    eng::Prefs::SetInts({{"Coins", 1000}, {"HintsUsed", 0}});
-    ASSERT_TRUE(play("wait 1\ntap @closet\nwait 2"));
-    const ClosetState start = gm().closetState();
-    SearchOptions options;
-    options.placementLimit = kHintPlacementLimit;
-    for (int s = 0; s < static_cast<int>(start.storages.size()) && !blocking; ++s)
-      for (int b = 0; b < static_cast<int>(start.baskets.size()) && !blocking; ++b)
-        for (int i = 0; i < static_cast<int>(start.storages[s].cells.size()) && !blocking; ++i) {
-          const eng::IVec3 at = cellAddressOf(start.storages[s].dims, i);
-          ClosetState trial = start;
-          if (!mayGoIn(trial.storages[s], trial.baskets[b]) ||
-              !fingerReaches(trial.storages[s], at, false) || !place(trial, s, b, at))
-            continue;
-          if (!findHint(trial, options).takeBack.empty())
-            blocking = SearchMove{start.storages[s].index, b, at, {}};
-        }
-  }
-  ASSERT_TRUE(blocking) << "no closet has a dead end one move in";
-  ASSERT_TRUE(placeItem(blocking->storage, blocking->basket, blocking->hit));
+  ASSERT_NO_FATAL_FAILURE(makeADeadEnd());
   ASSERT_TRUE(play("press HintButton"));
   ASSERT_FALSE(gm().hint.takeBack.empty());
   EXPECT_EQ(follow(2), (std::vector<std::string>{"undo", "cells"}));
   expectGoneAtTheNextTouch();
 }
 
-TEST_P(HintHand, WithAnotherStorageInViewItTapsBackFirst) {
+TEST_P(HintHand, FromADeadEndInTheClosetViewItTapsTheStorageAloneAndUndoOnceItIsInView) {
+  ASSERT_NO_FATAL_FAILURE(makeADeadEnd());
+  ASSERT_TRUE(play("tap @hud:back\nwait 1.5"));
+  ASSERT_TRUE(gm().isClosetDetectable);
+  ASSERT_TRUE(play("press HintButton"));
+  ASSERT_FALSE(gm().hint.takeBack.empty());
+  // Undo is not on the screen in the closet view: the storage goes round alone.
+  EXPECT_EQ(follow(2), (std::vector<std::string>{"storage"}));
+  const nlohmann::json guide = dump()["level"]["hint"]["guide"];
+  ASSERT_TRUE(play("tap " + std::to_string(guide["screen"][0].get<float>()) + "," +
+                   std::to_string(guide["screen"][1].get<float>())));
+  for (int frame = 0; frame < 240 && !dump()["level"]["hint"]["guide"]["shown"]; ++frame) frames(1);
+  EXPECT_EQ(focused(), gm().hint.takeBack.front().storage);
+  EXPECT_EQ(follow(2), (std::vector<std::string>{"undo", "cells"}));
+}
+
+TEST_P(HintHand, WithAnotherStorageInViewItTapsBackAloneThenTheStorageAndFollowingItPutsTheItemIn) {
   // Closet 1's egg storage (1) filled by hints while it is in view, until a hint names another.
   ASSERT_NO_FATAL_FAILURE(openWith(1000, "none", ""));
   ASSERT_TRUE(focus(1));
@@ -526,13 +570,66 @@ TEST_P(HintHand, WithAnotherStorageInViewItTapsBackFirst) {
     if (gm().hint.move->storage != 1) break;
     ASSERT_TRUE(placeItem(1, gm().hint.move->basket, gm().hint.move->hit));
   }
-  ASSERT_NE(gm().hint.move->storage, 1);
+  const SearchMove move = *gm().hint.move;
+  ASSERT_NE(move.storage, 1);
   ASSERT_EQ(focused(), 1);
+  {
+    // The hinted storage lies off the screen from here, and a tap on a storage is not taken.
+    const nlohmann::json d = dump();
+    const nlohmann::json& r = d["screen"]["storages"][move.storage];
+    const nlohmann::json& size = d["screen"]["size"];
+    ASSERT_FALSE(r.is_null());
+    const float x = (r[0].get<float>() + r[2].get<float>()) / 2;
+    const float y = (r[1].get<float>() + r[3].get<float>()) / 2;
+    EXPECT_TRUE(x < 0 || y < 0 || x > size[0] || y > size[1])
+        << "its middle is on the screen: " << r;
+  }
   ASSERT_TRUE(play("press HintButton"));
-  const std::vector<std::string> order = follow(3);
-  ASSERT_GE(order.size(), 2u);
-  EXPECT_EQ(order[0], "back");
-  EXPECT_EQ(order[1], "storage");
+  // The player taps where the hand rests on the first step it shows, each time it comes back.
+  std::vector<std::string> tapped;
+  for (int step = 0; step < 6 && (tapped.empty() || tapped.back() != "cells"); ++step) {
+    SCOPED_TRACE("step " + std::to_string(step));
+    std::string at;
+    nlohmann::json point;
+    for (int frame = 0, still = 0; frame < 300 && still < 6; ++frame) {
+      frames(1);
+      const nlohmann::json d = dump();
+      const nlohmann::json& guide = d["level"]["hint"]["guide"];
+      if (!guide["shown"]) continue;
+      if (at.empty()) at = guide["pointsAt"];
+      if (guide["pointsAt"] != at) break;
+      expectNothingElseCovered(d, at, move.basket);
+      still = point == guide["screen"] ? still + 1 : 0;
+      point = guide["screen"];
+    }
+    ASSERT_FALSE(at.empty()) << "the hand does not come back after "
+                             << ::testing::PrintToString(tapped);
+    if (at == "storage") {
+      EXPECT_TRUE(gm().isClosetDetectable) << "the storage is shown only in the closet view";
+      const nlohmann::json r = dump()["screen"]["storages"][move.storage];
+      EXPECT_TRUE(inside(point, r)) << point << " is not on storage " << move.storage << " " << r;
+    }
+    tapped.push_back(at);
+    ASSERT_TRUE(play("tap " + std::to_string(point[0].get<float>()) + "," +
+                     std::to_string(point[1].get<float>())));
+  }
+  ASSERT_GE(tapped.size(), 2u);
+  EXPECT_EQ(tapped[0], "back");
+  EXPECT_EQ(tapped[1], "storage");
+  EXPECT_EQ(tapped.back(), "cells");
+  ASSERT_TRUE(play("wait 0.6"));
+  bool putIn = false;
+  const nlohmann::json after = dump()["level"]["storages"][move.storage];
+  for (const auto& item : after["items"]) {
+    std::vector<std::vector<int>> cells = item["points"], hinted;
+    for (eng::IVec3 c : move.cells) hinted.push_back({c.x, c.y, c.z});
+    std::sort(cells.begin(), cells.end());
+    std::sort(hinted.begin(), hinted.end());
+    putIn = putIn || (item["basket"] == move.basket && cells == hinted);
+  }
+  EXPECT_TRUE(putIn) << "no item of basket " << move.basket << " on the hinted cells "
+                     << dump()["level"]["hint"]["move"] << " after "
+                     << ::testing::PrintToString(tapped) << ": " << after;
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryShape, HintHand,
