@@ -339,9 +339,13 @@ browserTest('the game sounds through Web Audio, and a hidden page is silent', as
   assert.equal(await contextState(), 'running');
 });
 
-browserTest('a refused swipe thuds through Web Audio once a press, unless the sound is off',
-    async () => {
-      for (const soundOn of [true, false]) {
+// One test for each sound setting: each loads the page afresh, which a busy machine takes a good
+// part of a test's minute to do.
+for (const soundOn of [true, false]) {
+  browserTest(
+      'a refused swipe thuds through Web Audio once a press, unless the sound is off: sound ' +
+          (soundOn ? 'on' : 'off'),
+      async () => {
         const page = await newPage(browser);
         await listenToAudio(page);
         await store(page, server.url, {...returningPlayer, IsSoundOn: soundOn ? 'i:1' : 'i:0'});
@@ -368,9 +372,8 @@ browserTest('a refused swipe thuds through Web Audio once a press, unless the so
         const heard = (await page.evaluate(() => window.heard)).slice(before);
         assert.equal(heard.filter((h) => h.seconds < 0.2).length, soundOn ? 2 : 0,
                      JSON.stringify(heard));
-        await page.close();
-      }
-    });
+      });
+}
 
 browserTest('with nothing to sound, the audio is suspended until the next sound', async () => {
   const page = await newPage(browser);
