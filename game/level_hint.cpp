@@ -154,17 +154,7 @@ void GameManager::giveHint(int cost) {
   std::optional<SearchMove> move;
   bool found = !takeBack.empty();
   if (!found) {
-    Hint search = findHint(closet, options);
-    if (search.ranOut && (options.storage >= 0 || options.basket >= 0)) {
-      // Out of placements while keeping to the focused storage and the selected basket, the
-      // search takes back a run of the last placed items, which may be more than needed. The
-      // same level asked without them (as from the closet view) may find fewer.
-      SearchOptions plain;
-      plain.placementLimit = kHintPlacementLimit;
-      Hint unpreferred = findHint(closet, plain);
-      if (unpreferred.found && unpreferred.takeBack.size() < search.takeBack.size())
-        search = std::move(unpreferred);
-    }
+    const Hint search = findHint(closet, options);
     found = search.found;
     move = search.move;
     for (PlacedItem item : search.takeBack) {
