@@ -420,19 +420,11 @@ std::optional<eng::Vec2> GameManager::basketInView(int index) {
   const eng::Node* basket = cell ? cell->child(0) : nullptr;
   const eng::Camera* cam = mainCamera.get();
   if (!basket || !cam) return std::nullopt;
-  eng::ScrollRect* scroll = nullptr;
-  for (const eng::Node* n = panel; n && !scroll; n = n->parent())
-    scroll = n->getComponent<eng::ScrollRect>();
   eng::Canvas::layoutAll();
-  eng::Vec2 at = eng::Vec2(cam->worldToScreenPoint(basket->position()));
-  const eng::RectTransform* view = scroll ? scroll->viewportRect() : nullptr;
-  if (view && !eng::screenRect(*view).contains(at) && panel->childCount() > 1) {
-    // Cells of one width: the bar's position that shows cell `index` about its middle.
-    if (Animations* a = animations.get()) a->StopBasketScroll();
-    scroll->setHorizontalNormalizedPosition(static_cast<float>(index) /
-                                            static_cast<float>(panel->childCount() - 1));
+  // A basket cut at the bar's edge is brought in whole, as one off the view is.
+  if (Animations* a = animations.get(); a && !a->SlotInBarView(*cell)) {
+    a->ShowBarSlot(*panel, index);
     eng::Canvas::layoutAll();
-    at = eng::Vec2(cam->worldToScreenPoint(basket->position()));
   }
-  return at;
+  return eng::Vec2(cam->worldToScreenPoint(basket->position()));
 }
