@@ -138,9 +138,12 @@ class Animations : public eng::ComponentOf<Animations> {
   void ShowAnimatedText(TextType type);
   /// Update of the basket bar's scroll: its horizontal normalised position.
   void moveBasketScroller(float position);
-  /// Ends the bar's scroll towards a selected basket where it is, so that another scroll of
-  /// the bar (the hint's, to bring a basket into view) is not undone by it.
-  void StopBasketScroll();
+  /// Whether bar slot `slot` lies in the bar's view, all but a sliver (true without a view).
+  bool SlotInBarView(const eng::Node& slot) const;
+  /// Shows slot `slot` of `panel` about the bar's middle at once (the hint's, to bring its
+  /// basket into view), ending the scroll towards a basket selected before, which would carry
+  /// it away again.
+  void ShowBarSlot(const eng::Node& panel, int slot);
   /// The cue of a refused move: a haptic pulse and the refusal sound, each at most once a frame,
   /// so that a refusal and the arrow hints it brings are one to the hand and the ear.
   void RefusalCue();
@@ -157,8 +160,6 @@ class Animations : public eng::ComponentOf<Animations> {
   /// Scrolls the bar, over the selection's scroll time, to show slot `slot` of `panel` about its
   /// middle.
   void scrollBarTowards(const eng::Node& panel, int slot);
-  /// Whether bar slot `slot` lies in the bar's view, all but a sliver (true without a view).
-  bool slotInBarView(const eng::Node& slot) const;
 
   long pulseFrame_ = -1;           ///< the frame of the last refusal pulse
   long thudFrame_ = -1;            ///< and of the last refusal sound

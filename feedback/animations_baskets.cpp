@@ -129,7 +129,7 @@ void Animations::scrollBarTowards(const eng::Node& panel, int slot) {
                       .onUpdate(*this, "moveBasketScroller");
 }
 
-bool Animations::slotInBarView(const eng::Node& slot) const {
+bool Animations::SlotInBarView(const eng::Node& slot) const {
   const eng::RectTransform* view = basketScroller ? basketScroller->viewportRect() : nullptr;
   const auto* cell = slot.getComponent<eng::RectTransform>();
   if (!view || !cell) return true;
@@ -143,7 +143,10 @@ void Animations::moveBasketScroller(float position) {
   if (basketScroller) basketScroller->setHorizontalNormalizedPosition(position);
 }
 
-void Animations::StopBasketScroll() { basketScroll_.stop(); }
+void Animations::ShowBarSlot(const eng::Node& panel, int slot) {
+  basketScroll_.stop();
+  moveBasketScroller(barPositionShowing(slot, panel.childCount()));
+}
 
 void Animations::DeselectBasket(eng::Node* basket) {
   if (!basket) return;
@@ -238,7 +241,7 @@ void Animations::AnimateArrowHint(eng::Node* contentPanel, StorageType storageTy
     eng::Node* a = arrow(*basketNode);
     if (!a) continue;
     a->setActive(true);
-    arrowInView = arrowInView || slotInBarView(*slot);
+    arrowInView = arrowInView || SlotInBarView(*slot);
     const int index = slot->siblingIndex();
     const float away =
         std::abs(barPositionShowing(index, slots) -

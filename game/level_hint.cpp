@@ -154,17 +154,7 @@ void GameManager::giveHint(int cost) {
   std::optional<SearchMove> move;
   bool found = !takeBack.empty();
   if (!found) {
-    Hint search = findHint(closet, options);
-    if (search.ranOut && (options.storage >= 0 || options.basket >= 0)) {
-      // Out of placements while keeping to the focused storage and the selected basket, the
-      // search takes back a run of the last placed items, which may be more than needed. The
-      // same level asked without them (as from the closet view) may find fewer.
-      SearchOptions plain;
-      plain.placementLimit = kHintPlacementLimit;
-      Hint unpreferred = findHint(closet, plain);
-      if (unpreferred.found && unpreferred.takeBack.size() < search.takeBack.size())
-        search = std::move(unpreferred);
-    }
+    const Hint search = findHint(closet, options);
     found = search.found;
     move = search.move;
     for (PlacedItem item : search.takeBack) {
@@ -430,19 +420,11 @@ std::optional<eng::Vec2> GameManager::basketInView(int index) {
   const eng::Node* basket = cell ? cell->child(0) : nullptr;
   const eng::Camera* cam = mainCamera.get();
   if (!basket || !cam) return std::nullopt;
-  eng::ScrollRect* scroll = nullptr;
-  for (const eng::Node* n = panel; n && !scroll; n = n->parent())
-    scroll = n->getComponent<eng::ScrollRect>();
   eng::Canvas::layoutAll();
-  eng::Vec2 at = eng::Vec2(cam->worldToScreenPoint(basket->position()));
-  const eng::RectTransform* view = scroll ? scroll->viewportRect() : nullptr;
-  if (view && !eng::screenRect(*view).contains(at) && panel->childCount() > 1) {
-    // Cells of one width: the bar's position that shows cell `index` about its middle.
-    if (Animations* a = animations.get()) a->StopBasketScroll();
-    scroll->setHorizontalNormalizedPosition(static_cast<float>(index) /
-                                            static_cast<float>(panel->childCount() - 1));
+  // A basket cut at the bar's edge is brought in whole, as one off the view is.
+  if (Animations* a = animations.get(); a && !a->SlotInBarView(*cell)) {
+    a->ShowBarSlot(*panel, index);
     eng::Canvas::layoutAll();
-    at = eng::Vec2(cam->worldToScreenPoint(basket->position()));
   }
-  return at;
+  return eng::Vec2(cam->worldToScreenPoint(basket->position()));
 }

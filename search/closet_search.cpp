@@ -46,7 +46,11 @@ SearchResult solveCloset(const ClosetState& start, const SearchOptions& options)
   return result;
 }
 
-Hint findHint(const ClosetState& start, const SearchOptions& options) {
+namespace {
+
+/// One ask of the hint, in `options`' tries and what is left of `spare`.
+Hint askOnce(const ClosetState& start, const SearchOptions& options,
+             closet_search::SpareTries& spare) {
   Hint hint;
   DeadStates failed;
   // Which types are stuck, each searched on its own.
@@ -72,8 +76,8 @@ Hint findHint(const ClosetState& start, const SearchOptions& options) {
 
   // The fewest take-backs of each stuck type on its own: types never share items.
   std::vector<char> out(start.items.size(), 0);
-  // Out of the budget, the take-backs have spare tries of their own, shared by the stuck types.
-  closet_search::SpareTries spare;
+  // Out of the budget, the take-backs go on in the spare tries, shared by the stuck types.
+  const long spareBefore = spare.runs + spare.fewer;
   for (size_t t = 0; t < stuck.size(); ++t) {
     std::vector<char> ofType;
     if (!fewestTakeBacks(start, stuck[t], options, dead[t], hint.placementsTried, failed, spare,
@@ -81,7 +85,7 @@ Hint findHint(const ClosetState& start, const SearchOptions& options) {
       hint.ranOut = true;
     for (size_t i = 0; i < out.size(); ++i) out[i] |= ofType[i];
   }
-  hint.placementsTried += spare.runs + spare.fewer;
+  hint.placementsTried += spare.runs + spare.fewer - spareBefore;
   ClosetState after = start;
   hint.found = takeBackAll(after, out, hint.takeBack);
   if (hint.found && hint.takeBack.empty()) {
@@ -101,6 +105,25 @@ Hint findHint(const ClosetState& start, const SearchOptions& options) {
     }
     hint.found = hint.move.has_value();
   }
+  return hint;
+}
+
+}  // namespace
+
+Hint findHint(const ClosetState& start, const SearchOptions& options) {
+  closet_search::SpareTries spare;
+  Hint hint = askOnce(start, options, spare);
+  if (!hint.ranOut || (options.storage < 0 && options.basket < 0)) return hint;
+  // Out of tries while keeping to the focused storage and the selected basket, the search takes
+  // back a run of the last placed items, which may be more than needed. Asked without them, as
+  // from the closet view, it may settle fewer: in half the budget again and the spare tries left.
+  SearchOptions plain = options;
+  plain.storage = plain.basket = -1;
+  plain.placementLimit = options.placementLimit / 2;
+  Hint unpreferred = askOnce(start, plain, spare);
+  unpreferred.placementsTried += hint.placementsTried;
+  if (unpreferred.found && unpreferred.takeBack.size() < hint.takeBack.size()) return unpreferred;
+  hint.placementsTried = unpreferred.placementsTried;
   return hint;
 }
 

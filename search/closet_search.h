@@ -69,6 +69,10 @@ struct Hint {
 /// takes from random mid-level states, and how often one runs out before the fewest.
 inline constexpr long kHintPlacementLimit = 9000;
 
+/// The hint as the Hint button asks it: keeping to the preferred storage and basket, and when
+/// that runs out of tries, asked again without them in half `options.placementLimit` more, the
+/// shorter take-back kept. Both asks share one set of spare tries (search/take_backs.h), so a
+/// hint makes at most 1.5 times `options.placementLimit` tries and the spare tries in all.
 Hint findHint(const ClosetState& closet, const SearchOptions& options = {});
 
 /// "hanging", "shelf and drawer", ...: how messages name the items of a storage type.

@@ -29,7 +29,7 @@ bool takeBackAll(ClosetState& closet, std::vector<char> set, std::vector<PlacedI
 /// kRunCheckTries, and then for the searches that leave out fewer items than the run found.
 inline constexpr long kLastPlacedTries = 2000;
 inline constexpr long kRunCheckTries = 200;
-inline constexpr long kFewerOutTries = 2000;
+inline constexpr long kFewerOutTries = 1000;
 struct SpareTries {
   long runs = 0;   ///< spent of kLastPlacedTries
   long fewer = 0;  ///< spent of kFewerOutTries

@@ -42,8 +42,8 @@ class LevelHint : public SessionTest {
     engine().setScreenSize(screen_);
   }
   /// Closet 1 opened with `coins` stored, ads as `ads`; then `script`.
-  void openWith(int coins, const char* ads, const std::string& script) {
-    ASSERT_NO_FATAL_FAILURE(boot(1, ads));
+  void openWith(int coins, const char* ads, const std::string& script, int closet = 1) {
+    ASSERT_NO_FATAL_FAILURE(boot(closet, ads));
     eng::Prefs::SetInts({{"Coins", coins}, {"HintsUsed", 0}});
     ASSERT_TRUE(play("wait 1\ntap @closet\nwait 2\n" + script));
   }
@@ -462,6 +462,13 @@ class HintHand : public LevelHint, public ::testing::WithParamInterface<Shape> {
       } else if (at == "basket") {
         const auto& basket = d["screen"]["baskets"][hint.move->basket];
         EXPECT_TRUE(basket["inView"]) << basket;
+        // Whole in the bar's view, but for the sliver the arrows allow too.
+        const nlohmann::json& view = d["screen"]["basketBar"]["view"];
+        const float sliver =
+            0.1f * (basket["rect"][2].get<float>() - basket["rect"][0].get<float>());
+        EXPECT_TRUE(basket["rect"][0] >= view[0].get<float>() - sliver &&
+                    basket["rect"][2] <= view[2].get<float>() + sliver)
+            << "the hinted basket at " << basket["rect"] << " is cut at the bar's edge " << view;
         EXPECT_NEAR(x, basket["point"][0].get<float>(), 1.5f) << basket;
         EXPECT_NEAR(y, basket["point"][1].get<float>(), 1.5f) << basket;
       } else if (at == "back" || at == "undo") {
@@ -523,6 +530,13 @@ TEST_P(HintHand, InTheClosetViewItTapsTheStorageThenTheBasketThenSwipesUntilTheN
   ASSERT_TRUE(gm().hint.move);
   EXPECT_EQ(follow(3), (std::vector<std::string>{"storage", "basket", "cells"}));
   expectGoneAtTheNextTouch();
+}
+
+TEST_P(HintHand, ABasketTheBarCutsAtItsEdgeIsBroughtInWhole) {
+  // Closet 58's first hint takes its fourth basket, which a 3:4 bar cuts at its right edge.
+  ASSERT_NO_FATAL_FAILURE(openWith(200, "all", "press HintButton", 58));
+  ASSERT_TRUE(gm().hint.move);
+  EXPECT_EQ(follow(3), (std::vector<std::string>{"storage", "basket", "cells"}));
 }
 
 TEST_P(HintHand, WithTheStorageFocusedItTapsTheBasketThenSwipesFromTheFirstCell) {

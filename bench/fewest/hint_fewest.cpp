@@ -28,6 +28,7 @@
 #include <vector>
 
 #include "bench/hint_states.h"
+#include "search/take_backs.h"
 
 namespace {
 
@@ -45,35 +46,12 @@ StorageType typeOf(const ClosetState& closet, const PlacedItem& item) {
   return closet.storages[item.storage].type;
 }
 
-/// Whether a finger in undo mode reaches a cell of item `item`.
-bool reachable(const ClosetState& closet, int item) {
-  const PlacedItem& p = closet.items[item];
-  return std::any_of(p.cells.begin(), p.cells.end(), [&](eng::IVec3 c) {
-    return fingerReaches(closet.storages[p.storage], c, true, p.cells);
-  });
-}
-
-/// Takes back the items marked in `set` (by index into closet.items), each when it may go;
-/// false when some never may.
-bool takeBackSet(ClosetState& closet, std::vector<char> set) {
-  int left = static_cast<int>(std::count(set.begin(), set.end(), 1));
-  while (left > 0) {
-    int found = -1;
-    for (int i = 0; i < static_cast<int>(closet.items.size()) && found < 0; ++i)
-      if (set[i] && mayTakeBack(closet, i) && reachable(closet, i)) found = i;
-    if (found < 0) return false;
-    takeBack(closet, found);
-    set.erase(set.begin() + found);
-    --left;
-  }
-  return true;
-}
-
 enum class Outcome { solved, dead, undecided, cannotGo };
 
 Outcome tryTakingBack(const ClosetState& closet, const std::vector<char>& set) {
   ClosetState after = closet;
-  if (!takeBackSet(after, set)) return Outcome::cannotGo;
+  std::vector<PlacedItem> order;
+  if (!closet_search::takeBackAll(after, set, order)) return Outcome::cannotGo;
   SearchOptions o;
   o.placementLimit = kUnbounded;
   const SearchResult r = solveCloset(after, o);
