@@ -920,7 +920,7 @@ for (const shape of [
 
 // The Hint button on a 412 x 915 phone: 50 of the player's coins, counted down on the counter,
 // and the hand over the storage to open; a tap where the hand points opens that storage, and the
-// next hint's hand is on the basket to pick.
+// hand goes on to the basket to pick.
 browserTest('a hint is paid from the counter and its hand points where a tap does it', async () => {
   const page = await newPage(
       browser, {width: 412, height: 915, deviceScaleFactor: 2.625, isMobile: true, hasTouch: true});
@@ -957,13 +957,13 @@ browserTest('a hint is paid from the counter and its hand points where a tap doe
   await page.touchscreen.touchStart(at.x, at.y);
   await sleep(100);
   await page.touchscreen.touchEnd();
+  // The touch did the hand's step: once the storage is in view the same hint goes on to the
+  // basket, paid once.
   s = await waitForState(page, (s) => s.level.detectingPlacement &&
-                                     s.level.currentStorage === storage, 'the hinted storage open');
-  assert.equal(s.level.hint.guide.shown, false, 'the touch sent the hand away');
-  await sleep(500);
-  await tap(page, '@hud:hint');
-  s = await waitForState(page, (s) => s.level.hint.guide.shown, 'the next hint\'s hand');
+                                     s.level.currentStorage === storage &&
+                                     s.level.hint.guide.shown, 'the hand on in the hinted storage');
   assert.equal(s.level.hint.guide.pointsAt, 'basket');
+  assert.equal(s.menu.coins.stored, 70, 'the hint went on without a second payment');
   const basket = s.screen.baskets[s.level.hint.move.basket];
   assert.ok(basket.inView, 'the bar brought the basket into view');
   assert.ok(Math.abs(s.level.hint.guide.screen[0] - basket.point[0]) < 2 &&
