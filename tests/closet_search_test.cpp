@@ -15,13 +15,13 @@
 
 namespace {
 
-/// A shelf of `columns` x 1 layer x `rows`, empty.
-StorageState shelf(int index, int columns, int rows = 1) {
+/// A shelf of `columns` x `layers` x `rows`, empty.
+StorageState shelf(int index, int columns, int rows = 1, int layers = 1) {
   StorageState s;
   s.index = index;
   s.type = StorageType::place;
-  s.dims = {columns, 1, rows};
-  s.capacity = columns * rows;
+  s.dims = {columns, layers, rows};
+  s.capacity = columns * layers * rows;
   s.cells = builtCells(s.dims, {});
   return s;
 }
@@ -88,13 +88,7 @@ TEST(ClosetHint, TakesBackOneItemWhereTwoWouldAlsoDo) {
   // first column has two items stacked (two to take back), the second one item at the bottom
   // (one to take back), and what goes back has room elsewhere either way.
   ClosetState closet;
-  StorageState column = shelf(0, 1);
-  column.dims = {1, 2, 1};
-  column.capacity = 2;
-  column.cells = builtCells(column.dims, {});
-  StorageState second = column;
-  second.index = 1;
-  closet.storages = {column, second, shelf(2, 1)};
+  closet.storages = {shelf(0, 1, 1, 2), shelf(1, 1, 1, 2), shelf(2, 1)};
   closet.baskets = {{StorageType::place, {1, 2, 1}, 0, 1}, items(1, 3)};
   ASSERT_TRUE(place(closet, 0, 1, {0, 0, 0}));
   ASSERT_TRUE(place(closet, 0, 1, {0, 1, 0}));
@@ -118,11 +112,7 @@ TEST(ClosetHint, TakesBackWhatRestsOnAnItemBeforeTheItem) {
   // Two layers of one column: the lower item is in the way of the tall one, and another rests
   // on it.
   ClosetState closet;
-  StorageState tall = shelf(0, 1);
-  tall.dims = {1, 2, 1};
-  tall.capacity = 2;
-  tall.cells = builtCells(tall.dims, {});
-  closet.storages = {tall, shelf(1, 2)};
+  closet.storages = {shelf(0, 1, 1, 2), shelf(1, 2)};
   closet.baskets = {{StorageType::place, {1, 2, 1}, 0, 1}, items(1, 2)};
   ASSERT_TRUE(place(closet, 0, 1, {0, 0, 0}));
   ASSERT_TRUE(place(closet, 0, 1, {0, 1, 0}));
